@@ -1,0 +1,35 @@
+// stickprobe: the console sampler that padbench starts for its report-rate and pace runs.
+// Usage: stickprobe duration <count> | stickprobe resolution <count> <axis>
+#define SDL_MAIN_HANDLED
+#include "command_line.h"
+#include "duration_test.h"
+#include "output.h"
+#include "process_priority.h"
+#include "resolution_test.h"
+
+#include <SDL.h>
+
+int main(int argc, char** argv) {
+    using namespace stickprobe;
+    raiseProcessPriority();
+
+    const CommandLine cl = parseCommandLine(argc, argv);
+    if (!cl.valid) {
+        diagnostic("fail|1", SDL_GetError());
+        return 1;
+    }
+
+    writeLine("start|0");
+    switch (cl.mode) {
+    case Mode::Duration:
+        writeLine("duration test");
+        return RunDurationTest(cl.count);
+    case Mode::Resolution:
+        writeLine("resolution test");
+        return RunResolutionTest(cl.count, cl.axis);
+    case Mode::Other:
+        break;
+    }
+    writeLine(cl.modeWord);
+    return 0;
+}

@@ -1,0 +1,69 @@
+#include "resolution_test.h"
+
+#include "line_format.h"
+#include "pacing_filter.h"
+#include "run_frame.h"
+
+#include <cmath>
+
+namespace stickprobe {
+
+namespace {
+
+class ResolutionRun {
+public:
+    ResolutionRun(int32_t count, int32_t axis, uint64_t firstTick) : count_(count), axis_(axis), lastTick_(firstTick) {}
+
+    bool handle(const SDL_ControllerAxisEvent& event) {
+        if (event.axis != axis_)
+            return false;
+        const bool paced = pacing_.pass(event.timestamp);
+
+        // Positions as they stand when the event is processed, not as the event carried them.
+        int16_t positions[4] = {0, 0, 0, 0};
+        if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(event.which)) {
+            for (int a = 0; a < 4; ++a)
+                positions[a] = SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(a));
+        }
+
+        // The speed is estimated over spans of more than 10 ms of SDL's millisecond clock;
+        // between updates the last estimate is repeated.
+        const uint64_t now = SDL_GetTicks64();
+        if (now - lastTick_ > 10) {
+            const int32_t step = int32_t{event.value} - lastValue_;
+            speed_ = std::fabs(static_cast<double>(step) / static_cast<double>(now - lastTick_));
+            lastValue_ = event.value;
+            lastTick_ = SDL_GetTicks64();
+        }
+
+        if (paced && written_ < count_) {
+            char line[kLineBufferSize];
+            const auto n = formatResolutionLine(line, sizeof line, written_, positions, speed_);
+            writeRaw(line, n);
+            ++written_;
+        }
+        return written_ == count_;
+    }
+
+private:
+    const int32_t count_;
+    const int32_t axis_;
+    uint64_t lastTick_;
+    int32_t lastValue_ = 0;
+    double speed_ = 0.0;
+    PacingFilter pacing_;
+    int32_t written_ = 0;
+};
+
+} // namespace
+
+int RunResolutionTest(int32_t count, int32_t axis) {
+    RunFrame frame;
+    if (!frame.start())
+        return 1;
+    frame.openGameControllers();
+    ResolutionRun run(count, axis, SDL_GetTicks64());
+    return frame.eventLoop(run);
+}
+
+} // namespace stickprobe

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "output.h"
+
+#include <SDL.h>
+#include <vector>
+
+namespace stickprobe {
+
+// What both measuring modes share: SDL start-up, opening every game controller, the busy
+// event loop, and the end of a run.
+class RunFrame {
+public:
+    RunFrame() = default;
+    RunFrame(const RunFrame&) = delete;
+    RunFrame& operator=(const RunFrame&) = delete;
+    ~RunFrame() { finish(); }
+
+    // SDL_Init with video and game controller; on failure writes "fail|0" and SDL's error.
+    [[nodiscard]] bool start();
+
+    // Opens every device that SDL recognises as a game controller. Devices attached later are
+    // never opened.
+    void openGameControllers();
+
+    // Polls without ever sleeping. Each axis-motion event goes to mode.handle(), which returns
+    // true once the run has its full count. Returns the exit code: 0 both for a complete run
+    // (after "exit|0") and for SDL's quit event (without it).
+    template <typename Mode> int eventLoop(Mode& mode) {
+        SDL_Event event;
+        for (;;) {
+            if (!SDL_PollEvent(&event))
+                continue;
+            if (event.type == SDL_QUIT) {
+                finish();
+                return 0;
+            }
+            if (event.type == SDL_CONTROLLERAXISMOTION && mode.handle(event.caxis)) {
+                finish();
+                writeExitMarker();
+                return 0;
+            }
+        }
+    }
+
+private:
+    // Closes the controllers in the order they were opened and quits SDL.
+    void finish();
+
+    std::vector<SDL_GameController*> controllers_;
+    bool started_ = false;
+};
+
+} // namespace stickprobe

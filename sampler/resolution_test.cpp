@@ -3,8 +3,7 @@
 #include "line_format.h"
 #include "pacing_filter.h"
 #include "run_frame.h"
-
-#include <cmath>
+#include "speed_estimate.h"
 
 namespace stickprobe {
 
@@ -12,7 +11,7 @@ namespace {
 
 class ResolutionRun {
 public:
-    ResolutionRun(int32_t count, int32_t axis, uint64_t firstTick) : count_(count), axis_(axis), lastTick_(firstTick) {}
+    ResolutionRun(int32_t count, int32_t axis, uint64_t firstTick) : count_(count), axis_(axis), speed_(firstTick) {}
 
     bool handle(const SDL_ControllerAxisEvent& event) {
         if (event.axis != axis_)
@@ -26,19 +25,11 @@ public:
                 positions[a] = SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(a));
         }
 
-        // The speed is estimated over spans of more than 10 ms of SDL's millisecond clock;
-        // between updates the last estimate is repeated.
-        const uint64_t now = SDL_GetTicks64();
-        if (now - lastTick_ > 10) {
-            const int32_t step = int32_t{event.value} - lastValue_;
-            speed_ = std::fabs(static_cast<double>(step) / static_cast<double>(now - lastTick_));
-            lastValue_ = event.value;
-            lastTick_ = SDL_GetTicks64();
-        }
+        speed_.update(event.value, [] { return SDL_GetTicks64(); });
 
         if (paced && written_ < count_) {
             char line[kLineBufferSize];
-            const auto n = formatResolutionLine(line, sizeof line, written_, positions, speed_);
+            const auto n = formatResolutionLine(line, sizeof line, written_, positions, speed_.speed());
             writeRaw(line, n);
             ++written_;
         }
@@ -48,9 +39,7 @@ public:
 private:
     const int32_t count_;
     const int32_t axis_;
-    uint64_t lastTick_;
-    int32_t lastValue_ = 0;
-    double speed_ = 0.0;
+    SpeedEstimate speed_;
     PacingFilter pacing_;
     int32_t written_ = 0;
 };

@@ -1,0 +1,501 @@
+// Virtual game pads for any SDL2 program, without hardware.
+//
+// Preloaded into a program (or linked before SDL2), the shim interposes SDL_Init and
+// SDL_InitSubSystem: once SDL's joystick subsystem is up it attaches virtual pads and starts a
+// driver thread that plays a script or a periodic pattern of axis values. It interposes SDL_Quit
+// and SDL_QuitSubSystem to stop that thread before SDL frees the joysticks.
+//
+// The driver thread never calls into SDL's joystick code for axis values: SDL's joystick lock is
+// contended by a busy-polling program, so the driver only leaves the next value in a per-axis
+// mailbox, and the pad's Update callback — which SDL runs on the program's polling thread inside
+// SDL_JoystickUpdate — applies it. Attach and detach are rare and go through SDL directly.
+//
+// See padshim.h for the environment variables.
+
+#include "padshim.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/prctl.h>
+
+namespace {
+
+constexpr int kMaxPads = 16;
+constexpr int kAxes = 6;
+constexpr int kButtons = 15;
+constexpr int32_t kEmpty = INT32_MIN;
+
+struct TickRecord {
+    int64_t ns;
+    int32_t value;
+    uint8_t pad;
+    uint8_t axis;
+};
+
+struct Pad {
+    int index = -1;
+    std::atomic<int> instance{-1};
+    std::atomic<bool> polled{false}; // SDL has run this pad's update: a program opened it
+    std::atomic<int32_t> mailbox[kAxes];
+    char name[64] = {};
+};
+
+struct Spec {
+    std::string name;
+    bool gameController = true;
+};
+
+using InitFn = int (*)(Uint32);
+using QuitSubSystemFn = void (*)(Uint32);
+using QuitFn = void (*)();
+
+int64_t nowNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
+}
+
+void sleepUntil(int64_t ns) {
+    timespec ts{};
+    ts.tv_sec = ns / 1000000000;
+    ts.tv_nsec = ns % 1000000000;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string current;
+    for (char c : text) {
+        if (c == separator) {
+            parts.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty() || !parts.empty())
+        parts.push_back(current);
+    return parts;
+}
+
+std::vector<Spec> parseSpecs(const char* text) {
+    std::vector<Spec> specs;
+    if (!text)
+        return specs;
+    for (const std::string& item : split(text, ',')) {
+        if (item.empty())
+            continue;
+        Spec spec;
+        const auto colon = item.rfind(':');
+        if (colon != std::string::npos && item.substr(colon + 1) == "joy") {
+            spec.name = item.substr(0, colon);
+            spec.gameController = false;
+        } else {
+            spec.name = item;
+        }
+        specs.push_back(spec);
+    }
+    return specs;
+}
+
+long envLong(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtol(text, nullptr, 10) : fallback;
+}
+
+// A trigger value as the controller API reports it (0..32767) to the raw axis value that
+// produces it: the controller API maps raw -32768..32767 onto 0..32767 with rounding that
+// 2t - 32768 does not invert.
+int32_t triggerRaw(int value) {
+    if (value <= 0)
+        return -32768;
+    if (value >= 32767)
+        return 32767;
+    return static_cast<int32_t>(std::ceil(value * 65535.0 / 32767.0)) - 32768;
+}
+
+class Shim {
+public:
+    Shim() {
+        real_init = reinterpret_cast<InitFn>(dlsym(RTLD_NEXT, "SDL_Init"));
+        real_init_subsystem = reinterpret_cast<InitFn>(dlsym(RTLD_NEXT, "SDL_InitSubSystem"));
+        real_quit_subsystem = reinterpret_cast<QuitSubSystemFn>(dlsym(RTLD_NEXT, "SDL_QuitSubSystem"));
+        real_quit = reinterpret_cast<QuitFn>(dlsym(RTLD_NEXT, "SDL_Quit"));
+    }
+
+    InitFn real_init = nullptr;
+    InitFn real_init_subsystem = nullptr;
+    QuitSubSystemFn real_quit_subsystem = nullptr;
+    QuitFn real_quit = nullptr;
+
+    void afterInit() {
+        std::lock_guard lock(mutex_);
+        if (active_ || !(SDL_WasInit(SDL_INIT_JOYSTICK) & SDL_INIT_JOYSTICK))
+            return;
+        active_ = true;
+        stop_ = false;
+        padCount_ = 0;
+        lateSpecs_ = parseSpecs(std::getenv("PADSHIM_LATE"));
+        nextLate_ = 0;
+        openLog();
+        openTickLog();
+
+        const char* pads = std::getenv("PADSHIM_PADS");
+        const std::vector<Spec> specs = pads ? parseSpecs(pads) : std::vector<Spec>{{"Virtual Pad", true}};
+        startNs_ = nowNs();
+        for (const Spec& spec : specs)
+            attachLocked(spec);
+
+        if (std::getenv("PADSHIM_SCRIPT") || envLong("PADSHIM_RATE", 0) > 0)
+            driver_ = std::thread([this] { drive(); });
+    }
+
+    void beforeQuit() {
+        stopDriver();
+        std::lock_guard lock(mutex_);
+        if (!active_)
+            return;
+        dumpTickLog();
+        if (log_) {
+            std::fclose(log_);
+            log_ = nullptr;
+        }
+        for (int i = 0; i < padCount_; ++i) {
+            pads_[i].instance = -1;
+            pads_[i].polled = false;
+        }
+        active_ = false;
+    }
+
+    int attachPublic(const Spec& spec) {
+        std::lock_guard lock(mutex_);
+        return active_ ? attachLocked(spec) : -1;
+    }
+
+    int detachPublic(int pad) {
+        std::lock_guard lock(mutex_);
+        if (!active_ || pad < 0 || pad >= padCount_)
+            return -1;
+        const int instance = pads_[pad].instance;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == instance) {
+                pads_[pad].instance = -1;
+                const int rc = SDL_JoystickDetachVirtual(i);
+                writeLog("detach %d\n", pad);
+                return rc;
+            }
+        }
+        return -1;
+    }
+
+    int setAxis(int pad, int axis, int value) {
+        if (pad < 0 || pad >= padCount_ || axis < 0 || axis >= kAxes)
+            return -1;
+        pads_[pad].mailbox[axis].store(value, std::memory_order_release);
+        if (setLog_.capacity() > setLog_.size())
+            setLog_.push_back({nowNs(), value, static_cast<uint8_t>(pad), static_cast<uint8_t>(axis)});
+        return 0;
+    }
+
+    int setTriggers(int pad, int left, int right) {
+        if (pad < 0 || pad >= padCount_)
+            return -1;
+        pads_[pad].mailbox[SDL_CONTROLLER_AXIS_TRIGGERLEFT].store(triggerRaw(left));
+        pads_[pad].mailbox[SDL_CONTROLLER_AXIS_TRIGGERRIGHT].store(triggerRaw(right));
+        return 0;
+    }
+
+    // Runs on the program's polling thread with SDL's joystick lock held.
+    void update(Pad& pad) {
+        pad.polled.store(true, std::memory_order_relaxed);
+        SDL_Joystick* joystick = nullptr;
+        for (int axis = 0; axis < kAxes; ++axis) {
+            const int32_t value = pad.mailbox[axis].exchange(kEmpty, std::memory_order_acquire);
+            if (value == kEmpty)
+                continue;
+            if (!joystick)
+                joystick = SDL_JoystickFromInstanceID(pad.instance);
+            if (!joystick)
+                return;
+            SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(value));
+            if (applyLog_.capacity() > applyLog_.size())
+                applyLog_.push_back({nowNs(), value, static_cast<uint8_t>(pad.index), static_cast<uint8_t>(axis)});
+        }
+    }
+
+    void rumble(const Pad& pad, const char* what, unsigned a, unsigned b) {
+        std::lock_guard lock(logMutex_);
+        if (log_) {
+            std::fprintf(log_, "%s %d %u %u\n", what, pad.index, a, b);
+            std::fflush(log_);
+        }
+    }
+
+private:
+    int attachLocked(const Spec& spec) {
+        if (padCount_ >= kMaxPads)
+            return -1;
+        Pad& pad = pads_[padCount_];
+        pad.index = padCount_;
+        pad.polled = false;
+        std::snprintf(pad.name, sizeof pad.name, "%s", spec.name.c_str());
+        for (auto& slot : pad.mailbox)
+            slot.store(kEmpty);
+
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = spec.gameController ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_FLIGHT_STICK;
+        desc.naxes = kAxes;
+        desc.nbuttons = kButtons;
+        desc.vendor_id = 0x1209;
+        desc.product_id = static_cast<Uint16>(0x7000 + padCount_);
+        desc.name = pad.name;
+        desc.userdata = &pad;
+        desc.Update = [](void* userdata) { instance().update(*static_cast<Pad*>(userdata)); };
+        desc.Rumble = [](void* userdata, Uint16 low, Uint16 high) {
+            instance().rumble(*static_cast<Pad*>(userdata), "rumble", low, high);
+            return 0;
+        };
+        desc.RumbleTriggers = [](void* userdata, Uint16 left, Uint16 right) {
+            instance().rumble(*static_cast<Pad*>(userdata), "rumble_triggers", left, right);
+            return 0;
+        };
+        const int deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
+        if (deviceIndex < 0) {
+            std::fprintf(stderr, "padshim: attach failed: %s\n", SDL_GetError());
+            return -1;
+        }
+        pad.instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+        ++padCount_;
+
+        const auto triggers = split(std::getenv("PADSHIM_TRIGGERS") ? std::getenv("PADSHIM_TRIGGERS") : "", ',');
+        if (triggers.size() == 2)
+            setTriggers(pad.index, std::atoi(triggers[0].c_str()), std::atoi(triggers[1].c_str()));
+        writeLog("attach %d %d %s\n", pad.index, pad.instance.load(), pad.name);
+        return pad.index;
+    }
+
+    void stopDriver() {
+        stop_ = true;
+        if (driver_.joinable() && driver_.get_id() != std::this_thread::get_id())
+            driver_.join();
+    }
+
+    // Waits until the absolute time, returning false as soon as SDL is going down.
+    bool waitUntil(int64_t ns) {
+        for (;;) {
+            if (stop_)
+                return false;
+            const int64_t left = ns - nowNs();
+            if (left <= 0)
+                return true;
+            sleepUntil(left > 20000000 ? nowNs() + 20000000 : ns);
+        }
+    }
+
+    void drive() {
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        if (const char* script = std::getenv("PADSHIM_SCRIPT"))
+            runScript(script);
+        else
+            runPeriodic();
+    }
+
+    // True once every value handed to a mailbox of an opened pad has been taken by SDL's update
+    // (at most a second). A pad that nobody opened never takes its values and is not waited for.
+    bool waitApplied() {
+        const int64_t limit = nowNs() + 1000000000;
+        for (;;) {
+            bool pending = false;
+            for (int p = 0; p < padCount_; ++p) {
+                if (!pads_[p].polled.load(std::memory_order_relaxed))
+                    continue;
+                for (const auto& slot : pads_[p].mailbox)
+                    pending = pending || slot.load(std::memory_order_acquire) != kEmpty;
+            }
+            if (!pending || nowNs() > limit)
+                return !stop_;
+            if (!waitUntil(nowNs() + 200000))
+                return false;
+        }
+    }
+
+    // A script waits relative to the moment its previous values were applied, so a program that
+    // stalls for a while still sees every scripted value as an event of its own, spaced at least
+    // as far apart as the script says.
+    void runScript(const std::string& script) {
+        for (std::string step : split(script, ';')) {
+            while (!step.empty() && step.front() == ' ')
+                step.erase(step.begin());
+            if (step.empty())
+                continue;
+            if (step[0] == 'w') {
+                if (!waitApplied() || !waitUntil(nowNs() + std::strtoll(step.c_str() + 1, nullptr, 10) * 1000000))
+                    return;
+                continue;
+            }
+            if (step == "attach") {
+                std::lock_guard lock(mutex_);
+                if (nextLate_ < lateSpecs_.size())
+                    attachLocked(lateSpecs_[nextLate_++]);
+            } else if (step.rfind("detach", 0) == 0) {
+                detachPublic(std::atoi(step.c_str() + 6));
+            } else {
+                int pad = 0, axis = 0, value = 0;
+                if (std::sscanf(step.c_str(), "%d.%d=%d", &pad, &axis, &value) == 3)
+                    setAxis(pad, axis, value);
+                else
+                    std::fprintf(stderr, "padshim: bad script step '%s'\n", step.c_str());
+            }
+        }
+        writeLog("script_done\n");
+    }
+
+    void runPeriodic() {
+        const long rate = envLong("PADSHIM_RATE", 1000);
+        const long ticks = envLong("PADSHIM_TICKS", -1);
+        const long step = envLong("PADSHIM_STEP", 7);
+        std::vector<int> axes;
+        for (const std::string& a : split(std::getenv("PADSHIM_AXES") ? std::getenv("PADSHIM_AXES") : "0", ','))
+            axes.push_back(std::atoi(a.c_str()));
+        const int64_t first = startNs_ + envLong("PADSHIM_START_MS", 100) * 1000000;
+        const double period = 1e9 / static_cast<double>(rate);
+        for (long k = 0; ticks < 0 || k < ticks; ++k) {
+            if (!waitUntil(first + static_cast<int64_t>(std::llround(k * period))))
+                return;
+            const int32_t value = static_cast<int32_t>((k * step) % 60001) - 30000;
+            for (int axis : axes)
+                setAxis(0, axis, value);
+        }
+        writeLog("script_done\n");
+    }
+
+    void openLog() {
+        const char* path = std::getenv("PADSHIM_LOG");
+        std::lock_guard lock(logMutex_);
+        if (path && *path && !log_)
+            log_ = std::fopen(path, "a");
+    }
+
+    void openTickLog() {
+        setLog_.clear();
+        applyLog_.clear();
+        if (const char* path = std::getenv("PADSHIM_TICKLOG"); path && *path) {
+            setLog_.reserve(1 << 20);
+            applyLog_.reserve(1 << 20);
+        } else {
+            setLog_.shrink_to_fit();
+            applyLog_.shrink_to_fit();
+        }
+    }
+
+    void dumpTickLog() {
+        const char* path = std::getenv("PADSHIM_TICKLOG");
+        if (!path || !*path)
+            return;
+        if (FILE* f = std::fopen(path, "w")) {
+            for (const TickRecord& r : setLog_)
+                std::fprintf(f, "set %lld %d %d %d\n", static_cast<long long>(r.ns), r.pad, r.axis, r.value);
+            for (const TickRecord& r : applyLog_)
+                std::fprintf(f, "apply %lld %d %d %d\n", static_cast<long long>(r.ns), r.pad, r.axis, r.value);
+            std::fclose(f);
+        }
+    }
+
+    template <typename... Args> void writeLog(const char* format, Args... args) {
+        std::lock_guard lock(logMutex_);
+        if (log_) {
+            std::fprintf(log_, format, args...);
+            std::fflush(log_);
+        }
+    }
+
+public:
+    static Shim& instance() {
+        static Shim shim;
+        return shim;
+    }
+
+private:
+    std::recursive_mutex mutex_;
+    std::mutex logMutex_;
+    bool active_ = false;
+    std::atomic<bool> stop_{false};
+    Pad pads_[kMaxPads];
+    std::atomic<int> padCount_{0};
+    std::vector<Spec> lateSpecs_;
+    std::size_t nextLate_ = 0;
+    int64_t startNs_ = 0;
+    std::thread driver_;
+    FILE* log_ = nullptr;
+    // Written by one thread each (the driver or a test thread / the polling thread); read only
+    // after the driver has stopped.
+    std::vector<TickRecord> setLog_;
+    std::vector<TickRecord> applyLog_;
+};
+
+} // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int SDL_Init(Uint32 flags) {
+    Shim& shim = Shim::instance();
+    const int rc = shim.real_init(flags);
+    if (rc == 0)
+        shim.afterInit();
+    return rc;
+}
+
+__attribute__((visibility("default"))) int SDL_InitSubSystem(Uint32 flags) {
+    Shim& shim = Shim::instance();
+    const int rc = shim.real_init_subsystem(flags);
+    if (rc == 0)
+        shim.afterInit();
+    return rc;
+}
+
+__attribute__((visibility("default"))) void SDL_QuitSubSystem(Uint32 flags) {
+    Shim& shim = Shim::instance();
+    if (flags & (SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER))
+        shim.beforeQuit();
+    shim.real_quit_subsystem(flags);
+}
+
+__attribute__((visibility("default"))) void SDL_Quit(void) {
+    Shim& shim = Shim::instance();
+    shim.beforeQuit();
+    shim.real_quit();
+}
+
+__attribute__((visibility("default"))) int padshim_set_axis(int pad, int axis, int value) {
+    return Shim::instance().setAxis(pad, axis, value);
+}
+
+__attribute__((visibility("default"))) int padshim_attach(const char* name, int gameController) {
+    return Shim::instance().attachPublic({name ? name : "Virtual Pad", gameController != 0});
+}
+
+__attribute__((visibility("default"))) int padshim_detach(int pad) {
+    return Shim::instance().detachPublic(pad);
+}
+
+__attribute__((visibility("default"))) int padshim_set_triggers(int pad, int left, int right) {
+    return Shim::instance().setTriggers(pad, left, right);
+}
+
+} // extern "C"

@@ -1,0 +1,66 @@
+#pragma once
+
+// Control surface of the virtual-pad shim (libpadshim.so) for tests that run SDL in their own
+// process. The shim is preloaded (LD_PRELOAD) or linked before SDL2; these entry points are found
+// with dlsym so that a test binary still links and runs without it.
+//
+// Configuration is read from the environment at SDL start:
+//   PADSHIM_PADS      comma-separated pads attached at start; "name" or "name:joy" for a plain
+//                     joystick that SDL does not treat as a game controller. Unset: one pad
+//                     "Virtual Pad"; empty: none.
+//   PADSHIM_LATE      pads attached later, one per "attach" step of the script.
+//   PADSHIM_SCRIPT    steps separated by ';' run on the shim's driver thread from the moment the
+//                     pads are attached: "w<ms>" waits until the values set so far were applied
+//                     (at most 1 s), then <ms> more; "<pad>.<axis>=<v>" sets a raw axis value, "attach" attaches the next late pad, "detach<pad>"
+//                     detaches one.
+//   PADSHIM_RATE      periodic mode: reports per second on pad 0 (used when there is no script)
+//   PADSHIM_AXES      periodic mode: axes set on every tick (default "0")
+//   PADSHIM_TICKS     periodic mode: number of ticks (default: until SDL quits)
+//   PADSHIM_START_MS  periodic mode: delay before the first tick (default 100)
+//   PADSHIM_STEP      periodic mode: value of tick k is ((k * step) mod 60001) - 30000 (default 7)
+//   PADSHIM_TRIGGERS  "left,right" trigger values held on every pad, as the controller API
+//                     reports them (0..32767)
+//   PADSHIM_LOG       file that gets one line per attach, detach and rumble request
+//   PADSHIM_TICKLOG   file that gets, when SDL quits, one line per value the driver set
+//                     ("set <ns> <pad> <axis> <value>") and per value applied inside SDL's
+//                     update ("apply <ns> <pad> <axis> <value>"), CLOCK_MONOTONIC nanoseconds.
+
+#include <dlfcn.h>
+
+extern "C" {
+using padshim_set_axis_fn = int (*)(int pad, int axis, int value);
+using padshim_attach_fn = int (*)(const char* name, int gameController);
+using padshim_detach_fn = int (*)(int pad);
+using padshim_set_triggers_fn = int (*)(int pad, int left, int right);
+}
+
+namespace padshim {
+
+template <typename Fn> Fn lookup(const char* name) {
+    return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
+}
+
+// Raw axis value (-32768..32767) through the mailbox that SDL's update applies.
+inline int setAxis(int pad, int axis, int value) {
+    auto fn = lookup<padshim_set_axis_fn>("padshim_set_axis");
+    return fn ? fn(pad, axis, value) : -1;
+}
+// Attaches one more pad; returns its shim index or -1.
+inline int attach(const char* name, bool gameController = true) {
+    auto fn = lookup<padshim_attach_fn>("padshim_attach");
+    return fn ? fn(name, gameController ? 1 : 0) : -1;
+}
+inline int detach(int pad) {
+    auto fn = lookup<padshim_detach_fn>("padshim_detach");
+    return fn ? fn(pad) : -1;
+}
+// Trigger values as the controller API reports them (0..32767).
+inline int setTriggers(int pad, int left, int right) {
+    auto fn = lookup<padshim_set_triggers_fn>("padshim_set_triggers");
+    return fn ? fn(pad, left, right) : -1;
+}
+inline bool loaded() {
+    return lookup<padshim_set_axis_fn>("padshim_set_axis") != nullptr;
+}
+
+} // namespace padshim

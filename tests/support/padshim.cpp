@@ -3,7 +3,7 @@
 // Preloaded into a program (or linked before SDL2), the shim interposes SDL_Init and
 // SDL_InitSubSystem: once SDL's joystick subsystem is up it attaches virtual pads and starts a
 // driver thread that plays a script or a periodic pattern of axis values. It interposes SDL_Quit
-// and SDL_QuitSubSystem to stop that thread before SDL frees the joysticks.
+// and SDL_QuitSubSystem so that the driver never touches SDL while SDL frees the joysticks.
 //
 // The driver thread never calls into SDL's joystick code for axis values: SDL's joystick lock is
 // contended by a busy-polling program, so the driver only leaves the next value in a per-axis
@@ -164,21 +164,31 @@ public:
             driver_ = std::thread([this] { drive(); });
     }
 
-    void beforeQuit() {
+    // Runs SDL's quit call with the shim's lock held: the driver thread calls into SDL only under
+    // that lock, so it is never inside SDL while the joysticks are freed. SDL counts subsystem
+    // references; only when the joystick subsystem is really down are the pads gone and the driver
+    // stopped. A later SDL start attaches a fresh set.
+    template <typename Quit> void quitAround(Quit&& realQuit) {
+        {
+            std::lock_guard lock(mutex_);
+            realQuit();
+            if (!active_ || (SDL_WasInit(SDL_INIT_JOYSTICK) & SDL_INIT_JOYSTICK))
+                return;
+            active_ = false;
+            stop_ = true;
+            for (int i = 0; i < padCount_; ++i) {
+                pads_[i].instance = -1;
+                pads_[i].polled = false;
+            }
+        }
         stopDriver();
         std::lock_guard lock(mutex_);
-        if (!active_)
-            return;
         dumpTickLog();
+        std::lock_guard logLock(logMutex_);
         if (log_) {
             std::fclose(log_);
             log_ = nullptr;
         }
-        for (int i = 0; i < padCount_; ++i) {
-            pads_[i].instance = -1;
-            pads_[i].polled = false;
-        }
-        active_ = false;
     }
 
     int attachPublic(const Spec& spec) {
@@ -351,7 +361,7 @@ private:
             }
             if (step == "attach") {
                 std::lock_guard lock(mutex_);
-                if (nextLate_ < lateSpecs_.size())
+                if (active_ && nextLate_ < lateSpecs_.size())
                     attachLocked(lateSpecs_[nextLate_++]);
             } else if (step.rfind("detach", 0) == 0) {
                 detachPublic(std::atoi(step.c_str() + 6));
@@ -471,15 +481,12 @@ __attribute__((visibility("default"))) int SDL_InitSubSystem(Uint32 flags) {
 
 __attribute__((visibility("default"))) void SDL_QuitSubSystem(Uint32 flags) {
     Shim& shim = Shim::instance();
-    if (flags & (SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER))
-        shim.beforeQuit();
-    shim.real_quit_subsystem(flags);
+    shim.quitAround([&] { shim.real_quit_subsystem(flags); });
 }
 
 __attribute__((visibility("default"))) void SDL_Quit(void) {
     Shim& shim = Shim::instance();
-    shim.beforeQuit();
-    shim.real_quit();
+    shim.quitAround([&] { shim.real_quit(); });
 }
 
 __attribute__((visibility("default"))) int padshim_set_axis(int pad, int axis, int value) {

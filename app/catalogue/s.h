@@ -1,0 +1,130 @@
+#pragma once
+
+#include "catalogue/app_locale.h"
+
+#include <QObject>
+#include <QString>
+
+// The message catalogue: one read-only text property per message key, in the current language.
+// The current locale is process-wide and changes only through load(); every S then emits
+// textsChanged, so QML bindings on its properties pick up the new language at once.
+// Use it from the UI thread only.
+class S : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString alreadyGenerateDataToList READ alreadyGenerateDataToList NOTIFY textsChanged)
+    Q_PROPERTY(QString avg READ avg NOTIFY textsChanged)
+    Q_PROPERTY(QString avgPace READ avgPace NOTIFY textsChanged)
+    Q_PROPERTY(QString avgResolution READ avgResolution NOTIFY textsChanged)
+    Q_PROPERTY(QString begin READ begin NOTIFY textsChanged)
+    Q_PROPERTY(QString channel READ channel NOTIFY textsChanged)
+    Q_PROPERTY(QString chooseAxis READ chooseAxis NOTIFY textsChanged)
+    Q_PROPERTY(QString contact READ contact NOTIFY textsChanged)
+    Q_PROPERTY(QString controller READ controller NOTIFY textsChanged)
+    Q_PROPERTY(QString dark READ dark NOTIFY textsChanged)
+    Q_PROPERTY(QString duration READ duration NOTIFY textsChanged)
+    Q_PROPERTY(QString email READ email NOTIFY textsChanged)
+    Q_PROPERTY(QString exitApp READ exitApp NOTIFY textsChanged)
+    Q_PROPERTY(QString firstValue READ firstValue NOTIFY textsChanged)
+    Q_PROPERTY(QString green READ green NOTIFY textsChanged)
+    Q_PROPERTY(QString index READ index NOTIFY textsChanged)
+    Q_PROPERTY(QString language READ language NOTIFY textsChanged)
+    Q_PROPERTY(QString lsX READ lsX NOTIFY textsChanged)
+    Q_PROPERTY(QString lsY READ lsY NOTIFY textsChanged)
+    Q_PROPERTY(QString max READ max NOTIFY textsChanged)
+    Q_PROPERTY(QString maxPace READ maxPace NOTIFY textsChanged)
+    Q_PROPERTY(QString min READ min NOTIFY textsChanged)
+    Q_PROPERTY(QString minPace READ minPace NOTIFY textsChanged)
+    Q_PROPERTY(QString minResolution READ minResolution NOTIFY textsChanged)
+    Q_PROPERTY(QString motorJoy READ motorJoy NOTIFY textsChanged)
+    Q_PROPERTY(QString motorTooltips READ motorTooltips NOTIFY textsChanged)
+    Q_PROPERTY(QString motorTrigger READ motorTrigger NOTIFY textsChanged)
+    Q_PROPERTY(QString noConnect READ noConnect NOTIFY textsChanged)
+    Q_PROPERTY(QString normal READ normal NOTIFY textsChanged)
+    Q_PROPERTY(QString outliers READ outliers NOTIFY textsChanged)
+    Q_PROPERTY(QString pace READ pace NOTIFY textsChanged)
+    Q_PROPERTY(QString paceTest READ paceTest NOTIFY textsChanged)
+    Q_PROPERTY(QString pink READ pink NOTIFY textsChanged)
+    Q_PROPERTY(QString pollRateTest READ pollRateTest NOTIFY textsChanged)
+    Q_PROPERTY(QString pollrate READ pollrate NOTIFY textsChanged)
+    Q_PROPERTY(QString purple READ purple NOTIFY textsChanged)
+    Q_PROPERTY(QString reset READ reset NOTIFY textsChanged)
+    Q_PROPERTY(QString resolutionTooltips READ resolutionTooltips NOTIFY textsChanged)
+    Q_PROPERTY(QString rsX READ rsX NOTIFY textsChanged)
+    Q_PROPERTY(QString rsY READ rsY NOTIFY textsChanged)
+    Q_PROPERTY(QString rumbleTest READ rumbleTest NOTIFY textsChanged)
+    Q_PROPERTY(QString samples READ samples NOTIFY textsChanged)
+    Q_PROPERTY(QString saveDataToLocal READ saveDataToLocal NOTIFY textsChanged)
+    Q_PROPERTY(QString saveDataToLocalDown READ saveDataToLocalDown NOTIFY textsChanged)
+    Q_PROPERTY(QString speed READ speed NOTIFY textsChanged)
+    Q_PROPERTY(QString themeSet READ themeSet NOTIFY textsChanged)
+    Q_PROPERTY(QString value READ value NOTIFY textsChanged)
+    Q_PROPERTY(QString website READ website NOTIFY textsChanged)
+    Q_PROPERTY(QString wechat READ wechat NOTIFY textsChanged)
+
+public:
+    explicit S(QObject* parent = nullptr);
+    ~S() override;
+
+    // Registers the table for the locale (the locale name, else its language alone) and makes the
+    // locale name current for every accessor. Keys without a table keep their English text.
+    static void load(const AppLocale& locale);
+    [[nodiscard]] static QString currentLocaleName();
+
+    [[nodiscard]] QString alreadyGenerateDataToList() const {
+        return text(QStringLiteral("alreadyGenerateDataToList"));
+    }
+    [[nodiscard]] QString avg() const { return text(QStringLiteral("avg")); }
+    [[nodiscard]] QString avgPace() const { return text(QStringLiteral("avgPace")); }
+    [[nodiscard]] QString avgResolution() const { return text(QStringLiteral("avgResolution")); }
+    [[nodiscard]] QString begin() const { return text(QStringLiteral("begin")); }
+    [[nodiscard]] QString channel() const { return text(QStringLiteral("channel")); }
+    [[nodiscard]] QString chooseAxis() const { return text(QStringLiteral("chooseAxis")); }
+    [[nodiscard]] QString contact() const { return text(QStringLiteral("contact")); }
+    [[nodiscard]] QString controller() const { return text(QStringLiteral("controller")); }
+    [[nodiscard]] QString dark() const { return text(QStringLiteral("dark")); }
+    [[nodiscard]] QString duration() const { return text(QStringLiteral("duration")); }
+    [[nodiscard]] QString email() const { return text(QStringLiteral("email")); }
+    [[nodiscard]] QString exitApp() const { return text(QStringLiteral("exitApp")); }
+    [[nodiscard]] QString firstValue() const { return text(QStringLiteral("firstValue")); }
+    [[nodiscard]] QString green() const { return text(QStringLiteral("green")); }
+    [[nodiscard]] QString index() const { return text(QStringLiteral("index")); }
+    [[nodiscard]] QString language() const { return text(QStringLiteral("language")); }
+    [[nodiscard]] QString lsX() const { return text(QStringLiteral("lsX")); }
+    [[nodiscard]] QString lsY() const { return text(QStringLiteral("lsY")); }
+    [[nodiscard]] QString max() const { return text(QStringLiteral("max")); }
+    [[nodiscard]] QString maxPace() const { return text(QStringLiteral("maxPace")); }
+    [[nodiscard]] QString min() const { return text(QStringLiteral("min")); }
+    [[nodiscard]] QString minPace() const { return text(QStringLiteral("minPace")); }
+    [[nodiscard]] QString minResolution() const { return text(QStringLiteral("minResolution")); }
+    [[nodiscard]] QString motorJoy() const { return text(QStringLiteral("motorJoy")); }
+    [[nodiscard]] QString motorTooltips() const { return text(QStringLiteral("motorTooltips")); }
+    [[nodiscard]] QString motorTrigger() const { return text(QStringLiteral("motorTrigger")); }
+    [[nodiscard]] QString noConnect() const { return text(QStringLiteral("noConnect")); }
+    [[nodiscard]] QString normal() const { return text(QStringLiteral("normal")); }
+    [[nodiscard]] QString outliers() const { return text(QStringLiteral("outliers")); }
+    [[nodiscard]] QString pace() const { return text(QStringLiteral("pace")); }
+    [[nodiscard]] QString paceTest() const { return text(QStringLiteral("paceTest")); }
+    [[nodiscard]] QString pink() const { return text(QStringLiteral("pink")); }
+    [[nodiscard]] QString pollRateTest() const { return text(QStringLiteral("pollRateTest")); }
+    [[nodiscard]] QString pollrate() const { return text(QStringLiteral("pollrate")); }
+    [[nodiscard]] QString purple() const { return text(QStringLiteral("purple")); }
+    [[nodiscard]] QString reset() const { return text(QStringLiteral("reset")); }
+    [[nodiscard]] QString resolutionTooltips() const { return text(QStringLiteral("resolutionTooltips")); }
+    [[nodiscard]] QString rsX() const { return text(QStringLiteral("rsX")); }
+    [[nodiscard]] QString rsY() const { return text(QStringLiteral("rsY")); }
+    [[nodiscard]] QString rumbleTest() const { return text(QStringLiteral("rumbleTest")); }
+    [[nodiscard]] QString samples() const { return text(QStringLiteral("samples")); }
+    [[nodiscard]] QString saveDataToLocal() const { return text(QStringLiteral("saveDataToLocal")); }
+    [[nodiscard]] QString saveDataToLocalDown() const { return text(QStringLiteral("saveDataToLocalDown")); }
+    [[nodiscard]] QString speed() const { return text(QStringLiteral("speed")); }
+    [[nodiscard]] QString themeSet() const { return text(QStringLiteral("themeSet")); }
+    [[nodiscard]] QString value() const { return text(QStringLiteral("value")); }
+    [[nodiscard]] QString website() const { return text(QStringLiteral("website")); }
+    [[nodiscard]] QString wechat() const { return text(QStringLiteral("wechat")); }
+
+signals:
+    void textsChanged();
+
+private:
+    [[nodiscard]] static QString text(const QString& key);
+};

@@ -1,0 +1,242 @@
+#include "sdl2_isolate.h"
+
+#include "common/console.h"
+#include "models/gamepad_model.h"
+
+#include <QLoggingCategory>
+
+#include <SDL.h>
+
+#include <map>
+
+#ifdef NDEBUG
+Q_LOGGING_CATEGORY(lcInput, "padbench.input", QtFatalMsg)
+#else
+Q_LOGGING_CATEGORY(lcInput, "padbench.input", QtWarningMsg)
+#endif
+
+namespace {
+
+constexpr Uint32 kVideoAndJoystick = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK; // 544
+constexpr int kSlots = 4;
+constexpr Uint32 kRumbleMs = 100;
+
+class IsolateLoop {
+public:
+    IsolateLoop(ChannelSender outbound, std::shared_ptr<SDL2Isolate::Control> control)
+        : outbound_(std::move(outbound)), control_(std::move(control)) {}
+
+    void run() {
+        qCWarning(lcInput) << "input worker starting";
+        // Without a window of our own there is no focus to lose: never drop controller events.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        if (SDL_Init(kVideoAndJoystick) != 0)
+            qCCritical(lcInput) << "SDL_Init failed:" << SDL_GetError();
+        // A second reference on the joystick subsystem: every re-enumeration releases one and
+        // takes one back, so the subsystem, and the handle opened below, stay valid throughout.
+        if (SDL_InitSubSystem(kVideoAndJoystick) != 0)
+            qCCritical(lcInput) << "SDL_InitSubSystem failed:" << SDL_GetError();
+        SDL_JoystickEventState(SDL_ENABLE);
+
+        auto eventBuffer = std::make_unique<SDL_Event>();
+        SDL_zerop(eventBuffer.get());
+        outbound_.send(QVariant::fromValue(commands_.sender()));
+
+        currentJoystick_ = SDL_JoystickOpen(0);
+        deInitJoysticks();
+        rebuildAllJoysticks();
+        sendSnapshot();
+
+        while (running_ && !terminated()) {
+            while (!terminated() && SDL_PollEvent(eventBuffer.get()))
+                handleEvent(*eventBuffer);
+            if (terminated())
+                break;
+            rumbleStep();
+            SDL_Delay(10);
+        }
+
+        consoleLine(QStringLiteral("loop stop"));
+        deInitJoysticks();
+        SDL_Quit();
+    }
+
+private:
+    bool terminated() const { return terminateNow_ || control_->terminate.load(std::memory_order_acquire); }
+
+    void sendSnapshot() { outbound_.send(QVariant::fromValue(gamepad_)); }
+
+    void handleEvent(const SDL_Event& event) {
+        switch (event.type) {
+        case SDL_JOYAXISMOTION:
+            handleAxisMotion(event.jaxis.which);
+            break;
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
+            deInitJoysticks();
+            rebuildAllJoysticks();
+            retarget();
+            sendSnapshot();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void handleAxisMotion(SDL_JoystickID which) {
+        SDL_Joystick* joystick = SDL_JoystickFromInstanceID(which);
+        if (!joystick) {
+            // The joystick went away between the event and now: start again from a fresh table.
+            qCWarning(lcInput) << "axis event from a joystick that is gone:" << SDL_GetError();
+            deInitJoysticks();
+            rebuildAllJoysticks();
+            currentJoystick_ = SDL_JoystickOpen(0);
+            return;
+        }
+        currentJoystick_ = joystick;
+        lastInstance_ = which;
+        gamepad_.leftTrigger = SDL_JoystickGetAxis(joystick, 4) + 32768;
+        gamepad_.rightTrigger = SDL_JoystickGetAxis(joystick, 5) + 32768;
+        gamepad_.lsX = SDL_JoystickGetAxis(joystick, 0);
+        gamepad_.lsY = SDL_JoystickGetAxis(joystick, 1);
+        yieldPoint();
+        if (!terminated())
+            sendSnapshot();
+    }
+
+    // The only place where control messages take effect, in arrival order.
+    void yieldPoint() {
+        for (const QVariant& message : commands_.takeAll())
+            handleControl(message);
+        if (control_->terminate.load(std::memory_order_acquire))
+            terminateNow_ = true;
+    }
+
+    void handleControl(const QVariant& message) {
+        if (message.metaType() == QMetaType::fromType<RumbleType>()) {
+            switch (message.value<RumbleType>()) {
+            case RumbleType::none:
+                rumbleMode_ = 0;
+                break;
+            case RumbleType::joystick:
+                rumbleMode_ = 1;
+                break;
+            case RumbleType::trigger:
+                rumbleMode_ = 2;
+                break;
+            }
+            return;
+        }
+        if (message.metaType() != QMetaType::fromType<QString>())
+            return;
+        const QString text = message.toString();
+        if (text == QLatin1String("resume")) {
+            rebuildAllJoysticks();
+            retarget();
+        } else if (text == QLatin1String("pause")) {
+            deInitJoysticks();
+            retarget();
+        } else if (text == QLatin1String("stop")) {
+            running_ = false;
+            consoleLine(QStringLiteral("stop"));
+        }
+    }
+
+    void rumbleStep() {
+        if (gamepad_.leftTrigger <= 0 && gamepad_.rightTrigger <= 0)
+            return;
+        const auto left = static_cast<Uint16>(gamepad_.leftTrigger);
+        const auto right = static_cast<Uint16>(gamepad_.rightTrigger);
+        if (rumbleMode_ == 1)
+            SDL_JoystickRumble(currentJoystick_, left, right, kRumbleMs);
+        else if (rumbleMode_ == 2)
+            SDL_JoystickRumbleTriggers(currentJoystick_, left, right, kRumbleMs);
+    }
+
+    // Opens every joystick. Only the first four have a name slot; the others are still opened so
+    // that any connected controller can be read and can rumble.
+    void rebuildAllJoysticks() {
+        gamepad_.names = QStringList{QString(), QString(), QString(), QString()};
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+        const int count = SDL_NumJoysticks();
+        for (int i = 0; i < count; ++i) {
+            SDL_Joystick* joystick = SDL_JoystickOpen(i);
+            if (!joystick) {
+                qCWarning(lcInput) << "could not open joystick" << i << ":" << SDL_GetError();
+                continue;
+            }
+            const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+            if (auto it = joysticks_.find(id); it != joysticks_.end())
+                SDL_JoystickClose(it->second); // keep one reference per table entry
+            joysticks_[id] = joystick;
+            if (i < kSlots) {
+                const char* name = SDL_JoystickName(joystick);
+                gamepad_.names[i] = name ? QString::fromUtf8(name) : QString();
+            }
+        }
+        SDL_JoystickEventState(SDL_ENABLE);
+    }
+
+    void deInitJoysticks() {
+        for (const auto& [id, joystick] : joysticks_) {
+            if (joystick)
+                SDL_JoystickClose(joystick);
+        }
+        joysticks_.clear();
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        SDL_JoystickEventState(SDL_IGNORE);
+    }
+
+    // After the table was rebuilt the old target may be closed: aim at the joystick of the last
+    // axis event if it is still in the table, otherwise at none until the next axis event.
+    void retarget() {
+        const auto it = joysticks_.find(lastInstance_);
+        currentJoystick_ = it != joysticks_.end() ? it->second : nullptr;
+    }
+
+    ChannelSender outbound_;
+    std::shared_ptr<SDL2Isolate::Control> control_;
+    CommandInbox commands_;
+    Gamepad gamepad_;
+    std::map<SDL_JoystickID, SDL_Joystick*> joysticks_;
+    SDL_Joystick* currentJoystick_ = nullptr;
+    SDL_JoystickID lastInstance_ = -1;
+    bool running_ = true;
+    bool terminateNow_ = false;
+    int rumbleMode_ = 0;
+};
+
+} // namespace
+
+void SDL2Isolate::entryPoint(ChannelSender outbound, std::shared_ptr<Control> control) {
+    IsolateLoop(std::move(outbound), control).run();
+    control->ended.store(true, std::memory_order_release);
+}
+
+std::unique_ptr<SDL2Isolate> SDL2Isolate::spawn(ChannelSender outbound) {
+    std::unique_ptr<SDL2Isolate> isolate(new SDL2Isolate);
+    isolate->thread_ = std::thread(&SDL2Isolate::entryPoint, std::move(outbound), isolate->control_);
+    return isolate;
+}
+
+void SDL2Isolate::terminate() {
+    control_->terminate.store(true, std::memory_order_release);
+}
+
+bool SDL2Isolate::waitForEnd(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!control_->ended.load(std::memory_order_acquire)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (thread_.joinable())
+        thread_.join();
+    return true;
+}
+
+SDL2Isolate::~SDL2Isolate() {
+    terminate();
+    if (!waitForEnd(std::chrono::seconds(2)) && thread_.joinable())
+        thread_.detach();
+}

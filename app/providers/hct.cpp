@@ -1,0 +1,371 @@
+#include "providers/hct.h"
+
+#include "providers/color_utils.h"
+
+#include <algorithm>
+#include <cmath>
+
+using color_utils::Vec3;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+double signum(double x) {
+    return x < 0 ? -1.0 : (x == 0 ? 0.0 : 1.0);
+}
+
+double lerp(double start, double stop, double amount) {
+    return (1.0 - amount) * start + amount * stop;
+}
+
+Vec3 matrixMultiply(const Vec3& row, const double (&matrix)[3][3]) {
+    return {row[0] * matrix[0][0] + row[1] * matrix[0][1] + row[2] * matrix[0][2],
+            row[0] * matrix[1][0] + row[1] * matrix[1][1] + row[2] * matrix[1][2],
+            row[0] * matrix[2][0] + row[1] * matrix[2][1] + row[2] * matrix[2][2]};
+}
+
+// CAM16 viewing conditions of the Material colour system: D65 white, an adapting luminance of
+// 200/π · Y(L* 50) / 100, a mid-grey (L* 50) background, average surround, no discounting.
+struct ViewingConditions {
+    double n, aw, nbb, ncb, c, nc, fl, fLRoot, z;
+    Vec3 rgbD;
+
+    static const ViewingConditions& standard() {
+        static const ViewingConditions vc = make();
+        return vc;
+    }
+
+private:
+    static ViewingConditions make() {
+        const Vec3 whitePoint{95.047, 100.0, 108.883};
+        const double adaptingLuminance = (200.0 / kPi) * color_utils::yFromLstar(50.0) / 100.0;
+        const double backgroundLstar = 50.0;
+        const double surround = 2.0;
+
+        const double rW = whitePoint[0] * 0.401288 + whitePoint[1] * 0.650173 + whitePoint[2] * -0.051461;
+        const double gW = whitePoint[0] * -0.250268 + whitePoint[1] * 1.204414 + whitePoint[2] * 0.045854;
+        const double bW = whitePoint[0] * -0.002079 + whitePoint[1] * 0.048952 + whitePoint[2] * 0.953127;
+        const double f = 0.8 + surround / 10.0;
+        const double c = f >= 0.9 ? lerp(0.59, 0.69, (f - 0.9) * 10.0) : lerp(0.525, 0.59, (f - 0.8) * 10.0);
+        double d = f * (1.0 - (1.0 / 3.6) * std::exp((-adaptingLuminance - 42.0) / 92.0));
+        d = d > 1.0 ? 1.0 : d < 0.0 ? 0.0 : d;
+        const Vec3 rgbD{d * (100.0 / rW) + 1.0 - d, d * (100.0 / gW) + 1.0 - d, d * (100.0 / bW) + 1.0 - d};
+        const double k = 1.0 / (5.0 * adaptingLuminance + 1.0);
+        const double k4 = k * k * k * k;
+        const double k4F = 1.0 - k4;
+        const double fl = k4 * adaptingLuminance + 0.1 * k4F * k4F * std::cbrt(5.0 * adaptingLuminance);
+        const double n = color_utils::yFromLstar(backgroundLstar) / whitePoint[1];
+        const double z = 1.48 + std::sqrt(n);
+        const double nbb = 0.725 / std::pow(n, 0.2);
+        const Vec3 factors{std::pow((fl * rgbD[0] * rW) / 100.0, 0.42), std::pow((fl * rgbD[1] * gW) / 100.0, 0.42),
+                           std::pow((fl * rgbD[2] * bW) / 100.0, 0.42)};
+        const Vec3 rgbA{(400.0 * factors[0]) / (factors[0] + 27.13), (400.0 * factors[1]) / (factors[1] + 27.13),
+                        (400.0 * factors[2]) / (factors[2] + 27.13)};
+        const double aw = (2.0 * rgbA[0] + rgbA[1] + 0.05 * rgbA[2]) * nbb;
+        return {n, aw, nbb, nbb, c, f, fl, std::pow(fl, 0.25), z, rgbD};
+    }
+};
+
+// CAM16 hue (degrees) and chroma of an sRGB colour.
+struct Cam16 {
+    double hue;
+    double chroma;
+
+    static Cam16 fromArgb(QRgb argb) {
+        const ViewingConditions& vc = ViewingConditions::standard();
+        const double redL = color_utils::linearized(qRed(argb));
+        const double greenL = color_utils::linearized(qGreen(argb));
+        const double blueL = color_utils::linearized(qBlue(argb));
+        const double x = 0.41233895 * redL + 0.35762064 * greenL + 0.18051042 * blueL;
+        const double y = 0.2126 * redL + 0.7152 * greenL + 0.0722 * blueL;
+        const double z = 0.01932141 * redL + 0.11916382 * greenL + 0.95034478 * blueL;
+
+        const double rC = 0.401288 * x + 0.650173 * y - 0.051461 * z;
+        const double gC = -0.250268 * x + 1.204414 * y + 0.045854 * z;
+        const double bC = -0.002079 * x + 0.048952 * y + 0.953127 * z;
+        const double rD = vc.rgbD[0] * rC;
+        const double gD = vc.rgbD[1] * gC;
+        const double bD = vc.rgbD[2] * bC;
+        const double rAF = std::pow((vc.fl * std::abs(rD)) / 100.0, 0.42);
+        const double gAF = std::pow((vc.fl * std::abs(gD)) / 100.0, 0.42);
+        const double bAF = std::pow((vc.fl * std::abs(bD)) / 100.0, 0.42);
+        const double rA = (signum(rD) * 400.0 * rAF) / (rAF + 27.13);
+        const double gA = (signum(gD) * 400.0 * gAF) / (gAF + 27.13);
+        const double bA = (signum(bD) * 400.0 * bAF) / (bAF + 27.13);
+
+        const double a = (11.0 * rA + -12.0 * gA + bA) / 11.0;
+        const double b = (rA + gA - 2.0 * bA) / 9.0;
+        const double u = (20.0 * rA + 20.0 * gA + 21.0 * bA) / 20.0;
+        const double p2 = (40.0 * rA + 20.0 * gA + bA) / 20.0;
+        const double atanDegrees = (std::atan2(b, a) * 180.0) / kPi;
+        const double hue = atanDegrees < 0      ? atanDegrees + 360.0
+                           : atanDegrees >= 360 ? atanDegrees - 360.0
+                                                : atanDegrees;
+
+        const double ac = p2 * vc.nbb;
+        const double j = 100.0 * std::pow(ac / vc.aw, vc.c * vc.z);
+        const double huePrime = hue < 20.14 ? hue + 360 : hue;
+        const double eHue = 0.25 * (std::cos((huePrime * kPi) / 180.0 + 2.0) + 3.8);
+        const double p1 = (50000.0 / 13.0) * eHue * vc.nc * vc.ncb;
+        const double t = (p1 * std::sqrt(a * a + b * b)) / (u + 0.305);
+        const double alpha = std::pow(t, 0.9) * std::pow(1.64 - std::pow(0.29, vc.n), 0.73);
+        return {hue, alpha * std::sqrt(j / 100.0)};
+    }
+};
+
+// Finds the sRGB colour for an HCT request. First Newton's method on CAM16 lightness J, which
+// succeeds whenever the request lies inside sRGB; otherwise a bisection along the edges of the
+// sRGB cube, cut by the plane of constant Y, for the boundary colour of the requested hue.
+namespace solver {
+
+constexpr double kScaledDiscountFromLinrgb[3][3] = {
+    {0.001200833568784504, 0.002389694492170889, 0.0002795742885861124},
+    {0.0005891086651375999, 0.0029785502573438758, 0.0003270666104008398},
+    {0.00010146692491640572, 0.0005364214359186694, 0.0032979401770712076},
+};
+constexpr double kLinrgbFromScaledDiscount[3][3] = {
+    {1373.2198709594231, -1100.4251190754821, -7.278681089101213},
+    {-271.815969077903, 559.6580465940733, -32.46047482791194},
+    {1.9622899599665666, -57.173814538844006, 308.7233197812385},
+};
+constexpr double kYFromLinrgb[3] = {0.2126, 0.7152, 0.0722};
+
+// Linear-RGB values (0..100) half way between neighbouring 8-bit codes: the planes where the
+// rounded sRGB colour changes. The bisection stops at them instead of at a tolerance.
+const double* criticalPlanes() {
+    static const auto planes = [] {
+        std::array<double, 255> p{};
+        for (int i = 0; i < 255; ++i) {
+            const double normalized = (i + 0.5) / 255.0;
+            p[i] = normalized <= 0.040449936 ? normalized / 12.92 * 100.0
+                                             : std::pow((normalized + 0.055) / 1.055, 2.4) * 100.0;
+        }
+        return p;
+    }();
+    return planes.data();
+}
+
+double sanitizeRadians(double angle) {
+    return std::fmod(angle + kPi * 8, kPi * 2);
+}
+
+double trueDelinearized(double rgbComponent) {
+    const double normalized = rgbComponent / 100.0;
+    double delinearized = 0.0;
+    if (normalized <= 0.0031308) {
+        delinearized = normalized * 12.92;
+    } else {
+        delinearized = 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
+    }
+    return delinearized * 255.0;
+}
+
+double chromaticAdaptation(double component) {
+    const double af = std::pow(std::abs(component), 0.42);
+    return signum(component) * 400.0 * af / (af + 27.13);
+}
+
+double hueOf(const Vec3& linrgb) {
+    const Vec3 scaledDiscount = matrixMultiply(linrgb, kScaledDiscountFromLinrgb);
+    const double rA = chromaticAdaptation(scaledDiscount[0]);
+    const double gA = chromaticAdaptation(scaledDiscount[1]);
+    const double bA = chromaticAdaptation(scaledDiscount[2]);
+    const double a = (11.0 * rA + -12.0 * gA + bA) / 11.0;
+    const double b = (rA + gA - 2.0 * bA) / 9.0;
+    return std::atan2(b, a);
+}
+
+bool areInCyclicOrder(double a, double b, double c) {
+    return sanitizeRadians(b - a) < sanitizeRadians(c - a);
+}
+
+Vec3 setCoordinate(const Vec3& source, double coordinate, const Vec3& target, int axis) {
+    const double t = (coordinate - source[axis]) / (target[axis] - source[axis]);
+    return {source[0] + (target[0] - source[0]) * t, source[1] + (target[1] - source[1]) * t,
+            source[2] + (target[2] - source[2]) * t};
+}
+
+bool isBounded(double x) {
+    return 0.0 <= x && x <= 100.0;
+}
+
+// The n-th of the twelve edges of the RGB cube, cut by the plane of the given Y; {-1,-1,-1} when the
+// plane misses that edge.
+Vec3 nthVertex(double y, int n) {
+    const double kR = kYFromLinrgb[0];
+    const double kG = kYFromLinrgb[1];
+    const double kB = kYFromLinrgb[2];
+    const double coordA = n % 4 <= 1 ? 0.0 : 100.0;
+    const double coordB = n % 2 == 0 ? 0.0 : 100.0;
+    if (n < 4) {
+        const double g = coordA;
+        const double b = coordB;
+        const double r = (y - g * kG - b * kB) / kR;
+        return isBounded(r) ? Vec3{r, g, b} : Vec3{-1.0, -1.0, -1.0};
+    }
+    if (n < 8) {
+        const double b = coordA;
+        const double r = coordB;
+        const double g = (y - r * kR - b * kB) / kG;
+        return isBounded(g) ? Vec3{r, g, b} : Vec3{-1.0, -1.0, -1.0};
+    }
+    const double r = coordA;
+    const double g = coordB;
+    const double b = (y - r * kR - g * kG) / kB;
+    return isBounded(b) ? Vec3{r, g, b} : Vec3{-1.0, -1.0, -1.0};
+}
+
+std::array<Vec3, 2> bisectToSegment(double y, double targetHue) {
+    Vec3 left{-1.0, -1.0, -1.0};
+    Vec3 right = left;
+    double leftHue = 0.0;
+    double rightHue = 0.0;
+    bool initialized = false;
+    bool uncut = true;
+    for (int n = 0; n < 12; n++) {
+        const Vec3 mid = nthVertex(y, n);
+        if (mid[0] < 0) {
+            continue;
+        }
+        const double midHue = hueOf(mid);
+        if (!initialized) {
+            left = mid;
+            right = mid;
+            leftHue = midHue;
+            rightHue = midHue;
+            initialized = true;
+            continue;
+        }
+        if (uncut || areInCyclicOrder(leftHue, midHue, rightHue)) {
+            uncut = false;
+            if (areInCyclicOrder(leftHue, targetHue, midHue)) {
+                right = mid;
+                rightHue = midHue;
+            } else {
+                left = mid;
+                leftHue = midHue;
+            }
+        }
+    }
+    return {left, right};
+}
+
+Vec3 bisectToLimit(double y, double targetHue) {
+    const auto segment = bisectToSegment(y, targetHue);
+    Vec3 left = segment[0];
+    double leftHue = hueOf(left);
+    Vec3 right = segment[1];
+    for (int axis = 0; axis < 3; axis++) {
+        if (left[axis] == right[axis]) {
+            continue;
+        }
+        int lPlane = -1;
+        int rPlane = 255;
+        if (left[axis] < right[axis]) {
+            lPlane = static_cast<int>(std::floor(trueDelinearized(left[axis]) - 0.5));
+            rPlane = static_cast<int>(std::ceil(trueDelinearized(right[axis]) - 0.5));
+        } else {
+            lPlane = static_cast<int>(std::ceil(trueDelinearized(left[axis]) - 0.5));
+            rPlane = static_cast<int>(std::floor(trueDelinearized(right[axis]) - 0.5));
+        }
+        for (int i = 0; i < 8; i++) {
+            if (std::abs(rPlane - lPlane) <= 1) {
+                break;
+            }
+            const int mPlane = static_cast<int>(std::floor((lPlane + rPlane) / 2.0));
+            const Vec3 mid = setCoordinate(left, criticalPlanes()[mPlane], right, axis);
+            const double midHue = hueOf(mid);
+            if (areInCyclicOrder(leftHue, targetHue, midHue)) {
+                right = mid;
+                rPlane = mPlane;
+            } else {
+                left = mid;
+                leftHue = midHue;
+                lPlane = mPlane;
+            }
+        }
+    }
+    return {(left[0] + right[0]) / 2, (left[1] + right[1]) / 2, (left[2] + right[2]) / 2};
+}
+
+double inverseChromaticAdaptation(double adapted) {
+    const double adaptedAbs = std::abs(adapted);
+    const double base = std::max(0.0, 27.13 * adaptedAbs / (400.0 - adaptedAbs));
+    return signum(adapted) * std::pow(base, 1.0 / 0.42);
+}
+
+// 0 when the request lies outside sRGB (no opaque colour is 0, so it cannot be mistaken for one).
+QRgb findResultByJ(double hueRadians, double chroma, double y) {
+    double j = std::sqrt(y) * 11.0;
+    const ViewingConditions& vc = ViewingConditions::standard();
+    const double tInnerCoeff = 1 / std::pow(1.64 - std::pow(0.29, vc.n), 0.73);
+    const double eHue = 0.25 * (std::cos(hueRadians + 2.0) + 3.8);
+    const double p1 = eHue * (50000.0 / 13.0) * vc.nc * vc.ncb;
+    const double hSin = std::sin(hueRadians);
+    const double hCos = std::cos(hueRadians);
+    for (int iterationRound = 0; iterationRound < 5; iterationRound++) {
+        const double jNormalized = j / 100.0;
+        const double alpha = chroma == 0.0 || j == 0.0 ? 0.0 : chroma / std::sqrt(jNormalized);
+        const double t = std::pow(alpha * tInnerCoeff, 1.0 / 0.9);
+        const double ac = vc.aw * std::pow(jNormalized, 1.0 / vc.c / vc.z);
+        const double p2 = ac / vc.nbb;
+        const double gamma = 23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11 * t * hCos + 108.0 * t * hSin);
+        const double a = gamma * hCos;
+        const double b = gamma * hSin;
+        const double rA = (460.0 * p2 + 451.0 * a + 288.0 * b) / 1403.0;
+        const double gA = (460.0 * p2 - 891.0 * a - 261.0 * b) / 1403.0;
+        const double bA = (460.0 * p2 - 220.0 * a - 6300.0 * b) / 1403.0;
+        const Vec3 scaled{inverseChromaticAdaptation(rA), inverseChromaticAdaptation(gA),
+                          inverseChromaticAdaptation(bA)};
+        const Vec3 linrgb = matrixMultiply(scaled, kLinrgbFromScaledDiscount);
+        if (linrgb[0] < 0 || linrgb[1] < 0 || linrgb[2] < 0) {
+            return 0;
+        }
+        const double fnj = kYFromLinrgb[0] * linrgb[0] + kYFromLinrgb[1] * linrgb[1] + kYFromLinrgb[2] * linrgb[2];
+        if (fnj <= 0) {
+            return 0;
+        }
+        if (iterationRound == 4 || std::abs(fnj - y) < 0.002) {
+            if (linrgb[0] > 100.01 || linrgb[1] > 100.01 || linrgb[2] > 100.01) {
+                return 0;
+            }
+            return color_utils::argbFromLinrgb(linrgb);
+        }
+        // Newton's method, with 2 · fn(j) / j standing in for the derivative fn'(j).
+        j = j - (fnj - y) * j / (2 * fnj);
+    }
+    return 0;
+}
+
+QRgb solveToArgb(double hueDegrees, double chroma, double lstar) {
+    if (chroma < 0.0001 || lstar < 0.0001 || lstar > 99.9999) {
+        return color_utils::argbFromLstar(lstar);
+    }
+    hueDegrees = color_utils::sanitizeDegrees(hueDegrees);
+    const double hueRadians = hueDegrees / 180 * kPi;
+    const double y = color_utils::yFromLstar(lstar);
+    if (const QRgb exactAnswer = findResultByJ(hueRadians, chroma, y); exactAnswer != 0) {
+        return exactAnswer;
+    }
+    return color_utils::argbFromLinrgb(bisectToLimit(y, hueRadians));
+}
+
+} // namespace solver
+
+} // namespace
+
+Hct::Hct(QRgb argb) : m_argb(argb) {
+    const Cam16 cam = Cam16::fromArgb(argb);
+    m_hue = cam.hue;
+    m_chroma = cam.chroma;
+    m_tone = color_utils::lstarFromArgb(argb);
+}
+
+Hct Hct::fromArgb(QRgb argb) {
+    return Hct(argb);
+}
+
+Hct Hct::from(double hue, double chroma, double tone) {
+    return Hct(solver::solveToArgb(hue, chroma, tone));
+}

@@ -190,7 +190,7 @@ private slots:
 
         const auto changeSnapshot = [&h](const QStringList& expected) -> std::pair<Gamepad, Gamepad> {
             QList<Gamepad> list;
-            QTest::qWaitFor([&] {
+            (void)QTest::qWaitFor([&] {
                 list = h.snapshots();
                 return std::any_of(list.begin(), list.end(), [&](const Gamepad& g) { return g.names == expected; });
             }, 10000);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -107,6 +108,13 @@ Run runSampler(const std::vector<std::string>& args, const std::map<std::string,
     std::string pending;
     char buffer[65536];
     for (;;) {
+        // A run that stops producing lines for a minute is stuck: end it rather than hang.
+        pollfd pfd{pipeFds[0], POLLIN, 0};
+        if (poll(&pfd, 1, 60000) == 0) {
+            std::fprintf(stderr, "sampler produced nothing for 60 s, killed\n");
+            kill(pid, SIGKILL);
+            break;
+        }
         const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
         const int64_t t = nowNs();
         if (n <= 0)
@@ -198,18 +206,15 @@ void addLatency(Figures& f, const Run& run) {
     }
 }
 
-std::map<std::string, std::string> padAt(int rate, int samples) {
-    // Enough reports for the run to end by its count even when some are filtered.
-    const int ticks = samples * 3 + rate / 2;
-    return {{"PADSHIM_RATE", std::to_string(rate)},
-            {"PADSHIM_TICKS", std::to_string(ticks)},
-            {"PADSHIM_START_MS", "50"},
-            {"PADSHIM_AXES", "0"}};
+// The pad reports until the sampler has its count and quits SDL.
+std::map<std::string, std::string> padAt(int rate) {
+    return {{"PADSHIM_RATE", std::to_string(rate)}, {"PADSHIM_START_MS", "50"}, {"PADSHIM_AXES", "0"}};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     const int samples = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     const std::string count = std::to_string(samples);
@@ -220,8 +225,8 @@ int main(int argc, char** argv) {
     for (int rate : {125, 250, 500, 1000, 2000, 8000}) {
         Figures f;
         for (int r = 0; r < runs; ++r) {
-            addDuration(f, runSampler({"duration", count}, padAt(rate, samples)));
-            addLatency(f, runSampler({"resolution", count, "0"}, padAt(rate, samples)));
+            addDuration(f, runSampler({"duration", count}, padAt(rate)));
+            addLatency(f, runSampler({"resolution", count, "0"}, padAt(rate)));
         }
         const double trueMs = 1000.0 / rate;
         const double median = percentile(f.intervals, 0.5);
@@ -247,7 +252,7 @@ int main(int argc, char** argv) {
         double longest = 0;
         std::vector<double> all;
         for (int r = 0; r < runs; ++r) {
-            const Run run = runSampler({"duration", std::to_string(longRun)}, padAt(1000, longRun), s.wrapper);
+            const Run run = runSampler({"duration", std::to_string(longRun)}, padAt(1000), s.wrapper);
             for (const Line& l : run.lines) {
                 const auto fields = splitBar(l.text);
                 if (fields.size() == 3 && fields[0].empty()) {

@@ -1,0 +1,104 @@
+#include "sampler_link.h"
+
+#include "common/console.h"
+#include "common/process/line_splitter.h"
+#include "common/process/process_list.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+SamplerLink::SamplerLink(QObject* parent) : QObject(parent), m_program(defaultProgram()) {}
+
+SamplerLink::~SamplerLink() {
+    const QList<QProcess*> children = findChildren<QProcess*>(Qt::FindDirectChildrenOnly);
+    for (QProcess* child : children) {
+        processList().removeAll(child);
+        if (child->state() != QProcess::NotRunning) {
+            // A killed child is gone at once; this only collects its exit status, which the
+            // QProcess destructor would otherwise wait for with a warning.
+            child->disconnect(this);
+            child->kill();
+            child->waitForFinished(3000);
+        }
+    }
+}
+
+QString SamplerLink::defaultProgram() {
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("/stickprobe.exe");
+#else
+    const QString name = QStringLiteral("/stickprobe");
+#endif
+    // By its full path, so that neither the working directory nor PATH can put another program
+    // in its place.
+    return QCoreApplication::applicationDirPath() + name;
+}
+
+void SamplerLink::start(const QStringList& arguments) {
+    consoleLine(QStringLiteral("Start subTask[%1]").arg(arguments.value(0)));
+
+    auto* child = new QProcess(this);
+    if (!m_environment.isEmpty())
+        child->setProcessEnvironment(m_environment);
+
+    // One splitter per child: a tail left by one run must never be joined with the next run.
+    auto splitter = std::make_shared<LineSplitter>();
+    connect(child, &QProcess::readyReadStandardOutput, this,
+            [this, child, splitter] { take(child, *splitter, false); });
+    connect(child, &QProcess::finished, this, [this, child, splitter] {
+        take(child, *splitter, true);
+        if (child != m_process)
+            release(child);
+    });
+    connect(child, &QProcess::errorOccurred, this, [this, child](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        processList().removeAll(child);
+        if (isCurrent(child))
+            consoleLine(QStringLiteral("Cannot start the sampler %1: %2").arg(m_program, child->errorString()));
+        if (child != m_process)
+            release(child);
+    });
+
+    const QPointer<QProcess> previous = m_process;
+    m_process = child;
+    m_listening = true;
+    // The previous child stays until it has ended; a running one is released when it finishes.
+    if (previous && previous->state() == QProcess::NotRunning)
+        release(previous);
+
+    processList().append(child);
+    child->start(m_program, arguments);
+}
+
+void SamplerLink::kill() {
+    if (!m_process)
+        return;
+    m_listening = false;
+    m_process->kill();
+    processList().removeAll(m_process);
+}
+
+void SamplerLink::take(QProcess* child, LineSplitter& splitter, bool closed) {
+    const QByteArray chunk = child->readAllStandardOutput();
+    if (!isCurrent(child))
+        return;
+    const int malformed = splitter.malformedLines();
+    // A receiver may reset the holder in the middle of a chunk; from then on nothing more of
+    // this child is passed on.
+    const auto pass = [this, child](const QString& line) {
+        if (isCurrent(child))
+            emit lineReceived(line);
+    };
+    splitter.feed(chunk, pass);
+    if (closed)
+        splitter.finish(pass);
+    if (splitter.malformedLines() != malformed)
+        consoleLine(QStringLiteral("Sampler output is not UTF-8, line dropped"));
+}
+
+void SamplerLink::release(QProcess* child) {
+    processList().removeAll(child);
+    child->deleteLater();
+}

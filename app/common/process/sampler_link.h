@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+class LineSplitter;
+
+// A test holder's link to the sampler program: starts one child per run, turns its standard
+// output into lines and stops it. Each holder owns one link; the child it started last is its
+// `process`. Only that child's output is passed on, and only until it is killed: lines of a
+// killed or replaced run that are still in the pipe are dropped.
+class SamplerLink : public QObject {
+    Q_OBJECT
+public:
+    explicit SamplerLink(QObject* parent = nullptr);
+    ~SamplerLink() override;
+
+    // The sampler installed beside the app's own executable.
+    [[nodiscard]] static QString defaultProgram();
+
+    [[nodiscard]] QString program() const { return m_program; }
+    // Absolute path of the sampler to start.
+    void setProgram(const QString& program) { m_program = program; }
+    // Environment of later children; without one they get the app's own.
+    void setEnvironment(const QProcessEnvironment& environment) { m_environment = environment; }
+
+    // Writes "Start subTask[<mode>]" and starts the sampler with `arguments`, the mode first. Returns at
+    // once; the child's lines arrive as lineReceived. A child that cannot be started writes a
+    // diagnostic line and sends nothing.
+    void start(const QStringList& arguments);
+    // Kills the current child and drops it from processList. Does nothing before the first start.
+    void kill();
+
+    // The child started last, also after it was killed or ended; null before the first start.
+    [[nodiscard]] QProcess* process() const { return m_process; }
+
+signals:
+    void lineReceived(const QString& line);
+
+private:
+    void take(QProcess* child, LineSplitter& splitter, bool closed);
+    [[nodiscard]] bool isCurrent(const QProcess* child) const { return m_listening && child == m_process; }
+    void release(QProcess* child);
+
+    QString m_program;
+    QProcessEnvironment m_environment;
+    QPointer<QProcess> m_process;
+    bool m_listening = false;
+};

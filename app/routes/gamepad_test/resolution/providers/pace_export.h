@@ -1,0 +1,13 @@
+#pragma once
+
+#include "routes/gamepad_test/resolution/models/resolution_model.h"
+
+#include <QByteArray>
+
+// The text file of a pace run: header, one row per entry, the separator, the figures and the
+// rarest paces. Line feeds only, also on Windows, and one at the very end.
+[[nodiscard]] QByteArray paceExportText(const ResolutionModel& model);
+
+// A speed in its shortest form that reads back as the same number, with at least one digit
+// after the point: 2.0, 0.5, 12.345678.
+[[nodiscard]] QByteArray paceSpeedText(double speed);

@@ -1,0 +1,177 @@
+#include "resolution_provider.h"
+
+#include "common/console.h"
+#include "common/process/sampler_link.h"
+#include "routes/gamepad_test/resolution/providers/desktop_folder.h"
+#include "routes/gamepad_test/resolution/providers/pace_export.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QStringView>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+ResolutionProvider::ResolutionProvider(QObject* parent)
+    : QObject(parent), m_paceTable(this), m_link(new SamplerLink(this)) {
+    connect(m_link, &SamplerLink::lineReceived, this, &ResolutionProvider::listData);
+    reset();
+}
+
+ResolutionProvider::~ResolutionProvider() {
+    // The link goes first, so that no line reaches a half-destroyed holder.
+    delete m_link;
+}
+
+void ResolutionProvider::setSampleCount(int count) {
+    if (count == m_sampleCount)
+        return;
+    const bool wasComplete = complete();
+    m_sampleCount = count;
+    emit sampleCountChanged();
+    if (complete() != wasComplete)
+        emit completeChanged();
+}
+
+void ResolutionProvider::setTestAxis(int axis) {
+    if (axis == m_testAxis)
+        return;
+    m_testAxis = axis;
+    emit testAxisChanged();
+}
+
+void ResolutionProvider::setBtnReset(bool on) {
+    if (on == m_btnReset)
+        return;
+    m_btnReset = on;
+    emit btnResetChanged();
+}
+
+QProcess* ResolutionProvider::process() const {
+    return m_link->process();
+}
+
+void ResolutionProvider::setSamplerProgram(const QString& program) {
+    m_link->setProgram(program);
+}
+
+void ResolutionProvider::setSamplerEnvironment(const QProcessEnvironment& environment) {
+    m_link->setEnvironment(environment);
+}
+
+void ResolutionProvider::getStd() {
+    m_link->start({QStringLiteral("resolution"), QString::number(m_sampleCount), QString::number(m_testAxis)});
+}
+
+void ResolutionProvider::listData(const QString& line) {
+    const QList<QStringView> fields = QStringView(line).split(u'|');
+    if (fields.size() < 4)
+        return; // "start|0", the banner, "exit|0", empty lines
+
+    // Everything is parsed and checked before anything is stored, so a bad line changes nothing.
+    // The sampler prints 16-bit positions; a field outside the int range counts as no number.
+    bool ok = fields.size() >= 7;
+    int index = 0;
+    std::array<int, 4> raw{};
+    double speed = 0.0;
+    if (ok)
+        index = fields[1].trimmed().toInt(&ok);
+    for (int i = 0; ok && i < 4; ++i)
+        raw[i] = fields[2 + i].trimmed().toInt(&ok);
+    if (ok)
+        speed = fields[6].trimmed().toDouble(&ok);
+    if (!ok || index < 0 || index >= m_model.entries.size() || m_testAxis < 0 || m_testAxis > 3) {
+        consoleLine(QStringLiteral("Deal pollRateListData err"));
+        return;
+    }
+
+    const qint64 oldMin = m_model.minPace;
+    const qint64 oldMax = m_model.maxPace;
+    const qint64 oldAvg = m_model.avgPace;
+    const bool wasComplete = complete();
+    const int oldReceived = m_receivedCount;
+
+    PaceState& entry = m_model.entries[index];
+    entry.axes = {qint64(raw[0]), -qint64(raw[1]), qint64(raw[2]), -qint64(raw[3])};
+    entry.speed = speed;
+    const qint64 value = entry.axes[m_testAxis];
+
+    if (index == 0) {
+        // The first value only sets the start; centring and dead zone make its step meaningless.
+        m_paceSum = 0;
+        m_model.maxPace = 0;
+        m_model.minPace = 65535;
+        entry.pace = std::abs(value);
+    } else {
+        // Whatever entry index - 1 holds takes part, its placeholders too.
+        const PaceState& previous = m_model.entries[index - 1];
+        qint64 step = std::abs(value - previous.axes[m_testAxis]);
+        if (step == 0)
+            step = previous.pace; // a repeated value never makes a zero step
+        entry.pace = step;
+        m_model.maxPace = std::max(m_model.maxPace, step);
+        m_model.minPace = std::min(m_model.minPace, step);
+        m_paceSum += step;
+        m_model.avgPace = std::llround(double(m_paceSum) / double(index));
+    }
+    entry.value = value;
+    m_receivedCount = index + 1;
+
+    m_paceTable.entryChanged(index);
+    if (m_receivedCount != oldReceived)
+        emit receivedCountChanged();
+    if (complete() != wasComplete)
+        emit completeChanged();
+    if (m_model.minPace != oldMin || m_model.maxPace != oldMax || m_model.avgPace != oldAvg)
+        emit figuresChanged();
+}
+
+void ResolutionProvider::reset() {
+    const bool wasComplete = complete();
+    const int oldReceived = m_receivedCount;
+    m_receivedCount = 0;
+    killProcess();
+
+    m_paceTable.beginReplace();
+    m_model.minPace = 0;
+    m_model.maxPace = 0;
+    m_model.avgPace = 0;
+    m_model.entries = QList<PaceState>(m_sampleCount);
+    m_paceTable.endReplace(&m_model.entries);
+
+    if (m_receivedCount != oldReceived)
+        emit receivedCountChanged();
+    if (complete() != wasComplete)
+        emit completeChanged();
+    emit figuresChanged();
+}
+
+void ResolutionProvider::killProcess() {
+    m_link->kill();
+}
+
+void ResolutionProvider::dispose() {
+    killProcess();
+}
+
+bool ResolutionProvider::saveDataToLocal() {
+    const QByteArray text = paceExportText(m_model);
+    const QString folder = desktopFolder();
+    if (folder.isEmpty()) {
+        consoleLine(QStringLiteral("write path err: the desktop folder is unknown"));
+        return false;
+    }
+    const QString path = QDir::toNativeSeparators(folder + u'/' + exportFileName);
+
+    // Written beside the target and renamed over it: an earlier file is replaced whole or kept,
+    // never left half-written.
+    QSaveFile file(QDir::fromNativeSeparators(path));
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    if (!written) {
+        consoleLine(QStringLiteral("write path err: ") + path + QStringLiteral(": ") + file.errorString());
+        return false;
+    }
+    emit dataSaved(path);
+    return true;
+}

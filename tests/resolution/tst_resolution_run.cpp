@@ -1,0 +1,107 @@
+// A whole pace run: the holder starts the real sampler, which reads a virtual pad whose left
+// stick moves down in steps of 7 at a fixed rate.
+#include "console_capture.h"
+#include "fake_sampler.h"
+
+#include "common/process/process_list.h"
+#include "routes/gamepad_test/resolution/providers/resolution_provider.h"
+
+#include <QtTest>
+
+namespace {
+
+// The pad sets axis 1 to 7k - 30000 at tick k.
+QProcessEnvironment padEnvironment(int rateHz) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", PADSHIM_PATH);
+    env.insert("SDL_VIDEODRIVER", "dummy");
+    env.insert("PADSHIM_RATE", QString::number(rateHz));
+    env.insert("PADSHIM_AXES", "1");
+    env.insert("PADSHIM_START_MS", "50");
+    return env;
+}
+
+} // namespace
+
+class TestResolutionRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    // 500 samples of left Y: every value is one the pad set, negated, in the order it set them.
+    void fullRun() {
+        ResolutionProvider provider;
+        provider.setSamplerProgram(STICKPROBE_PATH);
+        provider.setSamplerEnvironment(padEnvironment(500));
+        provider.setSampleCount(500);
+        provider.setTestAxis(1);
+        provider.reset();
+        ConsoleCapture console;
+
+        provider.getStd();
+        QTRY_VERIFY_WITH_TIMEOUT(provider.complete(), 60000);
+        QCOMPARE(provider.receivedCount(), provider.sampleCount());
+        QCOMPARE(provider.process()->arguments(), (QStringList{"resolution", "500", "1"}));
+        QCOMPARE(console.count("Start subTask[resolution]"), 1);
+        QVERIFY(!console.text().contains("Deal pollRateListData err"));
+
+        const QList<PaceState>& entries = provider.model().entries;
+        qint64 lastTick = -1;
+        qint64 sum = 0;
+        qint64 smallest = 65535;
+        qint64 largest = 0;
+        for (int i = 0; i < 500; ++i) {
+            const PaceState& e = entries[i];
+            const QString where = QStringLiteral("entry %1 value %2").arg(i).arg(e.value);
+            QCOMPARE(e.axes[1], e.value);
+            QCOMPARE(e.axes[0], 0);
+            QCOMPARE(e.axes[2], 0);
+            QCOMPARE(e.axes[3], 0);
+            const qint64 raw = -e.value;
+            QVERIFY2((raw + 30000) % 7 == 0, qPrintable(where));
+            const qint64 tick = (raw + 30000) / 7;
+            QVERIFY2(tick > lastTick, qPrintable(where));
+            lastTick = tick;
+            QVERIFY2(e.speed >= 0.0, qPrintable(where));
+            if (i == 0) {
+                QCOMPARE(e.pace, qAbs(e.value));
+                continue;
+            }
+            QCOMPARE(e.pace, qAbs(e.value - entries[i - 1].value));
+            sum += e.pace;
+            smallest = std::min(smallest, e.pace);
+            largest = std::max(largest, e.pace);
+        }
+        QCOMPARE(provider.paceSum(), sum);
+        QCOMPARE(provider.minPace(), smallest);
+        QCOMPARE(provider.maxPace(), largest);
+        QCOMPARE(provider.avgPace(), std::llround(double(sum) / 499.0));
+        QCOMPARE(smallest % 7, 0);
+
+        QTRY_COMPARE_WITH_TIMEOUT(provider.process()->state(), QProcess::NotRunning, 20000);
+        QCOMPARE(provider.process()->exitCode(), 0);
+    }
+
+    // Reset during a run kills the sampler; nothing it wrote afterwards reaches the table.
+    void resetDuringRun() {
+        ResolutionProvider provider;
+        provider.setSamplerProgram(STICKPROBE_PATH);
+        QProcessEnvironment env = padEnvironment(100);
+        env.insert("PADSHIM_AXES", "0");
+        provider.setSamplerEnvironment(env);
+        provider.getStd();
+        QTRY_VERIFY_WITH_TIMEOUT(provider.receivedCount() >= 3, 30000);
+        const qint64 pid = provider.process()->processId();
+        QVERIFY(processList().contains(provider.process()));
+
+        provider.reset();
+        QVERIFY(!processList().contains(provider.process()));
+        QTRY_VERIFY_WITH_TIMEOUT(!processExists(pid), 20000);
+        QTest::qWait(200);
+        QCOMPARE(provider.receivedCount(), 0);
+        for (const PaceState& e : provider.model().entries)
+            QCOMPARE(e.value, PaceState::noValue);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestResolutionRun)
+#include "tst_resolution_run.moc"

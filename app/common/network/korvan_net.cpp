@@ -1,0 +1,264 @@
+#include "korvan_net.h"
+
+#include "common/console.h"
+#include "models/user_info/user_response_model.h"
+#include "settings.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLocale>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+
+#include <memory>
+
+namespace {
+
+bool isJsonContentType(const QByteArray& contentType) {
+    const QByteArray mediaType = contentType.split(';').value(0).trimmed().toLower();
+    return mediaType == "application/json" || mediaType == "text/json" || mediaType.endsWith("+json");
+}
+
+// A JSON value as text: strings unchanged, numbers in decimal, everything else as compact JSON.
+QString textForm(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double: {
+        const QVariant number = value.toVariant();
+        if (number.typeId() == QMetaType::LongLong) {
+            return QString::number(number.toLongLong());
+        }
+        return QString::number(number.toDouble(), 'g', QLocale::FloatingPointShortest);
+    }
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("null");
+}
+
+// Wraps a completion so that it runs only while the caller's context object still exists; the
+// operation itself (and its console lines) runs to its end either way.
+template <typename... Args>
+std::function<void(Args...)> whileAlive(QObject* context, std::function<void(Args...)> done) {
+    Q_ASSERT(context);
+    return [guard = QPointer<QObject>(context), done = std::move(done)](Args... args) {
+        if (guard && done) {
+            done(args...);
+        }
+    };
+}
+
+} // namespace
+
+// What came back for one request.
+struct KorvanNet::Response {
+    bool answered = false; // the service sent a status line
+    int status = 0;
+    QString failure; // the client's description when the service did not answer
+    bool hasBody = false;
+    bool isJson = false;
+    QJsonValue json; // the parsed body when isJson
+    QString text;    // the body as text
+
+    [[nodiscard]] bool accepted() const { return answered && status >= 200 && status <= 299; }
+    [[nodiscard]] QJsonObject object() const { return isJson ? json.toObject() : QJsonObject(); }
+    [[nodiscard]] QString bodyText() const { return isJson ? textForm(json) : text; }
+};
+
+KorvanNet::KorvanNet(QObject* parent)
+    : KorvanNet(QUrl(QString::fromUtf8(settings::accountServiceBase)),
+                caCertificatesFromFile(QString::fromUtf8(settings::extraCaCertificate)), parent) {}
+
+KorvanNet::KorvanNet(const QUrl& baseAddress, const QList<QSslCertificate>& extraCaCertificates, QObject* parent)
+    : QObject(parent), m_baseAddress(baseAddress), m_sslConfiguration(QSslConfiguration::defaultConfiguration()) {
+    // Relative paths resolve below the base only when it ends in "/".
+    if (!m_baseAddress.path().endsWith(QLatin1Char('/'))) {
+        m_baseAddress.setPath(m_baseAddress.path() + QLatin1Char('/'));
+    }
+    if (!extraCaCertificates.isEmpty()) {
+        // Setting any CA list switches off the on-demand loading of the system's CAs, so they are
+        // named explicitly: the extra CA comes on top of them, it does not replace them.
+        m_sslConfiguration.setCaCertificates(QSslConfiguration::systemCaCertificates() + extraCaCertificates);
+    }
+}
+
+QList<QSslCertificate> KorvanNet::caCertificatesFromFile(const QString& path) {
+    if (path.isEmpty()) {
+        return {};
+    }
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(path, QSsl::Pem);
+    if (certificates.isEmpty()) {
+        consoleLine(QStringLiteral("No CA certificate could be read from ") + path);
+    }
+    return certificates;
+}
+
+void KorvanNet::sendMsg(const QString& phone, QObject* context, TextResult done) {
+    _send("POST", QStringLiteral("v1/sms/send"), QJsonObject{{QStringLiteral("phone"), phone}},
+          [done = whileAlive(context, std::move(done))](const Response& response) {
+              if (response.accepted()) {
+                  consoleLine(QStringLiteral("验证码已发送: ") + response.bodyText());
+                  done(QStringLiteral("ok"));
+                  return;
+              }
+              if (!response.answered) {
+                  const QString line = QStringLiteral("Request error: ") + response.failure;
+                  consoleLine(line);
+                  done(line);
+                  return;
+              }
+              const QJsonValue msg = response.object().value(QLatin1String("msg"));
+              const QString statusText = QStringLiteral("HTTP %1").arg(response.status);
+              consoleLine(QStringLiteral("Request error: ") + (msg.isUndefined() ? statusText : textForm(msg)));
+
+              // The service's word about the phone number. The caller takes "" and "ok" for success,
+              // so a rejection must never come back as either.
+              const QJsonValue phoneMessage = msg.toObject().value(QLatin1String("phone"));
+              QString result;
+              if (phoneMessage.isString() || phoneMessage.isDouble()) {
+                  result = textForm(phoneMessage);
+              } else if (msg.isString()) {
+                  result = msg.toString();
+              }
+              if (result.isEmpty() || result == QLatin1String("ok")) {
+                  result = QStringLiteral("Request error: ") + statusText;
+              }
+              done(result);
+          });
+}
+
+void KorvanNet::loginAndRegisterWithCode(const QString& phone, const QString& code, QObject* context, TextResult done) {
+    _login(QStringLiteral("v1/user/loginAndRegisterByPhone"),
+           QJsonObject{{QStringLiteral("phone"), phone}, {QStringLiteral("code"), code}}, context, std::move(done));
+}
+
+void KorvanNet::loginWithPwd(const QString& account, const QString& password, QObject* context, TextResult done) {
+    _login(QStringLiteral("v1/user/login"),
+           QJsonObject{{QStringLiteral("account"), account}, {QStringLiteral("password"), password}}, context,
+           std::move(done));
+}
+
+void KorvanNet::getUserInfo(const QString& token, QObject* context, UserInfoResult done) {
+    const QByteArray name = "token";
+    m_defaultHeaders.removeIf([&name](const auto& header) { return header.first == name; });
+    m_defaultHeaders.append({name, token.toUtf8()});
+
+    _send("GET", QStringLiteral("v1/user/getUserinfo"), std::nullopt,
+          [done = whileAlive(context, std::move(done))](const Response& response) {
+              if (response.answered && response.status == 200) {
+                  if (!response.isJson || !response.json.isObject()) {
+                      done(QStringLiteral("the body is not a JSON object"));
+                      return;
+                  }
+                  QString failure;
+                  const std::optional<UserResponseModel> record =
+                      UserResponseModel::fromJson(response.json.toObject(), &failure);
+                  if (!record) {
+                      done(failure);
+                      return;
+                  }
+                  consoleLine(QString::number(record->data.info.coin));
+              } else if (response.accepted()) {
+                  consoleLine(QStringLiteral("Error: ") + QString::number(response.status));
+              } else if (!response.answered) {
+                  consoleLine(QStringLiteral("Request error: ") + response.failure);
+              } else {
+                  consoleLine(QStringLiteral("Request error: ") + QString::number(response.status) +
+                              QStringLiteral(" - ") + textForm(response.object().value(QLatin1String("msg"))));
+              }
+              done(QString());
+          });
+}
+
+void KorvanNet::_login(const QString& path, const QJsonObject& body, QObject* context, TextResult done) {
+    _send("POST", path, body, [done = whileAlive(context, std::move(done))](const Response& response) {
+        if (!response.accepted() || !response.hasBody) {
+            done(QString());
+            return;
+        }
+        const QJsonValue data = response.object().value(QLatin1String("data"));
+        const QJsonValue token = data.toObject().value(QLatin1String("token"));
+        // A token is a string or a number; anything else (missing, null, an object) is no token.
+        done(token.isString() || token.isDouble() ? textForm(token) : QString());
+    });
+}
+
+void KorvanNet::_send(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
+                      ResponseHandler handle) {
+    QNetworkRequest request(m_baseAddress.resolved(QUrl(path)));
+    request.setSslConfiguration(m_sslConfiguration);
+    // Any status other than 2xx is a failure; a redirect is not followed (nor is the token header
+    // carried to wherever it points).
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // The client keeps no state besides its settings and the token header: no cookies.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    for (const auto& [name, value] : std::as_const(m_defaultHeaders)) {
+        request.setRawHeader(name, value);
+    }
+
+    QNetworkReply* reply = nullptr;
+    if (body) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        reply = m_network.sendCustomRequest(request, method, QJsonDocument(*body).toJson(QJsonDocument::Compact));
+    } else {
+        reply = m_network.sendCustomRequest(request, method);
+    }
+
+    // The connect time-out: it runs until the connection is up (TLS included) and the request has
+    // gone out; from then on the service may take as long as it likes.
+    auto* connectTimer = new QTimer(reply);
+    connectTimer->setSingleShot(true);
+    auto timedOut = std::make_shared<bool>(false);
+    connect(connectTimer, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    connect(reply, &QNetworkReply::encrypted, connectTimer, &QTimer::stop);
+    connect(reply, &QNetworkReply::requestSent, connectTimer, &QTimer::stop);
+    connect(reply, &QNetworkReply::metaDataChanged, connectTimer, &QTimer::stop);
+    connectTimer->start(m_connectTimeout);
+
+    connect(reply, &QNetworkReply::finished, this,
+            [reply, timedOut, handle = std::move(handle), timeout = m_connectTimeout] {
+                reply->deleteLater();
+                Response response;
+                const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+                response.answered = status.isValid();
+                response.status = status.toInt();
+                if (*timedOut) {
+                    response.failure = QStringLiteral("Connection timed out after %1 s")
+                                           .arg(std::chrono::duration<double>(timeout).count());
+                } else if (!response.answered) {
+                    response.failure = reply->errorString();
+                }
+                const QByteArray raw = reply->isOpen() ? reply->readAll() : QByteArray(); // closed when aborted
+                response.text = QString::fromUtf8(raw); // malformed sequences become U+FFFD
+                const bool jsonType =
+                    isJsonContentType(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+                response.hasBody = jsonType ? raw.size() >= 2 : !raw.isEmpty();
+                if (jsonType && response.hasBody) {
+                    QJsonParseError error{};
+                    const QJsonDocument document = QJsonDocument::fromJson(response.text.toUtf8(), &error);
+                    if (error.error == QJsonParseError::NoError) {
+                        response.isJson = true;
+                        response.json =
+                            document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+                    }
+                }
+                handle(response);
+            });
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QJsonObject;
+
+// The client of the maker's account service: HTTPS with JSON bodies.
+//
+// One instance serves the whole run; the operations share its network access, its TLS settings and
+// its default headers (the "token" header that getUserInfo sets goes with every later request).
+// Every operation is asynchronous and calls its completion on this object's thread, but only while
+// `context` still exists. Failures are turned into results; none is thrown. A token's value is never
+// written to the console.
+class KorvanNet : public QObject {
+    Q_OBJECT
+public:
+    using TextResult = std::function<void(const QString&)>;
+    // Empty when the operation completed normally, otherwise why the user record could not be decoded.
+    using UserInfoResult = std::function<void(const QString& decodeFailure)>;
+
+    static constexpr std::chrono::milliseconds defaultConnectTimeout = std::chrono::seconds(180);
+
+    // The service and the extra trusted CA of the build settings.
+    explicit KorvanNet(QObject* parent = nullptr);
+    // `baseAddress` is an https address of the service ending in "/"; `extraCaCertificates` are
+    // trusted in addition to the system's CAs.
+    KorvanNet(const QUrl& baseAddress, const QList<QSslCertificate>& extraCaCertificates, QObject* parent = nullptr);
+
+    [[nodiscard]] QUrl baseAddress() const { return m_baseAddress; }
+
+    // How long establishing a connection (TCP and TLS) may take. Waiting for an answer on an
+    // established connection has no limit.
+    void setConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
+    [[nodiscard]] std::chrono::milliseconds connectTimeout() const { return m_connectTimeout; }
+
+    // The certificates of a PEM file; none for an empty path. A file that cannot be read is reported
+    // on the console and yields none, so the service is then only trusted through the system's CAs.
+    static QList<QSslCertificate> caCertificatesFromFile(const QString& path);
+
+    // Asks the service to send an SMS code. Yields "ok", or a text for the user.
+    void sendMsg(const QString& phone, QObject* context, TextResult done);
+    // Logs in (and registers an unknown number) with an SMS code. Yields the token, or "" on any failure.
+    void loginAndRegisterWithCode(const QString& phone, const QString& code, QObject* context, TextResult done);
+    // Logs in with a password. Yields the token, or "" on any failure.
+    void loginWithPwd(const QString& account, const QString& password, QObject* context, TextResult done);
+    // Sets the default "token" header and fetches the user record.
+    void getUserInfo(const QString& token, QObject* context, UserInfoResult done);
+
+private:
+    struct Response;
+    using ResponseHandler = std::function<void(const Response&)>;
+
+    void _send(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
+               ResponseHandler handle);
+    void _login(const QString& path, const QJsonObject& body, QObject* context, TextResult done);
+
+    QNetworkAccessManager m_network;
+    QUrl m_baseAddress;
+    QSslConfiguration m_sslConfiguration;
+    QList<std::pair<QByteArray, QByteArray>> m_defaultHeaders;
+    std::chrono::milliseconds m_connectTimeout = defaultConnectTimeout;
+};

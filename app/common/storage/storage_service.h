@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The result of the last successful login, kept across runs for the user of the operating system:
+//   "token"      in the platform's secret store (Secret Service, Windows Credential Manager, Keychain),
+//                never in a plain file
+//   "loginTime"  in the per-user preference store, as local ISO 8601 text without a zone,
+//                e.g. 2025-03-07T09:15:42.120
+//
+// Every operation is asynchronous: its completion runs later on the calling thread, and only while
+// `context` still exists. When the secret store cannot be reached, each operation completes with a
+// diagnostic line on the console; nothing is then written anywhere else in its place, and a token's
+// value never appears on the console.
+class StorageService {
+public:
+    StorageService() = delete;
+
+    // Stores the token, then (once that has worked) the current local time as "loginTime".
+    // Also drops a plain-text token that an older version left in the preference store.
+    // `saved` is false when the token could not be stored; "loginTime" is then left as it was.
+    static void saveToken(const QString& token, QObject* context, std::function<void(bool saved)> done);
+
+    // The stored token, or nothing. A plain-text token left in the preference store by an older
+    // version is moved into the secret store on the way; while the secret store is unavailable it
+    // stays where it is (for a later move) and nothing is yielded.
+    static void getToken(QObject* context, std::function<void(const std::optional<QString>& token)> done);
+
+    // Nothing when no "loginTime" is stored. A stored text that is not a date-time yields an
+    // invalid QDateTime, which the caller must treat as an expired login.
+    static void getLoginTime(QObject* context, std::function<void(const std::optional<QDateTime>& time)> done);
+
+    // Removes the token, then "loginTime". Removing what is not there is no error. When the token
+    // cannot be removed, "loginTime" stays, so that the expired login is still seen as expired at the
+    // next start; `cleared` is false then.
+    static void clearToken(QObject* context, std::function<void(bool cleared)> done);
+
+    // "loginTime" text of a date-time: local time, milliseconds always; years outside 0 to 9999 with
+    // a sign and six digits. QDateTime carries no microseconds, so none are written.
+    [[nodiscard]] static QString formatLoginTime(const QDateTime& time);
+    // An ISO 8601 date-time (local when it carries no zone; a fraction beyond milliseconds is cut
+    // off); an invalid QDateTime for any other text.
+    [[nodiscard]] static QDateTime parseLoginTime(const QString& text);
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Makes a private CA and a TLS server certificate signed by it with the `openssl` command:
+//   <dir>/ca.pem       the CA certificate, the one that clients add to their trusted CAs
+//   <dir>/server.pem   the server certificate, valid for the given host names and IP addresses
+//   <dir>/server.key   its private key (owner-only permissions)
+// The CA's private key is thrown away once the server certificate is signed, so nothing else can
+// ever be issued under a CA that a client has been told to trust.
+// Runs openssl synchronously: meant for a tool's start-up and for test set-up.
+class CertificateMaker {
+public:
+    static bool make(const QString& dir, const QStringList& names, QString* error);
+
+    [[nodiscard]] static QString caPath(const QString& dir);
+    [[nodiscard]] static QString certificatePath(const QString& dir);
+    [[nodiscard]] static QString keyPath(const QString& dir);
+};

@@ -1,0 +1,137 @@
+// The rumble page's state: trigger bars and labels, what it tells the input worker and when, and
+// the worker's motors through virtual pads (the shim is preloaded into this test).
+#include "common/function/trigger_label.h"
+#include "padshim.h"
+#include "providers/gamepad_provider.h"
+#include "routes/gamepad_test/rumble/providers/rumble_provider.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+Gamepad triggers(int left, int right, int lsX = 0) {
+    Gamepad g;
+    g.leftTrigger = left;
+    g.rightTrigger = right;
+    g.lsX = lsX;
+    return g;
+}
+
+QList<RumbleType> sent(CommandInbox& inbox) {
+    QList<RumbleType> types;
+    for (const QVariant& m : inbox.takeAll())
+        types << m.value<RumbleType>();
+    return types;
+}
+
+QByteArrayList rumbleLines(const QString& path) {
+    QFile f(path);
+    QByteArrayList lines;
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("rumble"))
+                lines << line;
+    return lines;
+}
+
+} // namespace
+
+class TestRumbleProvider : public QObject {
+    Q_OBJECT
+private slots:
+    void labels_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("below range") << -0.1 << "0";
+        QTest::newRow("at rest") << 0.0 << "0/255";
+        QTest::newRow("half rounds up") << 0.5 << "128/255";
+        QTest::newRow("0.3") << 0.3 << "77/255";
+        QTest::newRow("full") << 1.0 << "255/255";
+        QTest::newRow("above range") << 1.5 << "0";
+    }
+    void labels() {
+        QFETCH(double, x);
+        QFETCH(QString, label);
+        QCOMPARE(convertTo255Form(x), label);
+    }
+
+    // Bars follow the triggers; a snapshot that moves only the sticks tells nobody.
+    void barsFollowTheTriggers() {
+        SnapshotFeed feed;
+        RumbleProvider rumble(&feed, CommandSender());
+        QSignalSpy spy(&rumble, &RumbleProvider::triggersChanged);
+        QCOMPARE(rumble.leftLabel(), QStringLiteral("0/255"));
+
+        feed.add(QVariant::fromValue(triggers(65535, 32768)));
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(rumble.leftValue(), 1.0);
+        QCOMPARE(rumble.leftLabel(), QStringLiteral("255/255"));
+        QCOMPARE(rumble.rightLabel(), QStringLiteral("128/255"));
+
+        feed.add(QVariant::fromValue(triggers(65535, 32768, 999)));
+        feed.add(QVariant::fromValue(triggers(0, 0)));
+        QTRY_COMPARE(spy.count(), 2);
+        QCOMPARE(rumble.rightValue(), 0.0);
+    }
+
+    // Creation asks for the handle motors, a button press for its motors, disposal for none; a
+    // choice made before the worker announced its channel goes out once the channel arrives.
+    void messagesToTheWorker() {
+        SnapshotFeed feed;
+        CommandInbox inbox;
+        auto rumble = std::make_unique<RumbleProvider>(&feed, CommandSender());
+        QSignalSpy chosen(rumble.get(), &RumbleProvider::rumbleControlled);
+        rumble->controlRumble(RumbleType::trigger);
+        QCOMPARE(chosen.count(), 1);
+        feed.add(QVariant::fromValue(inbox.sender()));
+        QCoreApplication::processEvents(); // the feed delivers after the call that queued it
+        QCOMPARE(sent(inbox), QList<RumbleType>{RumbleType::trigger});
+
+        rumble->controlRumble(RumbleType::joystick);
+        rumble->controlRumble(RumbleType::joystick);
+        rumble->controlRumble(7); // not a motor choice
+        QCOMPARE(sent(inbox), (QList<RumbleType>{RumbleType::joystick, RumbleType::joystick}));
+        rumble.reset(); // the page goes away
+        QCOMPARE(sent(inbox), QList<RumbleType>{RumbleType::none});
+
+        RumbleProvider withChannel(&feed, inbox.sender());
+        QCOMPARE(sent(inbox), QList<RumbleType>{RumbleType::joystick});
+    }
+
+    // Through the real worker: with the right trigger held, entering the page drives the handle
+    // motors, "Trigger" the trigger motors, and leaving the page stops both.
+    void motorsOfTheWorker() {
+        QTemporaryDir dir;
+        const QString log = dir.filePath("shim.log");
+        qputenv("PADSHIM_PADS", "Pad A");
+        qputenv("PADSHIM_LOG", log.toLocal8Bit());
+        GamepadProvider gamepad;
+        QTRY_VERIFY_WITH_TIMEOUT(gamepad.commandChannel().isValid(), 10000);
+
+        auto rumble = std::make_unique<RumbleProvider>(gamepad.stream(), gamepad.commandChannel());
+        padshim::setAxis(0, 5, -32768 + 20000); // the axis event that carries the mode
+        QTRY_COMPARE_WITH_TIMEOUT(rumble->rightTrigger(), 20000, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rumbleLines(log).contains("rumble 0 0 20000"), 10000);
+        QVERIFY(!rumbleLines(log).contains("rumble_triggers 0 0 20000"));
+
+        rumble->controlRumble(RumbleType::trigger);
+        padshim::setAxis(0, 0, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(rumbleLines(log).contains("rumble_triggers 0 0 20000"), 10000);
+
+        rumble.reset();
+        padshim::setAxis(0, 0, 2000);
+        QTest::qWait(200); // the worker takes "none" at that event and stops renewing
+        const qsizetype settled = rumbleLines(log).size();
+        padshim::setAxis(0, 5, -32768 + 30000);
+        QTest::qWait(300);
+        const QByteArrayList after = rumbleLines(log).mid(settled);
+        for (const QByteArray& line : after)
+            QVERIFY2(!line.endsWith(" 0 30000"), line);
+        gamepad.dispose();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRumbleProvider)
+#include "tst_rumble_provider.moc"

@@ -1,0 +1,119 @@
+#include "login_provider.h"
+
+#include "common/console.h"
+#include "common/network/korvan_net.h"
+#include "common/storage/storage_service.h"
+#include "settings.h"
+
+#include <QDesktopServices>
+
+LoginProvider::LoginProvider(KorvanNet* net, Ticker* ticker, QObject* parent)
+    : QObject(parent), m_net(net), m_countdown(ticker, this),
+      m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+    Q_ASSERT(m_net);
+}
+
+void LoginProvider::setPhoneController(const QString& text) {
+    if (text == m_phone)
+        return;
+    m_phone = text;
+    emit phoneControllerChanged();
+}
+
+void LoginProvider::setSecretController(const QString& text) {
+    if (text == m_secret)
+        return;
+    m_secret = text;
+    emit secretControllerChanged();
+}
+
+void LoginProvider::_switchLoginMethod(int method) {
+    if ((method != codeMethod && method != passwordMethod) || method == m_loginMethod)
+        return;
+    m_loginMethod = method;
+    emit loginMethodChanged();
+}
+
+bool LoginProvider::_checkPhoneNumber() {
+    if (m_phone.trimmed().size() == 11)
+        return true;
+    emit notice(QStringLiteral("请输入正确的手机号"), true);
+    return false;
+}
+
+bool LoginProvider::_checkPwd() {
+    if (!m_secret.isEmpty())
+        return true;
+    emit notice(QStringLiteral("请输入密码/验证码"), true);
+    return false;
+}
+
+void LoginProvider::login() {
+    if (m_loginMethod == codeMethod)
+        _loginWithMsg();
+    else
+        _loginWithPwd();
+}
+
+void LoginProvider::_loginWithMsg() {
+    _login(codeMethod);
+}
+
+void LoginProvider::_loginWithPwd() {
+    _login(passwordMethod);
+}
+
+void LoginProvider::_login(int method) {
+    if (!_checkPhoneNumber() || !_checkPwd())
+        return;
+    // Every press runs a login of its own, with the texts as they are in the inputs.
+    auto done = [this, method](const QString& token) {
+        if (!token.isEmpty()) {
+            _completeLogin(token);
+            return;
+        }
+        emit notice(method == codeMethod ? QStringLiteral("手机号/验证码错误")
+                                         : QStringLiteral("登录失败, 请检查网络环境, 账号/密码是否正确"),
+                    false);
+    };
+    if (method == codeMethod)
+        m_net->loginAndRegisterWithCode(m_phone, m_secret, this, std::move(done));
+    else
+        m_net->loginWithPwd(m_phone, m_secret, this, std::move(done));
+}
+
+void LoginProvider::_completeLogin(const QString& token) {
+    m_net->getUserInfo(token, this, [this, token](const QString& decodeFailure) {
+        if (!decodeFailure.isEmpty()) {
+            // The service's user record is not what the app expects: the login ends here and the
+            // token is not kept. The failure names a member, never a value.
+            consoleLine(QStringLiteral("getUserInfo err: ") + decodeFailure);
+            return;
+        }
+        // A token the secret store refused is reported by the store; the user is in for this run
+        // all the same and is asked to log in again at the next start.
+        StorageService::saveToken(token, this, [this](bool) { emit replaceRoute(QStringLiteral("./test")); });
+    });
+}
+
+void LoginProvider::_sendMsg() {
+    if (!m_countdown.canSend()) {
+        consoleLine(QStringLiteral("计时未到, 不能请求发送验证码"));
+        return;
+    }
+    if (!_checkPhoneNumber())
+        return;
+    const QString phone = m_phone;
+    m_net->sendMsg(phone, this, [this, phone](const QString& result) {
+        if (!result.isEmpty() && result != QLatin1String("ok")) {
+            emit notice(result, false);
+            return;
+        }
+        consoleLine(phone);
+        m_countdown.start();
+    });
+}
+
+void LoginProvider::_forgetPwd() {
+    m_openUrl(QUrl(QString::fromUtf8(settings::passwordResetPage)));
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "send_countdown_provider.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class KorvanNet;
+class Ticker;
+
+// State and actions of the login page: the two inputs, the login method, the send-code countdown,
+// the input checks and the requests to the account service. The page shows `notice` in its notice
+// bar and follows `replaceRoute` once a login has been stored. One holder per display of the page;
+// completions that arrive after it is gone are dropped.
+//
+// Neither the password nor the code is ever written to the console, and the token only goes to
+// the account service and the token store.
+class LoginProvider : public QObject {
+    Q_OBJECT
+    // The texts of the phone input and of the password/code input (one input for both methods).
+    Q_PROPERTY(QString phoneController READ phoneController WRITE setPhoneController NOTIFY phoneControllerChanged)
+    Q_PROPERTY(QString secretController READ secretController WRITE setSecretController NOTIFY secretControllerChanged)
+    // 1: SMS code (the default), 2: password.
+    Q_PROPERTY(int loginMethod READ loginMethod NOTIFY loginMethodChanged)
+    Q_PROPERTY(SendCountdownProvider* countdown READ countdown CONSTANT)
+public:
+    static constexpr int codeMethod = 1;
+    static constexpr int passwordMethod = 2;
+
+    using UrlOpener = std::function<void(const QUrl&)>;
+
+    // `net` must outlive the holder. `ticker` drives the send-code countdown (see
+    // SendCountdownProvider); without one it runs on a one-second timer.
+    explicit LoginProvider(KorvanNet* net, Ticker* ticker = nullptr, QObject* parent = nullptr);
+
+    [[nodiscard]] QString phoneController() const { return m_phone; }
+    void setPhoneController(const QString& text);
+    [[nodiscard]] QString secretController() const { return m_secret; }
+    void setSecretController(const QString& text);
+    [[nodiscard]] int loginMethod() const { return m_loginMethod; }
+    [[nodiscard]] SendCountdownProvider* countdown() { return &m_countdown; }
+
+    // How a web address reaches the browser; by default the desktop's handler.
+    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+
+    // 1 or 2; the inputs and a running countdown stay as they are.
+    Q_INVOKABLE void _switchLoginMethod(int method);
+
+    // The phone text, without white space at both ends, has exactly 11 characters; otherwise the
+    // notice "请输入正确的手机号" replaces the one shown.
+    Q_INVOKABLE bool _checkPhoneNumber();
+    // The password/code text is not empty (not trimmed: a single space passes); otherwise the
+    // notice "请输入密码/验证码" replaces the one shown.
+    Q_INVOKABLE bool _checkPwd();
+
+    // Logs in with the current method (Enter in either input, the login button).
+    Q_INVOKABLE void login();
+    Q_INVOKABLE void _loginWithMsg();
+    Q_INVOKABLE void _loginWithPwd();
+    // Requests an SMS code for the phone number and starts the countdown once it has gone out.
+    Q_INVOKABLE void _sendMsg();
+    // Opens the password-reset page in the browser.
+    Q_INVOKABLE void _forgetPwd();
+
+signals:
+    void phoneControllerChanged();
+    void secretControllerChanged();
+    void loginMethodChanged();
+    // A text for the notice bar. `replaceShown`: the notice shown now goes first; otherwise this
+    // one follows it.
+    void notice(const QString& text, bool replaceShown);
+    // The login is stored: the page gives way to `route` ("./test") and leaves the navigation stack.
+    void replaceRoute(const QString& route);
+
+private:
+    void _login(int method);
+    void _completeLogin(const QString& token);
+
+    KorvanNet* m_net;
+    SendCountdownProvider m_countdown;
+    UrlOpener m_openUrl;
+    QString m_phone;
+    QString m_secret;
+    int m_loginMethod = codeMethod;
+};

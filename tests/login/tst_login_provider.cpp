@@ -1,0 +1,333 @@
+// The login page's holder against a scripted account service on loopback and a throw-away
+// Secret Service (see tests/support/with-keyring).
+#include "certificate_maker.h"
+#include "common/network/korvan_net.h"
+#include "common/storage/storage_service.h"
+#include "fake_account_service.h"
+#include "manual_ticker.h"
+#include "routes/login/login_provider.h"
+#include "settings.h"
+#include "stdout_capture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int waitMs = 30000;
+
+const QString phone = QStringLiteral("13800138000");
+const QString probePhone = QStringLiteral("probe");
+const QString codePath = QStringLiteral("v1/user/loginAndRegisterByPhone");
+const QString passwordPath = QStringLiteral("v1/user/login");
+const QString sendPath = QStringLiteral("v1/sms/send");
+const QString userInfoPath = QStringLiteral("v1/user/getUserinfo");
+const QString wrongCode = QStringLiteral("手机号/验证码错误");
+const QString wrongPassword = QStringLiteral("登录失败, 请检查网络环境, 账号/密码是否正确");
+
+const QByteArray userRecord = R"({"status":0,"errorcode":0,"data":{"id":7,"phone":"13800138000","account":"a",
+    "info":{"username":"u","gender":0,"avatar":"","birthday":"","coin":42,"exp":0,"level":1,
+            "draw_lottery_counts":0,"count_follow":"0","count_fans":"0","description":"","games":"","address":""},
+    "auth":{"username_style":"","avatar_pendant":"","status_symbol":"","bgimg":""},
+    "foruminfo":{"count":0,"hot_count":"0"}}})";
+
+} // namespace
+
+class TestLoginProvider : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void checks_data();
+    void checks();
+    void loginRefused_data();
+    void loginRefused();
+    void loginStoresTokenAndLeaves_data();
+    void loginStoresTokenAndLeaves();
+    void undecodableUserRecordStoresNothing();
+    void codeRequestRejected();
+    void codeRequestStartsTheCountdown();
+    void forgetPwdOpensTheResetPage();
+
+private:
+    // The requests the service received from the holder, once everything sent before this call
+    // has been answered (a request of our own goes last and is left out).
+    QList<HttpRequest> requestsSoFar();
+    std::optional<QString> storedToken();
+    void setInputs(int method, const QString& phoneText, const QString& secret);
+
+    QTemporaryDir m_certificates;
+    std::unique_ptr<FakeAccountService> m_service;
+    std::unique_ptr<KorvanNet> m_net;
+    std::unique_ptr<LoginProvider> m_login;
+    ManualTicker* m_ticker = nullptr;
+    std::unique_ptr<QSignalSpy> m_notices;
+    std::unique_ptr<QSignalSpy> m_routes;
+};
+
+QList<HttpRequest> TestLoginProvider::requestsSoFar() {
+    bool answered = false;
+    m_net->sendMsg(probePhone, this, [&answered](const QString&) { answered = true; });
+    if (!QTest::qWaitFor([&answered] { return answered; }, waitMs))
+        return {};
+    QList<HttpRequest> requests = m_service->requests();
+    requests.removeIf([](const HttpRequest& request) {
+        return QJsonDocument::fromJson(request.body).object().value("phone").toString() == probePhone;
+    });
+    return requests;
+}
+
+std::optional<QString> TestLoginProvider::storedToken() {
+    bool done = false;
+    std::optional<QString> token;
+    StorageService::getToken(this, [&](const std::optional<QString>& stored) {
+        done = true;
+        token = stored;
+    });
+    (void)QTest::qWaitFor([&done] { return done; }, waitMs);
+    return done ? token : std::optional<QString>(QStringLiteral("<no completion>"));
+}
+
+void TestLoginProvider::setInputs(int method, const QString& phoneText, const QString& secret) {
+    m_login->_switchLoginMethod(method);
+    m_login->setPhoneController(phoneText);
+    m_login->setSecretController(secret);
+}
+
+void TestLoginProvider::initTestCase() {
+    QVERIFY(m_certificates.isValid());
+    QString error;
+    QVERIFY2(CertificateMaker::make(m_certificates.path(), {"127.0.0.1"}, &error), qPrintable(error));
+}
+
+void TestLoginProvider::init() {
+    m_service = std::make_unique<FakeAccountService>();
+    QVERIFY(m_service->start(m_certificates.path()));
+    m_service->setReply(sendPath, 200, "{}");
+    m_net = std::make_unique<KorvanNet>(
+        m_service->baseAddress(), KorvanNet::caCertificatesFromFile(CertificateMaker::caPath(m_certificates.path())));
+    m_ticker = new ManualTicker;
+    m_login = std::make_unique<LoginProvider>(m_net.get(), m_ticker);
+    m_notices = std::make_unique<QSignalSpy>(m_login.get(), &LoginProvider::notice);
+    m_routes = std::make_unique<QSignalSpy>(m_login.get(), &LoginProvider::replaceRoute);
+
+    bool cleared = false;
+    StorageService::clearToken(this, [&cleared](bool) { cleared = true; });
+    QVERIFY(QTest::qWaitFor([&cleared] { return cleared; }, waitMs));
+}
+
+void TestLoginProvider::cleanup() {
+    m_routes.reset();
+    m_notices.reset();
+    m_login.reset();
+    m_net.reset();
+    m_service.reset();
+}
+
+void TestLoginProvider::checks_data() {
+    QTest::addColumn<QString>("phoneText");
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<bool>("phoneOk");
+    QTest::addColumn<bool>("secretOk");
+
+    QTest::newRow("10 digits") << "1380013800"
+                               << "pw" << false << true;
+    QTest::newRow("11 digits") << phone << "pw" << true << true;
+    QTest::newRow("12 digits") << "138001380001"
+                               << "pw" << false << true;
+    QTest::newRow("spaces around 11 digits") << " \t13800138000  "
+                                             << "pw" << true << true;
+    QTest::newRow("empty phone") << ""
+                                 << "pw" << false << true;
+    QTest::newRow("empty secret") << phone << "" << true << false;
+    QTest::newRow("single space secret") << phone << " " << true << true;
+    QTest::newRow("both wrong") << "138"
+                                << "" << false << false;
+}
+
+void TestLoginProvider::checks() {
+    QFETCH(QString, phoneText);
+    QFETCH(QString, secret);
+    QFETCH(bool, phoneOk);
+    QFETCH(bool, secretOk);
+    const QString phoneNotice = QStringLiteral("请输入正确的手机号");
+    const QString secretNotice = QStringLiteral("请输入密码/验证码");
+    setInputs(LoginProvider::codeMethod, phoneText, secret);
+
+    QCOMPARE(m_login->_checkPhoneNumber(), phoneOk);
+    QCOMPARE(m_login->_checkPwd(), secretOk);
+    QList<QVariantList> expected;
+    if (!phoneOk)
+        expected.append({phoneNotice, true});
+    if (!secretOk)
+        expected.append({secretNotice, true});
+    QCOMPARE(*m_notices, expected);
+    if (phoneOk && secretOk)
+        return;
+
+    // A failed check stops every request, with the first failing check's notice only.
+    m_notices->clear();
+    const QString firstNotice = phoneOk ? secretNotice : phoneNotice;
+    m_login->_loginWithMsg();
+    m_login->_loginWithPwd();
+    expected = {{firstNotice, true}, {firstNotice, true}};
+    if (!phoneOk) {
+        m_login->_sendMsg();
+        expected.append({phoneNotice, true});
+    }
+    QCOMPARE(*m_notices, expected);
+    QCOMPARE(requestsSoFar().size(), 0);
+}
+
+void TestLoginProvider::loginRefused_data() {
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("secretMember");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("wrong code") << int(LoginProvider::codeMethod) << codePath << "code" << wrongCode;
+    QTest::newRow("wrong password") << int(LoginProvider::passwordMethod) << passwordPath << "password"
+                                    << wrongPassword;
+}
+
+void TestLoginProvider::loginRefused() {
+    QFETCH(int, method);
+    QFETCH(QString, path);
+    QFETCH(QString, secretMember);
+    QFETCH(QString, notice);
+    m_service->setReply(path, 401, R"({"msg":"refused"})");
+    const QString secret = QStringLiteral("Secret-4711 ");
+    setInputs(method, phone, secret);
+
+    StdoutCapture console;
+    m_login->login();
+    QVERIFY(QTest::qWaitFor([this] { return !m_notices->isEmpty(); }, waitMs));
+
+    // Shown after the notice on screen, not in its place.
+    QCOMPARE(*m_notices, (QList<QVariantList>{{notice, false}}));
+    QCOMPARE(m_routes->size(), 0);
+    QCOMPARE(m_login->phoneController(), phone);
+    QCOMPARE(m_login->secretController(), secret);
+    const QList<HttpRequest> requests = requestsSoFar();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests[0].path, path);
+    // The inputs' texts go out as they are.
+    QCOMPARE(QJsonDocument::fromJson(requests[0].body).object().value(secretMember).toString(), secret);
+    QVERIFY(!storedToken());
+    QVERIFY(!console.text().contains(secret.trimmed()));
+}
+
+void TestLoginProvider::loginStoresTokenAndLeaves_data() {
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("code") << int(LoginProvider::codeMethod) << codePath;
+    QTest::newRow("password") << int(LoginProvider::passwordMethod) << passwordPath;
+}
+
+void TestLoginProvider::loginStoresTokenAndLeaves() {
+    QFETCH(int, method);
+    QFETCH(QString, path);
+    const QString token = QStringLiteral("tök-9Ab/+=x");
+    const QString secret = QStringLiteral("Secret-0815");
+    m_service->setReply(path, 200, QJsonDocument(QJsonObject{{"data", QJsonObject{{"token", token}}}}).toJson());
+    m_service->setReply(userInfoPath, 200, userRecord);
+    setInputs(method, phone, secret);
+
+    StdoutCapture console;
+    m_login->login();
+    QVERIFY(QTest::qWaitFor([this] { return !m_routes->isEmpty(); }, waitMs));
+
+    QCOMPARE(*m_routes, (QList<QVariantList>{{QStringLiteral("./test")}}));
+    QCOMPARE(m_notices->size(), 0);
+    QCOMPARE(storedToken().value_or("<none>"), token);
+    const QList<HttpRequest> requests = requestsSoFar();
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests[0].path, path);
+    QCOMPARE(requests[1].path, userInfoPath);
+    QCOMPARE(requests[1].header("token"), token.toUtf8());
+    const QString output = console.text();
+    QVERIFY(!output.contains(token));
+    QVERIFY(!output.contains(secret));
+}
+
+void TestLoginProvider::undecodableUserRecordStoresNothing() {
+    m_service->setReply(passwordPath, 200, R"({"data":{"token":"tok-1"}})");
+    m_service->setReply(userInfoPath, 200, R"({"status":0,"errorcode":0})");
+    setInputs(LoginProvider::passwordMethod, phone, QStringLiteral("pw"));
+
+    StdoutCapture console;
+    m_login->login();
+    QVERIFY(QTest::qWaitFor([&console] { return console.text().contains("getUserInfo err: data: missing"); }, waitMs));
+
+    QCOMPARE(m_routes->size(), 0);
+    QCOMPARE(m_notices->size(), 0);
+    QVERIFY(!storedToken());
+}
+
+void TestLoginProvider::codeRequestRejected() {
+    m_service->setReply(sendPath, 400, R"({"msg":{"phone":"手机号格式错误"}})");
+    setInputs(LoginProvider::codeMethod, phone, QString());
+
+    m_login->_sendMsg();
+    QVERIFY(QTest::qWaitFor([this] { return !m_notices->isEmpty(); }, waitMs));
+
+    QCOMPARE(*m_notices, (QList<QVariantList>{{QStringLiteral("手机号格式错误"), false}}));
+    SendCountdownProvider* countdown = m_login->countdown();
+    QVERIFY(countdown->canSend());
+    QCOMPARE(countdown->sendLabel(), "发送验证码");
+    QVERIFY(!m_ticker->isActive());
+}
+
+void TestLoginProvider::codeRequestStartsTheCountdown() {
+    SendCountdownProvider* countdown = m_login->countdown();
+    setInputs(LoginProvider::codeMethod, phone, QString());
+
+    StdoutCapture console;
+    m_login->_sendMsg();
+    QVERIFY(QTest::qWaitFor([countdown] { return !countdown->canSend(); }, waitMs));
+    QCOMPARE(countdown->sendLabel(), "60S后重新获取");
+    QVERIFY(console.text().split('\n').contains(phone));
+
+    // A press during the countdown only writes its console line.
+    m_login->_sendMsg();
+    QVERIFY(console.text().endsWith("计时未到, 不能请求发送验证码\n"));
+    QCOMPARE(requestsSoFar().size(), 1);
+
+    // Switching to the password and back leaves the countdown running.
+    m_login->_switchLoginMethod(LoginProvider::passwordMethod);
+    m_ticker->fire();
+    m_login->_switchLoginMethod(LoginProvider::codeMethod);
+    QCOMPARE(countdown->sendLabel(), "59S后重新获取");
+
+    // Once it has run out, a new code can be requested.
+    m_ticker->fire(SendCountdownProvider::seconds - 1);
+    QCOMPARE(countdown->sendLabel(), "发送验证码");
+    QVERIFY(countdown->canSend());
+    m_login->_sendMsg();
+    QVERIFY(QTest::qWaitFor([countdown] { return !countdown->canSend(); }, waitMs));
+    QCOMPARE(countdown->sendLabel(), "60S后重新获取");
+    QCOMPARE(requestsSoFar().size(), 2);
+    QCOMPARE(m_notices->size(), 0);
+}
+
+void TestLoginProvider::forgetPwdOpensTheResetPage() {
+    QList<QUrl> opened;
+    m_login->setUrlOpener([&opened](const QUrl& url) { opened.append(url); });
+    m_login->_switchLoginMethod(LoginProvider::passwordMethod);
+
+    m_login->_forgetPwd();
+    QCOMPARE(opened, QList<QUrl>{QUrl(QString::fromUtf8(settings::passwordResetPage))});
+}
+
+QTEST_GUILESS_MAIN(TestLoginProvider)
+#include "tst_login_provider.moc"

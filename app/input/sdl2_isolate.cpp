@@ -30,6 +30,9 @@ public:
         qCWarning(lcInput) << "input worker starting";
         // Without a window of our own there is no focus to lose: never drop controller events.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        // SIGINT and SIGTERM belong to the app: SDL would turn them into a quit event that nobody
+        // here reads, and the app would no longer end when asked to.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(kVideoAndJoystick) != 0)
             qCCritical(lcInput) << "SDL_Init failed:" << SDL_GetError();
         // A second reference on the joystick subsystem: every re-enumeration releases one and

@@ -1,0 +1,179 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Padbench
+
+// The side panel: language, colour theme, exit, and the maker's contact data with a QR code.
+Drawer {
+    id: drawer
+    width: 304
+    height: parent ? parent.height : 800
+    padding: 10
+    background: Rectangle { color: Style.surface }
+
+    component DrawerRow: ItemDelegate {
+        id: entry
+        property string iconName
+        property string title
+        property string subtitle
+        Layout.fillWidth: true
+        leftPadding: 8
+        rightPadding: 8
+        contentItem: RowLayout {
+            spacing: 16
+            Icon { name: entry.iconName; color: Style.colorOnSurface; size: 24 }
+            Column {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    objectName: "title"
+                    width: parent.width
+                    text: entry.title
+                    color: Style.colorOnSurface
+                    font: Style.body
+                    elide: Text.ElideRight
+                }
+                Text {
+                    objectName: "subtitle"
+                    visible: text.length > 0
+                    width: parent.width
+                    text: entry.subtitle
+                    color: Style.colorOnSurface
+                    opacity: 0.75
+                    font.family: Style.body.family
+                    font.pixelSize: 13
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        RowLayout {
+            objectName: "SwitchLanguage"
+            Layout.fillWidth: true
+            Layout.leftMargin: 8
+            spacing: 16
+            Icon { name: "translate"; color: Style.colorOnSurface }
+            Text {
+                objectName: "languageText"
+                Layout.fillWidth: true
+                text: App.s.language
+                color: Style.colorOnSurface
+                font: Style.body
+            }
+            Switch {
+                id: languageSwitch
+                objectName: "languageSwitch"
+                checked: App.language.isZh
+                // Flips the language whatever position the switch reports, then follows it again.
+                onToggled: {
+                    App.language.isZh = !App.language.isZh
+                    checked = Qt.binding(() => App.language.isZh)
+                }
+            }
+        }
+
+        RowLayout {
+            objectName: "DropdownButtonExample"
+            Layout.fillWidth: true
+            Layout.leftMargin: 8
+            spacing: 16
+            Icon { name: "palette"; color: Style.colorOnSurface }
+            Text {
+                objectName: "themeSetText"
+                Layout.fillWidth: true
+                text: App.s.themeSet
+                color: Style.colorOnSurface
+                font: Style.body
+            }
+            ComboBox {
+                id: themeMenu
+                objectName: "themeMenu"
+                flat: true
+                implicitContentWidthPolicy: ComboBox.WidestText
+                model: App.theme.themeNames
+                currentIndex: App.theme.themeType
+                onActivated: index => App.theme.setTheme(index)
+                contentItem: Text {
+                    leftPadding: 8
+                    rightPadding: themeMenu.indicator.width
+                    text: themeMenu.displayText
+                    color: Style.secondary
+                    font.family: Style.body.family
+                    font.pixelSize: 14
+                    font.weight: Font.Black
+                    verticalAlignment: Text.AlignVCenter
+                }
+                delegate: ItemDelegate {
+                    required property string modelData
+                    required property int index
+                    width: themeMenu.width
+                    highlighted: themeMenu.highlightedIndex === index
+                    contentItem: Text {
+                        text: modelData
+                        color: Style.secondary
+                        font.family: Style.body.family
+                        font.pixelSize: 14
+                        font.weight: Font.Black
+                    }
+                }
+            }
+        }
+
+        DrawerRow {
+            objectName: "exitRow"
+            iconName: "exitToApp"
+            title: App.s.exitApp
+            onClicked: App.exitApp(drawer.Window.window)
+        }
+
+        Item { Layout.fillHeight: true }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            Layout.bottomMargin: 8
+            implicitHeight: 1
+            color: Style.colorOnSurface
+            opacity: 0.2
+        }
+
+        DrawerRow { objectName: "contactRow"; iconName: "phone"; title: App.s.contact; subtitle: MakerInfo.contactPhone }
+        DrawerRow { objectName: "emailRow"; iconName: "email"; title: App.s.email; subtitle: MakerInfo.serviceEmail }
+        DrawerRow {
+            objectName: "channelRow"
+            iconName: "liveTv"
+            title: App.s.channel
+            subtitle: "Korvan(点击跳转)"
+            onClicked: App.openLink(MakerInfo.channelPage)
+        }
+        DrawerRow {
+            objectName: "websiteRow"
+            iconName: "home"
+            title: App.s.website
+            subtitle: MakerInfo.websiteAddress
+            onClicked: App.openLink(MakerInfo.websiteAddress)
+        }
+
+        QrCode {
+            objectName: "wechatQrCode"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            implicitWidth: 100
+            implicitHeight: 100
+            quietZone: 10
+            text: MakerInfo.wechatContactLink
+            color: Style.primary
+        }
+        Text {
+            objectName: "wechatCaption"
+            Layout.alignment: Qt.AlignHCenter
+            text: App.s.wechat
+            color: Style.primary
+            font: Style.body
+        }
+    }
+}

@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+import Padbench
+
+// The test screen: the frame with its pages, and the drawer on both sides.
+Page {
+    id: screen
+    property alias body: body
+    readonly property alias leftDrawer: leftDrawer
+    readonly property alias rightDrawer: rightDrawer
+
+    background: Rectangle { color: Style.surface }
+
+    MainBody {
+        id: body
+        anchors.fill: parent
+        onMenuRequested: leftDrawer.open()
+    }
+
+    KorvanDrawer { id: leftDrawer; objectName: "leftDrawer"; edge: Qt.LeftEdge }
+    KorvanDrawer { id: rightDrawer; objectName: "rightDrawer"; edge: Qt.RightEdge }
+}

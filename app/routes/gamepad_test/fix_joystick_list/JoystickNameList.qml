@@ -1,0 +1,13 @@
+import QtQuick
+import Padbench
+
+// The connected-controller list. It owns its holder, which goes when the list leaves the screen.
+Item {
+    id: list
+    readonly property JoystickListProvider provider: App.createJoystickList(list)
+
+    implicitWidth: view.implicitWidth
+    implicitHeight: view.implicitHeight
+
+    JoystickListView { id: view; provider: list.provider }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Padbench
+
+// The root of the screens: the window, the theme and the named routes. The first page is the
+// only page on the stack; main() sizes, places and shows the window.
+ApplicationWindow {
+    id: window
+    visible: false
+    width: 900
+    height: 800
+    flags: Qt.Window | Qt.FramelessWindowHint
+    color: Style.surface
+    font: Style.body
+
+    Material.theme: Style.isDark ? Material.Dark : Material.Light
+    Material.primary: Style.primary
+    Material.accent: Style.primary
+    Material.background: Style.surface
+    Material.foreground: Style.colorOnSurface
+
+    // Route names and their pages. The login page takes "./login" when it exists.
+    readonly property var routes: ({ "./login": loginPage, "./test": testPage })
+    readonly property alias stack: stack
+
+    // Replaces whatever is shown by the page of `name`; nothing stays beneath it.
+    function pushReplacementNamed(name) {
+        stack.replace(null, routes[name])
+    }
+
+    Component { id: testPage; GamepadTest {} }
+    Component { id: loginPage; Page { background: Rectangle { color: Style.surface } } }
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: window.routes[App.initialRoute]
+    }
+}

@@ -1,0 +1,80 @@
+#include "ui/main_app.h"
+
+#include "catalogue/app_localization_delegate.h"
+#include "catalogue/s.h"
+#include "common/app_exit.h"
+#include "providers/gamepad_provider.h"
+#include "providers/joystick_list_provider.h"
+#include "providers/language_provider.h"
+#include "providers/left_stick_paint_provider.h"
+#include "providers/theme_provider.h"
+#include "ui/theme_roles.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QUrl>
+#include <QWindow>
+#include <QQmlEngine>
+#include <QtQml/qqml.h>
+
+MainApp::MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvider* language, bool needsLogin,
+                 QObject* parent)
+    : QObject(parent), m_gamepad(gamepad), m_theme(theme), m_language(language), m_catalogue(new S(this)),
+      m_roles(new ThemeRoles(theme, this)), m_needsLogin(needsLogin) {
+    connect(language, &LanguageProvider::isZhChanged, this, &MainApp::applyLocale);
+    applyLocale();
+}
+
+MainApp::~MainApp() {
+    QCoreApplication::removeTranslator(&m_qtTranslator);
+}
+
+QString MainApp::initialRoute() const {
+    return m_needsLogin ? QStringLiteral("./login") : QStringLiteral("./test");
+}
+
+QString MainApp::localeName() const {
+    return m_language->locale().name();
+}
+
+void MainApp::applyLocale() {
+    const AppLocale locale = m_language->locale();
+    AppLocalizationDelegate().load(locale);
+    QLocale::setDefault(QLocale(locale.name()));
+    // Qt's own texts of its standard controls, where the translations are installed.
+    // The theme menu shows its names in the language in force.
+    m_theme->setThemeMap(m_catalogue);
+    QCoreApplication::removeTranslator(&m_qtTranslator);
+    if (m_qtTranslator.load(QLocale(locale.name()), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_qtTranslator);
+    emit localeChanged();
+}
+
+JoystickListProvider* MainApp::createJoystickList(QObject* owner) {
+    auto* holder = new JoystickListProvider(m_gamepad->stream(), owner);
+    QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
+    return holder;
+}
+
+LeftStickPaintProvider* MainApp::createLeftStickPaint(QObject* owner) {
+    auto* holder = new LeftStickPaintProvider(m_gamepad->stream(), owner);
+    QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
+    return holder;
+}
+
+void MainApp::openLink(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (url.isValid() && !url.scheme().isEmpty())
+        QDesktopServices::openUrl(url);
+}
+
+void MainApp::exitApp(QWindow* window) {
+    ::exitApp(window);
+}
+
+void registerMainApp(MainApp* app) {
+    qmlRegisterSingletonInstance("Padbench", 1, 0, "App", app);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "catalogue/s.h"
+#include "providers/gamepad_provider.h"
+#include "providers/joystick_list_provider.h"
+#include "providers/language_provider.h"
+#include "providers/left_stick_paint_provider.h"
+#include "providers/theme_provider.h"
+#include "ui/theme_roles.h"
+
+#include <QObject>
+#include <QString>
+#include <QTranslator>
+#include <QWindow>
+#include <QtQml/qqmlregistration.h>
+
+// The screens' way to the app-wide objects: the gamepad feed, theme, language and catalogue,
+// the first route, and the few actions the screens forward (exit, opening a link, creating the
+// holders of the live controller views). Reached in QML as the singleton App; main() creates one
+// instance and hands it to registerMainApp before the first screen is loaded.
+class MainApp : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(MainAppState)
+    QML_UNCREATABLE("Created by main(); reached as App")
+    Q_PROPERTY(ThemeProvider* theme READ theme CONSTANT)
+    Q_PROPERTY(LanguageProvider* language READ language CONSTANT)
+    Q_PROPERTY(S* s READ catalogue CONSTANT)
+    Q_PROPERTY(ThemeRoles* roles READ roles CONSTANT)
+    Q_PROPERTY(bool needsLogin READ needsLogin CONSTANT)
+    // "./login" or "./test": the first and only page on the navigation stack at start.
+    Q_PROPERTY(QString initialRoute READ initialRoute CONSTANT)
+    // "zh_CN" or "en", following the language.
+    Q_PROPERTY(QString localeName READ localeName NOTIFY localeChanged)
+
+public:
+    MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvider* language, bool needsLogin,
+            QObject* parent = nullptr);
+    ~MainApp() override;
+
+    [[nodiscard]] GamepadProvider* gamepad() const { return m_gamepad; }
+    [[nodiscard]] ThemeProvider* theme() const { return m_theme; }
+    [[nodiscard]] LanguageProvider* language() const { return m_language; }
+    [[nodiscard]] S* catalogue() const { return m_catalogue; }
+    [[nodiscard]] ThemeRoles* roles() const { return m_roles; }
+    [[nodiscard]] bool needsLogin() const { return m_needsLogin; }
+    [[nodiscard]] QString initialRoute() const;
+    [[nodiscard]] QString localeName() const;
+
+    // Holders of the live controller views, owned by (and gone with) `owner`.
+    Q_INVOKABLE JoystickListProvider* createJoystickList(QObject* owner);
+    Q_INVOKABLE LeftStickPaintProvider* createLeftStickPaint(QObject* owner);
+
+    // Opens a web address in the default browser; an address that cannot be parsed or opened
+    // is ignored.
+    Q_INVOKABLE static void openLink(const QString& address);
+    // Kills the running samplers, closes the window and ends the app with exit code 0.
+    Q_INVOKABLE static void exitApp(QWindow* window);
+
+signals:
+    void localeChanged();
+
+private:
+    void applyLocale();
+
+    GamepadProvider* m_gamepad;
+    ThemeProvider* m_theme;
+    LanguageProvider* m_language;
+    S* m_catalogue;
+    ThemeRoles* m_roles;
+    bool m_needsLogin;
+    QTranslator m_qtTranslator;
+};
+
+// Makes `app` the QML singleton App of the module Padbench. Call once, before loading QML.
+void registerMainApp(MainApp* app);

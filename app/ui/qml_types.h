@@ -1,0 +1,48 @@
+#pragma once
+
+// The core library's holders as QML knows them: their properties, verbs and enums, but never
+// created from QML (the app-wide ones come from App, the view holders from App.create…).
+
+#include "catalogue/s.h"
+#include "providers/gamepad_provider.h"
+#include "providers/joystick_list_provider.h"
+#include "providers/language_provider.h"
+#include "providers/left_stick_paint_provider.h"
+#include "providers/theme_provider.h"
+
+#include <QtQml/qqml.h>
+
+struct ThemeProviderForeign {
+    Q_GADGET
+    QML_FOREIGN(ThemeProvider)
+    QML_NAMED_ELEMENT(ThemeProvider)
+    QML_UNCREATABLE("App-wide; reached as App.theme")
+};
+
+struct LanguageProviderForeign {
+    Q_GADGET
+    QML_FOREIGN(LanguageProvider)
+    QML_NAMED_ELEMENT(LanguageProvider)
+    QML_UNCREATABLE("App-wide; reached as App.language")
+};
+
+struct CatalogueForeign {
+    Q_GADGET
+    QML_FOREIGN(S)
+    QML_NAMED_ELEMENT(S)
+    QML_UNCREATABLE("App-wide; reached as App.s")
+};
+
+struct JoystickListProviderForeign {
+    Q_GADGET
+    QML_FOREIGN(JoystickListProvider)
+    QML_NAMED_ELEMENT(JoystickListProvider)
+    QML_UNCREATABLE("Made by App.createJoystickList")
+};
+
+struct LeftStickPaintProviderForeign {
+    Q_GADGET
+    QML_FOREIGN(LeftStickPaintProvider)
+    QML_NAMED_ELEMENT(LeftStickPaintProvider)
+    QML_UNCREATABLE("Made by App.createLeftStickPaint")
+};

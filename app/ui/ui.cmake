@@ -1,0 +1,60 @@
+# The screens: one QML module "Padbench" in the static library padbench_ui, on top of padbench_core.
+#
+# This file is the one place that lists the screens. A later page adds its QML files to
+# PADBENCH_QML_FILES and its QML glue (C++ types with QML_ELEMENT) to PADBENCH_QML_SOURCES, each
+# kept in the folder of its screen (routes/gamepad_test/<page>/, routes/login/, controls/); the
+# page then goes into PageIndex.qml (test pages) or the route table of ui/MainApp.qml (login).
+# Every QML file imports Padbench to reach the types of the other folders.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Qml Quick QuickControls2 Widgets)
+
+set(PADBENCH_QML_FILES
+    ui/MainApp.qml
+    controls/Style.qml
+    controls/Notice.qml
+    controls/Icon.qml
+    controls/BeginButton.qml
+    controls/TipsView.qml
+    controls/DividerVertical.qml
+    controls/ResultCard.qml
+    controls/SnackBar.qml
+    controls/SamplesButton.qml
+    controls/TitleBar.qml
+    controls/TitleBarButton.qml
+    controls/Logo.qml
+    controls/NavButton.qml
+    controls/KorvanDrawer.qml
+    routes/gamepad_test/GamepadTest.qml
+    routes/gamepad_test/MainBody.qml
+    routes/gamepad_test/PageIndex.qml
+    routes/gamepad_test/fix_joystick_list/JoystickNameList.qml
+    routes/gamepad_test/fix_joystick_list/JoystickListView.qml
+    routes/gamepad_test/fix_joystick_list/GamePadNameCard.qml
+    routes/gamepad_test/pollrate/LeftStickPaint.qml
+    routes/gamepad_test/pollrate/LeftJoystickPaintView.qml
+    routes/gamepad_test/pollrate/JoystickLSMove.qml
+)
+set(PADBENCH_QML_SOURCES
+    ui/main_app.cpp ui/main_app.h
+    ui/maker_info.cpp ui/maker_info.h
+    ui/qml_types.h
+    ui/qr_code_item.cpp ui/qr_code_item.h
+    ui/routes.h
+    ui/theme_roles.cpp ui/theme_roles.h
+    ui/window_manager.cpp ui/window_manager.h
+)
+set_source_files_properties(controls/Style.qml controls/Notice.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+
+qt_add_library(padbench_ui STATIC)
+qt_add_qml_module(padbench_ui
+    URI Padbench
+    VERSION 1.0
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Padbench
+    RESOURCE_PREFIX /qt/qml
+    QML_FILES ${PADBENCH_QML_FILES}
+    SOURCES ${PADBENCH_QML_SOURCES}
+)
+# The generated type registrations include the glue headers by their bare names.
+target_include_directories(padbench_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ui)
+# Widgets for QApplication: the chart component of the pace page needs it.
+target_link_libraries(padbench_ui PUBLIC padbench_core Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Widgets
+    PRIVATE PkgConfig::QRCODEGEN)

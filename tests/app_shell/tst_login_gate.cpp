@@ -1,0 +1,139 @@
+#include "common/login_gate.h"
+#include "common/storage/storage_service.h"
+#include "stdout_capture.h"
+
+#include <QSettings>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+constexpr qint64 hourMs = qint64(60) * 60 * 1000;
+constexpr qint64 dayMs = 24 * hourMs;
+const QString secret = QStringLiteral("tok-5f1e9a-secret");
+
+QSettings preferences() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "padbench", "padbench");
+}
+
+} // namespace
+
+class TestLoginGate : public QObject {
+    Q_OBJECT
+
+    // Runs the gate with a fixed "now" and returns needsLogin and the console lines it wrote.
+    static std::pair<bool, QString> runGate(const QDateTime& now) {
+        StdoutCapture capture;
+        std::optional<bool> needsLogin;
+        QObject context;
+        LoginGate::run(&context, [&](bool needs) { needsLogin = needs; }, [now] { return now; });
+        if (!QTest::qWaitFor([&] { return needsLogin.has_value(); }, 20000))
+            return {false, QStringLiteral("<gate never finished>")};
+        return {*needsLogin, capture.text()};
+    }
+
+    static void waitFor(const std::function<void(QObject*, std::function<void()>)>& operation) {
+        bool done = false;
+        QObject context;
+        operation(&context, [&done] { done = true; });
+        QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
+    }
+
+    static std::optional<QString> storedToken() {
+        std::optional<QString> token;
+        QObject context;
+        bool done = false;
+        StorageService::getToken(&context, [&](const std::optional<QString>& t) {
+            token = t;
+            done = true;
+        });
+        (void)QTest::qWaitFor([&] { return done; }, 20000);
+        return token;
+    }
+
+private slots:
+    void init() {
+        waitFor([](QObject* context, auto done) { StorageService::clearToken(context, [done](bool) { done(); }); });
+    }
+
+    void gate_data() {
+        QTest::addColumn<bool>("token");
+        QTest::addColumn<QVariant>("loginAge"); // ms before now; a string is stored as it is; null: none
+        QTest::addColumn<bool>("needsLogin");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("tokenAfter");
+        QTest::addColumn<bool>("timeAfter");
+
+        const QString none;
+        const QString noToken = QStringLiteral("No token found.");
+        const QString expired = QStringLiteral("Token expired, please log in again.");
+        QTest::newRow("empty store") << false << QVariant() << true << noToken << false << false;
+        QTest::newRow("30 d 23 h") << true << QVariant(30 * dayMs + 23 * hourMs) << false << none << true << true;
+        QTest::newRow("1 ms short of 31 d") << true << QVariant(31 * dayMs - 1) << false << none << true << true;
+        QTest::newRow("exactly 31 x 24 h") << true << QVariant(31 * dayMs) << true << expired << false << false;
+        QTest::newRow("400 d") << true << QVariant(400 * dayMs) << true << expired << false << false;
+        QTest::newRow("future time") << true << QVariant(-40 * dayMs) << false << none << true << true;
+        QTest::newRow("time without token") << false << QVariant(dayMs) << true << noToken << false << true;
+        QTest::newRow("token without time") << true << QVariant() << false << none << true << false;
+        QTest::newRow("unreadable time") << true << QVariant(QStringLiteral("last tuesday")) << true << expired
+                                         << false << false;
+    }
+
+    void gate() {
+        QFETCH(bool, token);
+        QFETCH(QVariant, loginAge);
+        QFETCH(bool, needsLogin);
+        QFETCH(QString, line);
+        QFETCH(bool, tokenAfter);
+        QFETCH(bool, timeAfter);
+
+        if (token)
+            waitFor([](QObject* context, auto done) {
+                StorageService::saveToken(secret, context, [done](bool) { done(); });
+            });
+        // The stored login time to the millisecond, as the store keeps it.
+        const QDateTime now = QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch());
+        if (loginAge.isNull())
+            preferences().remove("loginTime");
+        else if (loginAge.typeId() == QMetaType::QString)
+            preferences().setValue("loginTime", loginAge.toString());
+        else
+            preferences().setValue("loginTime", StorageService::formatLoginTime(now.addMSecs(-loginAge.toLongLong())));
+
+        const auto [needs, output] = runGate(now);
+        QCOMPARE(needs, needsLogin);
+        // The gate's own line comes last (the store may have said why it could not read a value).
+        const QStringList lines = output.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.isEmpty() ? QString() : lines.constLast(), line);
+        QVERIFY(!output.contains(secret));
+        QCOMPARE(storedToken().has_value(), tokenAfter);
+        QCOMPARE(preferences().contains("loginTime"), timeAfter);
+
+        // The start after an expired login finds nothing stored.
+        if (line.startsWith(u"Token expired")) {
+            const auto [again, secondOutput] = runGate(now);
+            QVERIFY(again);
+            QCOMPARE(secondOutput.trimmed(), QStringLiteral("No token found."));
+        }
+    }
+
+    void wholeDays_data() {
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<qint64>("days");
+        QTest::newRow("just under a day") << dayMs - 1 << qint64(0);
+        QTest::newRow("one day") << dayMs << qint64(1);
+        QTest::newRow("future, under a day") << -(dayMs - 1) << qint64(0);
+        QTest::newRow("future, 40 days") << -40 * dayMs << qint64(-40);
+    }
+
+    void wholeDays() {
+        QFETCH(qint64, elapsedMs);
+        QFETCH(qint64, days);
+        const QDateTime login(QDate(2025, 3, 7), QTime(9, 15, 42, 120));
+        QCOMPARE(LoginGate::elapsedWholeDays(login, login.addMSecs(elapsedMs)), days);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLoginGate)
+#include "tst_login_gate.moc"

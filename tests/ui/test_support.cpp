@@ -1,0 +1,41 @@
+#include "test_support.h"
+
+#include "padshim.h"
+
+#include <QPainter>
+
+#include <zbar.h>
+
+using namespace zbar;
+
+bool TestSupport::setAxis(int pad, int axis, int value) {
+    return padshim::setAxis(pad, axis, value) == 0;
+}
+
+QString TestSupport::decodeQr(const QImage& image) {
+    // On white, as it would be printed, and enlarged without smoothing so the modules stay sharp.
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, image);
+    const QImage gray = flat.scaled(flat.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                            .convertToFormat(QImage::Format_Grayscale8);
+    QByteArray pixels;
+    for (int y = 0; y < gray.height(); ++y)
+        pixels.append(reinterpret_cast<const char*>(gray.constScanLine(y)), gray.width());
+
+    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
+    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
+    zbar_image_t* zimage = zbar_image_create();
+    zbar_image_set_format(zimage, zbar_fourcc('Y', '8', '0', '0'));
+    zbar_image_set_size(zimage, unsigned(gray.width()), unsigned(gray.height()));
+    zbar_image_set_data(zimage, pixels.constData(), unsigned(pixels.size()), nullptr);
+    QString text;
+    if (zbar_scan_image(scanner, zimage) > 0) {
+        const zbar_symbol_t* symbol = zbar_image_first_symbol(zimage);
+        text = QString::fromUtf8(zbar_symbol_get_data(symbol), int(zbar_symbol_get_data_length(symbol)));
+    }
+    zbar_image_destroy(zimage);
+    zbar_image_scanner_destroy(scanner);
+    return text;
+}

@@ -96,6 +96,10 @@ Drawer {
                 implicitContentWidthPolicy: ComboBox.WidestText
                 model: App.theme.themeNames
                 currentIndex: App.theme.themeType
+                // A new list of names (the language changed) resets the box's index: aim it at the
+                // current theme again, and always show that theme's name.
+                displayText: App.theme.themeNames[App.theme.themeType] ?? ""
+                onModelChanged: Qt.callLater(() => themeMenu.currentIndex = Qt.binding(() => App.theme.themeType))
                 onActivated: index => App.theme.setTheme(index)
                 contentItem: Text {
                     leftPadding: 8

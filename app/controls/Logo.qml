@@ -58,16 +58,16 @@ Item {
             }
         }
         ShapePath {
-            // The word mark, from x 160 to the right edge.
+            // The word mark, from x 160 to the right edge; sized so that it ends inside the logo's
+            // space (the layer would cut anything beyond it).
             fillColor: logo.logoColor
             strokeWidth: -1
             PathText {
                 x: 160
-                y: 44
+                y: 48
                 font.family: "Noto Sans"
-                font.pixelSize: 40
+                font.pixelSize: 25
                 font.weight: Font.Black
-                font.letterSpacing: -1
                 text: "KORVAN"
             }
         }

@@ -65,6 +65,20 @@ LeftStickPaintProvider* MainApp::createLeftStickPaint(QObject* owner) {
     return holder;
 }
 
+PollrateProvider* MainApp::createPollrate(QObject* owner) {
+    auto* holder = new PollrateProvider(owner);
+    if (!m_samplerProgram.isEmpty())
+        holder->setSamplerProgram(m_samplerProgram);
+    QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
+    return holder;
+}
+
+RumbleProvider* MainApp::createRumble(QObject* owner) {
+    auto* holder = new RumbleProvider(m_gamepad->stream(), m_gamepad->commandChannel(), owner);
+    QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
+    return holder;
+}
+
 void MainApp::openLink(const QString& address) {
     const QUrl url(address, QUrl::StrictMode);
     if (url.isValid() && !url.scheme().isEmpty())

@@ -6,6 +6,8 @@
 #include "providers/language_provider.h"
 #include "providers/left_stick_paint_provider.h"
 #include "providers/theme_provider.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
+#include "routes/gamepad_test/rumble/providers/rumble_provider.h"
 #include "ui/theme_roles.h"
 
 #include <QObject>
@@ -49,6 +51,12 @@ public:
     // Holders of the live controller views, owned by (and gone with) `owner`.
     Q_INVOKABLE JoystickListProvider* createJoystickList(QObject* owner);
     Q_INVOKABLE LeftStickPaintProvider* createLeftStickPaint(QObject* owner);
+    // State holders of the report-rate and rumble pages, owned by (and gone with) their page:
+    // the report-rate holder kills its sampler, the rumble holder switches the motors off.
+    Q_INVOKABLE PollrateProvider* createPollrate(QObject* owner);
+    Q_INVOKABLE RumbleProvider* createRumble(QObject* owner);
+    // Where the test pages find the sampler; empty (the default) means beside the app.
+    void setSamplerProgram(const QString& program) { m_samplerProgram = program; }
 
     // Opens a web address in the default browser; an address that cannot be parsed or opened
     // is ignored.
@@ -68,6 +76,7 @@ private:
     S* m_catalogue;
     ThemeRoles* m_roles;
     bool m_needsLogin;
+    QString m_samplerProgram;
     QTranslator m_qtTranslator;
 };
 

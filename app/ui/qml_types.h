@@ -9,6 +9,8 @@
 #include "providers/language_provider.h"
 #include "providers/left_stick_paint_provider.h"
 #include "providers/theme_provider.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
+#include "routes/gamepad_test/rumble/providers/rumble_provider.h"
 
 #include <QtQml/qqml.h>
 
@@ -45,4 +47,25 @@ struct LeftStickPaintProviderForeign {
     QML_FOREIGN(LeftStickPaintProvider)
     QML_NAMED_ELEMENT(LeftStickPaintProvider)
     QML_UNCREATABLE("Made by App.createLeftStickPaint")
+};
+
+struct PollrateProviderForeign {
+    Q_GADGET
+    QML_FOREIGN(PollrateProvider)
+    QML_NAMED_ELEMENT(PollrateProvider)
+    QML_UNCREATABLE("Made by App.createPollrate")
+};
+
+struct DurationListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(DurationListModel)
+    QML_NAMED_ELEMENT(DurationListModel)
+    QML_UNCREATABLE("Part of a PollrateProvider")
+};
+
+struct RumbleProviderForeign {
+    Q_GADGET
+    QML_FOREIGN(RumbleProvider)
+    QML_NAMED_ELEMENT(RumbleProvider)
+    QML_UNCREATABLE("Made by App.createRumble")
 };

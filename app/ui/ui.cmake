@@ -26,12 +26,22 @@ set(PADBENCH_QML_FILES
     routes/gamepad_test/GamepadTest.qml
     routes/gamepad_test/MainBody.qml
     routes/gamepad_test/PageIndex.qml
+    routes/gamepad_test/ControllerDrawing.qml
     routes/gamepad_test/fix_joystick_list/JoystickNameList.qml
     routes/gamepad_test/fix_joystick_list/JoystickListView.qml
     routes/gamepad_test/fix_joystick_list/GamePadNameCard.qml
     routes/gamepad_test/pollrate/LeftStickPaint.qml
     routes/gamepad_test/pollrate/LeftJoystickPaintView.qml
     routes/gamepad_test/pollrate/JoystickLSMove.qml
+    routes/gamepad_test/pollrate/PagePollRate.qml
+    routes/gamepad_test/pollrate/SamplesBtn.qml
+    routes/gamepad_test/pollrate/DurationList.qml
+    routes/gamepad_test/pollrate/PollRateResultCard.qml
+    routes/gamepad_test/pollrate/PollrateButtonBegin.qml
+    routes/gamepad_test/rumble/PageRumbleTest.qml
+    routes/gamepad_test/rumble/TriggerProgress.qml
+    routes/gamepad_test/rumble/MotorBtnGroup.qml
+    routes/gamepad_test/rumble/JoystickMotorView.qml
 )
 set(PADBENCH_QML_SOURCES
     ui/main_app.cpp ui/main_app.h

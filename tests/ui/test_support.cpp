@@ -2,7 +2,11 @@
 
 #include "padshim.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
+
+#include <unistd.h>
 
 #include <zbar.h>
 
@@ -10,6 +14,39 @@ using namespace zbar;
 
 bool TestSupport::setAxis(int pad, int axis, int value) {
     return padshim::setAxis(pad, axis, value) == 0;
+}
+
+void TestSupport::setEnv(const QString& name, const QString& value) {
+    if (value.isEmpty())
+        qunsetenv(name.toLocal8Bit().constData());
+    else
+        qputenv(name.toLocal8Bit().constData(), value.toLocal8Bit());
+}
+
+int TestSupport::samplerChildren() const {
+    const QByteArray self = QByteArray::number(qint64(getpid()));
+    int count = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (comm) state ppid ...": a zombie has been reaped by nobody yet but no longer runs.
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0 || !line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1).startsWith("stickprobe"))
+            continue;
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest[0] != "Z" && rest[1] == self)
+            ++count;
+    }
+    return count;
+}
+
+QStringList TestSupport::padLog() const {
+    QFile file(m_padLog);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString TestSupport::decodeQr(const QImage& image) {

@@ -24,6 +24,7 @@ public slots:
         theme = std::make_unique<ThemeProvider>();
         language = std::make_unique<LanguageProvider>();
         mainApp = std::make_unique<MainApp>(gamepad.get(), theme.get(), language.get(), false);
+        mainApp->setSamplerProgram(QStringLiteral(STICKPROBE_PATH));
         registerMainApp(mainApp.get());
         qmlRegisterSingletonInstance("PadbenchTest", 1, 0, "TestSupport", &support);
     }

@@ -8,23 +8,13 @@ Item {
     id: index
     property int route: Routes.pollrate
 
-    property Component pollratePage: stickPage
+    property Component pollratePage: Component { PagePollRate {} }
     property Component resolutionPage: emptyPage
-    property Component rumblePage: emptyPage
+    property Component rumblePage: Component { PageRumbleTest {} }
 
     readonly property Item page: loader.item
 
     Component { id: emptyPage; Item {} }
-    // The report-rate page so far: its live view of the left stick.
-    Component {
-        id: stickPage
-        Item {
-            LeftStickPaint {
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 20
-            }
-        }
-    }
 
     function pageFor(route) {
         return route === Routes.rumble ? rumblePage : route === Routes.resolution ? resolutionPage : pollratePage

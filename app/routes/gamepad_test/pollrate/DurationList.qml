@@ -1,0 +1,132 @@
+import QtQuick
+import QtQuick.Controls
+import Padbench
+
+// The intervals of the run, one 30-pixel row per sample in a 300-pixel view. The view follows
+// the run so that the row of the latest sample is its bottom row; once the run is complete the
+// outliers are marked and the notice asks for a reset.
+Column {
+    id: list
+    property PollrateProvider provider
+    readonly property alias view: view
+
+    readonly property int rowHeight: 30
+    readonly property int indexWidth: 100
+    readonly property int durationWidth: 110
+    readonly property int markWidth: 90
+
+    width: indexWidth + durationWidth + markWidth
+
+    // Brings the latest row to the bottom edge (the top while fewer than ten rows are in).
+    function follow() {
+        if (!provider)
+            return
+        const top = Math.max(0, Math.min(provider.receivedCount * rowHeight - view.height,
+                                         view.contentHeight - view.height))
+        view.contentY = view.originY + top
+    }
+    function showCompleteNotice() {
+        if (provider && provider.complete)
+            Notice.snackBar(list, App.s.alreadyGenerateDataToList)
+    }
+
+    Connections {
+        target: list.provider
+        // Once per event-loop pass at most, whatever the rate of samples.
+        function onReceivedCountChanged() {
+            Qt.callLater(list.follow)
+            Qt.callLater(list.showCompleteNotice)
+        }
+        function onCompleteChanged() { Qt.callLater(list.showCompleteNotice) }
+    }
+
+    Rectangle {
+        objectName: "durationHeader"
+        width: list.width
+        height: list.rowHeight
+        color: Style.secondaryContainer
+        Row {
+            anchors.fill: parent
+            Text {
+                width: list.indexWidth
+                height: parent.height
+                text: App.s.index
+                color: Style.colorOnSecondaryContainer
+                font.family: Style.body.family
+                font.pixelSize: 14
+                font.weight: Font.Bold
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            Text {
+                width: list.durationWidth
+                height: parent.height
+                text: App.s.duration
+                color: Style.colorOnSecondaryContainer
+                font.family: Style.body.family
+                font.pixelSize: 14
+                font.weight: Font.Bold
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+    }
+
+    ListView {
+        id: view
+        objectName: "durationView"
+        width: list.width
+        height: 300
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: list.provider ? list.provider.durationList : null
+        ScrollBar.vertical: ScrollBar {}
+        // The rows are drawn as they scroll into view.
+        reuseItems: true
+
+        delegate: Rectangle {
+            required property int index
+            required property int number
+            required property string duration
+            required property bool outlier
+
+            width: ListView.view.width
+            height: list.rowHeight
+            color: index % 2 === 1 ? Qt.alpha(Style.secondaryContainer, 0.5) : "transparent"
+
+            Row {
+                anchors.fill: parent
+                Text {
+                    objectName: "number"
+                    width: list.indexWidth
+                    height: parent.height
+                    text: number
+                    color: Style.colorOnSurface
+                    font: Style.body
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                Text {
+                    objectName: "duration"
+                    width: list.durationWidth
+                    height: parent.height
+                    text: duration
+                    color: Style.colorOnSurface
+                    font: Style.body
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                Text {
+                    objectName: "outlierMark"
+                    width: list.markWidth
+                    height: parent.height
+                    visible: outlier
+                    text: App.s.outliers
+                    color: "red"
+                    font: Style.body
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+    }
+}

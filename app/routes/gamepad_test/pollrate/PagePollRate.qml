@@ -1,0 +1,43 @@
+import QtQuick
+import Padbench
+
+// The report-rate page: the live left stick and the sample count on the left, the intervals on
+// the right, the figures and Begin/Reset under them. The page owns its holder: leaving the page
+// kills a running sampler, and coming back starts over with 1000 samples.
+Item {
+    id: page
+    readonly property PollrateProvider provider: App.createPollrate(page)
+    readonly property alias samplesBtn: samplesBtn
+    readonly property alias durationList: durationList
+    readonly property alias resultCard: resultCard
+    readonly property alias beginButton: beginButton
+
+    Column {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 10
+        spacing: 14
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 40
+
+            Column {
+                spacing: 10
+                LeftStickPaint { anchors.horizontalCenter: parent.horizontalCenter }
+                TipsView { text: App.s.samples }
+                SamplesBtn { id: samplesBtn; provider: page.provider }
+            }
+            DurationList { id: durationList; provider: page.provider }
+        }
+        PollRateResultCard {
+            id: resultCard
+            anchors.horizontalCenter: parent.horizontalCenter
+            provider: page.provider
+        }
+        PollrateButtonBegin {
+            id: beginButton
+            anchors.horizontalCenter: parent.horizontalCenter
+            provider: page.provider
+        }
+    }
+}

@@ -1,0 +1,146 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Padbench
+import PadbenchTest
+
+// The report-rate page against the real sampler: the child runs on its own virtual pad, whose left
+// stick the shim moves 500 times a second.
+Item {
+    id: root
+    width: 900
+    height: 800
+
+    Component { id: pageComponent; PagePollRate { width: 900; height: 540 } }
+
+    TestCase {
+        name: "PollRatePage"
+        when: windowShown
+
+        property PagePollRate page: null
+
+        function initTestCase() {
+            // The sampler's own pad; the test's pads and their log stay this process's own.
+            TestSupport.setEnv("PADSHIM_PADS", "Probe Pad")
+            TestSupport.setEnv("PADSHIM_RATE", "500")
+            TestSupport.setEnv("PADSHIM_AXES", "0")
+            TestSupport.setEnv("PADSHIM_START_MS", "300")
+            TestSupport.setEnv("PADSHIM_LOG", "")
+        }
+        function init() {
+            App.language.isZh = false
+            page = createTemporaryObject(pageComponent, root)
+            waitForRendering(page)
+        }
+        function cleanup() {
+            if (Notice.current)
+                Notice.current.dismiss()
+            page.destroy()
+            page = null
+            // No sampler outlives its page.
+            tryVerify(() => TestSupport.samplerChildren() === 0, 5000)
+        }
+
+        function rowText(row, name) {
+            const item = page.durationList.view.itemAtIndex(row)
+            verify(item, "row " + row + " is built")
+            return findChild(item, name)
+        }
+        function pressBegin() {
+            mouseClick(page.beginButton)
+        }
+
+        function test_idle() {
+            compare(page.beginButton.text, "Begin")
+            compare(page.durationList.view.count, 1000)
+            compare(rowText(0, "number").text, "1")
+            compare(rowText(0, "duration").text, "****")
+            compare(page.resultCard.provider.outliersText, "--/---")
+            for (const name of ["maxCard", "minCard", "avgCard", "rateCard"])
+                compare(findChild(page.resultCard, name).value, "----")
+            compare(findChild(page.samplesBtn, "samples1000").selected, 1000)
+        }
+
+        // Begin → the rows fill and the view follows the latest one → the run completes with all
+        // figures and the notice; Reset empties the list again.
+        function test_fullRun() {
+            pressBegin()
+            compare(page.beginButton.text, "Reset")
+            const view = page.durationList.view
+            tryVerify(() => page.provider.receivedCount > 40, 20000)
+            tryVerify(() => view.contentY > 0)
+            verify(findChild(page.resultCard, "maxCard").value.endsWith(" ms"))
+
+            tryCompare(page.provider, "complete", true, 30000)
+            // The last row is the bottom row of the view.
+            tryCompare(view, "contentY", 1000 * 30 - 300)
+            waitForRendering(view)
+            compare(rowText(999, "number").text, "1000")
+            verify(/^\d+\.\d{3}$/.test(rowText(999, "duration").text))
+            verify(/^\d+\/1000$/.test(page.provider.outliersText))
+            for (const name of ["maxCard", "minCard", "avgCard"])
+                verify(findChild(page.resultCard, name).value.endsWith(" ms"), name)
+            verify(findChild(page.resultCard, "rateCard").value.endsWith(" hz"))
+            tryVerify(() => Notice.current && Notice.current.text === App.s.alreadyGenerateDataToList)
+            // The sampler ends by itself after its last line.
+            tryVerify(() => TestSupport.samplerChildren() === 0, 5000)
+            compare(page.beginButton.text, "Reset")
+
+            pressBegin()
+            compare(page.beginButton.text, "Begin")
+            compare(page.provider.receivedCount, 0)
+            waitForRendering(view)
+            compare(view.contentY, view.originY)
+            compare(rowText(0, "duration").text, "****")
+            compare(findChild(page.resultCard, "maxCard").value, "----")
+        }
+
+        // Fed directly: 999 intervals of 1 ms and one of 30 ms; only that row is marked, and only
+        // once the run is complete.
+        function test_outlierMarks() {
+            App.language.isZh = true
+            for (let i = 0; i < 1000; ++i) {
+                page.provider.listData("|" + i + "|" + (i === 995 ? "30.000000" : "1.000000"))
+                if (i === 998) {
+                    waitForRendering(page.durationList.view)
+                    verify(!rowText(995, "outlierMark").visible)
+                }
+            }
+            waitForRendering(page.durationList.view)
+            const mark = rowText(995, "outlierMark")
+            verify(mark.visible)
+            compare(mark.text, "异常值")
+            verify(Qt.colorEqual(mark.color, "red"))
+            verify(!rowText(994, "outlierMark").visible)
+            compare(rowText(995, "duration").text, "30.000")
+            compare(page.provider.outliersText, "1/1000")
+            tryVerify(() => Notice.current && Notice.current.text === "已生成数据到列表, 请重置以再次测试.")
+        }
+
+        // Choosing another count during a run stops it: 2000 empty rows and Begin again.
+        function test_sampleCountDuringRun() {
+            pressBegin()
+            tryVerify(() => page.provider.receivedCount > 10, 20000)
+            mouseClick(findChild(page.samplesBtn, "samples2000"))
+            compare(page.beginButton.text, "Begin")
+            tryVerify(() => TestSupport.samplerChildren() === 0, 5000)
+            const view = page.durationList.view
+            compare(view.count, 2000)
+            waitForRendering(view)
+            for (let row = 0; row < 10; ++row)
+                compare(rowText(row, "duration").text, "****")
+            view.positionViewAtEnd()
+            waitForRendering(view)
+            compare(rowText(1999, "number").text, "2000")
+            compare(rowText(1999, "duration").text, "****")
+            compare(findChild(page.samplesBtn, "samples2000").selected, 2000)
+        }
+
+        // Leaving the page mid-run kills its sampler (checked by cleanup()).
+        function test_leavingKillsTheSampler() {
+            pressBegin()
+            tryVerify(() => page.provider.receivedCount > 10, 20000)
+            compare(TestSupport.samplerChildren(), 1)
+        }
+    }
+}

@@ -1,4 +1,5 @@
 #include "common/login_gate.h"
+#include "common/network/korvan_net.h"
 #include "providers/gamepad_provider.h"
 #include "providers/language_provider.h"
 #include "providers/theme_provider.h"
@@ -23,6 +24,9 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<GamepadProvider> gamepad;
     std::unique_ptr<ThemeProvider> theme;
     std::unique_ptr<LanguageProvider> language;
+    // The account client of the login page: the service and the extra trusted CA of the build
+    // settings. It outlives the screens, whose login holder uses it.
+    std::unique_ptr<KorvanNet> accountClient;
     std::unique_ptr<MainApp> mainApp;
     std::unique_ptr<QQmlApplicationEngine> engine;
 
@@ -33,6 +37,10 @@ int main(int argc, char* argv[]) {
         theme = std::make_unique<ThemeProvider>();
         language = std::make_unique<LanguageProvider>();
         mainApp = std::make_unique<MainApp>(gamepad.get(), theme.get(), language.get(), needsLogin);
+        if (needsLogin) {
+            accountClient = std::make_unique<KorvanNet>();
+            mainApp->setAccountClient(accountClient.get());
+        }
         registerMainApp(mainApp.get());
 
         engine = std::make_unique<QQmlApplicationEngine>();

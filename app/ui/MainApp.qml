@@ -20,7 +20,7 @@ ApplicationWindow {
     Material.background: Style.surface
     Material.foreground: Style.colorOnSurface
 
-    // Route names and their pages. The login page takes "./login" when it exists.
+    // Route names and their pages.
     readonly property var routes: ({ "./login": loginPage, "./test": testPage })
     readonly property alias stack: stack
 
@@ -30,7 +30,7 @@ ApplicationWindow {
     }
 
     Component { id: testPage; GamepadTest {} }
-    Component { id: loginPage; Page { background: Rectangle { color: Style.surface } } }
+    Component { id: loginPage; LoginPage { onReplaceRoute: route => window.pushReplacementNamed(route) } }
 
     StackView {
         id: stack

@@ -3,6 +3,7 @@
 #include "catalogue/app_localization_delegate.h"
 #include "catalogue/s.h"
 #include "common/app_exit.h"
+#include "common/network/korvan_net.h"
 #include "providers/gamepad_provider.h"
 #include "providers/joystick_list_provider.h"
 #include "providers/language_provider.h"
@@ -75,6 +76,14 @@ PollrateProvider* MainApp::createPollrate(QObject* owner) {
 
 RumbleProvider* MainApp::createRumble(QObject* owner) {
     auto* holder = new RumbleProvider(m_gamepad->stream(), m_gamepad->commandChannel(), owner);
+    QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
+    return holder;
+}
+
+LoginProvider* MainApp::createLogin(QObject* owner) {
+    if (!m_net)
+        m_net = new KorvanNet(this);
+    auto* holder = new LoginProvider(m_net, nullptr, owner);
     QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
     return holder;
 }

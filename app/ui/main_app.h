@@ -6,6 +6,7 @@
 #include "providers/language_provider.h"
 #include "providers/left_stick_paint_provider.h"
 #include "providers/theme_provider.h"
+#include "routes/login/login_provider.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/rumble/providers/rumble_provider.h"
 #include "ui/theme_roles.h"
@@ -15,6 +16,8 @@
 #include <QTranslator>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
+
+class KorvanNet;
 
 // The screens' way to the app-wide objects: the gamepad feed, theme, language and catalogue,
 // the first route, and the few actions the screens forward (exit, opening a link, creating the
@@ -51,6 +54,12 @@ public:
     // Holders of the live controller views, owned by (and gone with) `owner`.
     Q_INVOKABLE JoystickListProvider* createJoystickList(QObject* owner);
     Q_INVOKABLE LeftStickPaintProvider* createLeftStickPaint(QObject* owner);
+    // The login page's holder, owned by (and gone with) `owner`; it talks to the account client.
+    Q_INVOKABLE LoginProvider* createLogin(QObject* owner);
+
+    // The account client of the login page; it must outlive every login holder. Without one, the
+    // first login holder brings a client for the service of the build settings.
+    void setAccountClient(KorvanNet* net) { m_net = net; }
     // State holders of the report-rate and rumble pages, owned by (and gone with) their page:
     // the report-rate holder kills its sampler, the rumble holder switches the motors off.
     Q_INVOKABLE PollrateProvider* createPollrate(QObject* owner);
@@ -77,6 +86,7 @@ private:
     ThemeRoles* m_roles;
     bool m_needsLogin;
     QString m_samplerProgram;
+    KorvanNet* m_net = nullptr;
     QTranslator m_qtTranslator;
 };
 

@@ -9,6 +9,8 @@
 #include "providers/language_provider.h"
 #include "providers/left_stick_paint_provider.h"
 #include "providers/theme_provider.h"
+#include "routes/login/login_provider.h"
+#include "routes/login/send_countdown_provider.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/rumble/providers/rumble_provider.h"
 
@@ -68,4 +70,18 @@ struct RumbleProviderForeign {
     QML_FOREIGN(RumbleProvider)
     QML_NAMED_ELEMENT(RumbleProvider)
     QML_UNCREATABLE("Made by App.createRumble")
+};
+
+struct LoginProviderForeign {
+    Q_GADGET
+    QML_FOREIGN(LoginProvider)
+    QML_NAMED_ELEMENT(LoginProvider)
+    QML_UNCREATABLE("Made by App.createLogin")
+};
+
+struct SendCountdownProviderForeign {
+    Q_GADGET
+    QML_FOREIGN(SendCountdownProvider)
+    QML_NAMED_ELEMENT(SendCountdownProvider)
+    QML_UNCREATABLE("Reached as LoginProvider.countdown")
 };

@@ -23,6 +23,16 @@ set(PADBENCH_QML_FILES
     controls/Logo.qml
     controls/NavButton.qml
     controls/KorvanDrawer.qml
+    routes/login/LoginPage.qml
+    routes/login/LoginBody.qml
+    routes/login/LoginPageLeftView.qml
+    routes/login/LoginMethodGroup.qml
+    routes/login/LoginTextField.qml
+    routes/login/PhoneTextField.qml
+    routes/login/PwdTextField.qml
+    routes/login/FieldIcon.qml
+    routes/login/LoginButton.qml
+    routes/login/ExitButton.qml
     routes/gamepad_test/GamepadTest.qml
     routes/gamepad_test/MainBody.qml
     routes/gamepad_test/PageIndex.qml

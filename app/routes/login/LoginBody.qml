@@ -1,0 +1,110 @@
+import QtQuick
+import Padbench
+
+// The login page's content: the primary panel on the left and, on the right, a 500 x 500 area
+// with the 400-wide form. The holder of the page's state lives and ends with this item, which
+// cancels a running countdown and drops the answers of requests still under way.
+Item {
+    id: body
+    readonly property LoginProvider provider: App.createLogin(body)
+    readonly property alias methodGroup: methodGroup
+    readonly property alias phoneField: phoneField
+    readonly property alias secretField: secretField
+    readonly property alias loginButton: loginButton
+    readonly property alias exitButton: exitButton
+
+    // The login is stored: the page gives way to `route`.
+    signal replaceRoute(string route)
+
+    // Notices that wait for the one shown to go away.
+    property var pendingNotices: []
+
+    function showNotice(text, replaceShown) {
+        const shown = Notice.current
+        if (!replaceShown && shown && shown.visible) {
+            pendingNotices.push(text)
+            return
+        }
+        Notice.snackBar(body, text)
+    }
+
+    function showNextNotice() {
+        const shown = Notice.current
+        if (pendingNotices.length === 0 || (shown && shown.visible))
+            return
+        Notice.snackBar(body, pendingNotices.shift())
+    }
+
+    Connections {
+        target: body.provider
+        function onNotice(text, replaceShown) { body.showNotice(text, replaceShown) }
+        function onReplaceRoute(route) { body.replaceRoute(route) }
+    }
+    Connections {
+        target: Notice.current
+        ignoreUnknownSignals: true
+        function onVisibleChanged() {
+            if (body.pendingNotices.length > 0)
+                Qt.callLater(body.showNextNotice)
+        }
+    }
+
+    LoginPageLeftView {
+        objectName: "leftView"
+        anchors.left: parent.left
+        anchors.right: rightArea.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+    }
+
+    Item {
+        id: rightArea
+        objectName: "rightArea"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: 500
+        height: 500
+
+        Column {
+            id: form
+            objectName: "loginForm"
+            anchors.centerIn: parent
+            width: 400
+
+            LoginMethodGroup {
+                id: methodGroup
+                anchors.horizontalCenter: parent.horizontalCenter
+                onMethodSelected: method => body.provider._switchLoginMethod(method)
+            }
+            Item { width: 1; height: 40 }
+            PhoneTextField {
+                id: phoneField
+                objectName: "phoneTextField"
+                width: parent.width
+                provider: body.provider
+                onAccepted: body.provider.login()
+            }
+            Item { width: 1; height: 20 }
+            PwdTextField {
+                id: secretField
+                objectName: "pwdTextField"
+                width: parent.width
+                provider: body.provider
+                onAccepted: body.provider.login()
+            }
+            Item { width: 1; height: 20 }
+            LoginButton {
+                id: loginButton
+                objectName: "loginButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                onClicked: body.provider.login()
+            }
+            Item { width: 1; height: 20 }
+            ExitButton {
+                id: exitButton
+                objectName: "exitButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+        }
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import Padbench
+
+// "登录": a button filled with primary, its text in primary container, 100 units of inner space
+// left and right and 15 above and below. The form decides what a press does.
+Button {
+    id: button
+    text: "登录"
+    leftPadding: 100
+    rightPadding: 100
+    topPadding: 15
+    bottomPadding: 15
+    topInset: 0
+    bottomInset: 0
+    leftInset: 0
+    rightInset: 0
+    font.family: Style.body.family
+    font.pixelSize: 14
+    font.weight: Font.Medium
+
+    contentItem: Text {
+        objectName: "buttonText"
+        text: button.text
+        color: Style.primaryContainer
+        font: button.font
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        objectName: "buttonFace"
+        implicitHeight: 40
+        radius: height / 2
+        color: Style.primary
+        // The pressed and hovered states as a light veil of the text colour.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Style.primaryContainer
+            opacity: button.pressed ? 0.12 : button.hovered ? 0.08 : 0
+        }
+    }
+}

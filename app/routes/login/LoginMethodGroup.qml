@@ -1,0 +1,60 @@
+import QtQuick
+import Padbench
+
+// The two login methods side by side, 50 apart: "短信登陆" (1) and "密码登陆" (2). The selected one
+// is in primary and its bar grows to 90 wide over 300 ms; the other's shrinks to nothing.
+Row {
+    id: group
+    property int selectedMethod: 1
+
+    // A tap on an option; the option is already the selected one.
+    signal methodSelected(int method)
+
+    spacing: 50
+
+    component MethodOption: Column {
+        id: option
+        property int method
+        property alias text: label.text
+        readonly property bool selected: group.selectedMethod === method
+
+        spacing: 5
+
+        Text {
+            id: label
+            objectName: "methodLabel"
+            anchors.horizontalCenter: parent.horizontalCenter
+            color: option.selected ? Style.primary : Style.secondary
+            // The headline-small size at weight 600.
+            font.family: Style.body.family
+            font.pixelSize: 24
+            font.weight: Font.DemiBold
+        }
+        // The bar's place keeps its size, so the option does not change height while the bar
+        // shrinks to nothing.
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 90
+            height: 3
+            Rectangle {
+                objectName: "methodBar"
+                anchors.centerIn: parent
+                height: 3
+                width: option.selected ? 90 : 0
+                color: option.selected ? Style.primary : Style.surface
+                Behavior on width { NumberAnimation { duration: 300 } }
+                Behavior on color { ColorAnimation { duration: 300 } }
+            }
+        }
+
+        TapHandler {
+            onTapped: {
+                group.selectedMethod = option.method
+                group.methodSelected(option.method)
+            }
+        }
+    }
+
+    MethodOption { objectName: "codeMethodOption"; method: 1; text: "短信登陆" }
+    MethodOption { objectName: "passwordMethodOption"; method: 2; text: "密码登陆" }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import Padbench
+
+// The left half of the login page: on primary, the logo at its natural size and, 30 below it,
+// the slogan in primary container.
+Rectangle {
+    color: Style.primary
+
+    Item {
+        anchors.fill: parent
+        anchors.margins: 16
+
+        Column {
+            anchors.centerIn: parent
+            spacing: 30
+
+            Logo {
+                objectName: "loginLogo"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 275.34
+                height: 133
+                logoColor: Style.primaryContainer
+                stripColor: Style.primary
+            }
+            Text {
+                objectName: "slogan"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "更专业的手柄测评"
+                color: Style.primaryContainer
+                font.family: Style.body.family
+                font.weight: Style.body.weight
+                font.pixelSize: 20
+            }
+        }
+    }
+}

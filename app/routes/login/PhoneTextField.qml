@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Padbench
+
+// The phone-number input: digits only, no length limit. The button at its end requests an SMS code
+// in the code method (its label follows the countdown) and opens the password-reset page in the
+// password method.
+LoginTextField {
+    id: phoneField
+    property LoginProvider provider
+
+    readonly property bool codeMethod: !provider || provider.loginMethod === 1
+
+    label: "手机号"
+    iconName: "phone"
+    digitsOnly: true
+    input.inputMethodHints: Qt.ImhDigitsOnly
+    onTextChanged: if (provider) provider.phoneController = text
+
+    Button {
+        id: actionButton
+        objectName: "phoneActionButton"
+        flat: true
+        focusPolicy: Qt.NoFocus
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        topInset: 0
+        bottomInset: 0
+        Material.foreground: Style.primary
+        font.family: Style.body.family
+        font.pixelSize: 14
+        font.weight: Font.Medium
+        text: phoneField.codeMethod ? (phoneField.provider ? phoneField.provider.countdown.sendLabel : "")
+                                    : "忘记密码"
+        onClicked: {
+            if (phoneField.codeMethod)
+                phoneField.provider._sendMsg()
+            else
+                phoneField.provider._forgetPwd()
+        }
+    }
+}

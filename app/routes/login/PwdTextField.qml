@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import Padbench
+
+// The one input for the password (method 2) and the SMS code (method 1). In the password method
+// the text is hidden with "•" until the eye button at its end shows it; the code is always shown.
+LoginTextField {
+    id: secretField
+    property LoginProvider provider
+    property bool obscured: true
+
+    readonly property bool passwordMethod: provider !== null && provider.loginMethod === 2
+
+    label: passwordMethod ? "密码" : "验证码"
+    iconName: passwordMethod ? "shield" : "verifiedUser"
+    input.echoMode: passwordMethod && obscured ? TextInput.Password : TextInput.Normal
+    input.passwordCharacter: "•"
+    onTextChanged: if (provider) provider.secretController = text
+
+    ToolButton {
+        objectName: "eyeButton"
+        visible: secretField.passwordMethod
+        focusPolicy: Qt.NoFocus
+        topInset: 0
+        bottomInset: 0
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        contentItem: Item {
+            implicitWidth: 16
+            implicitHeight: 16
+            FieldIcon {
+                objectName: "eyeIcon"
+                anchors.centerIn: parent
+                name: "visibility"
+                size: 16
+                color: secretField.obscured ? Style.primary : Style.primaryContainer
+            }
+        }
+        onClicked: secretField.obscured = !secretField.obscured
+    }
+}

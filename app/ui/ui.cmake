@@ -5,7 +5,8 @@
 # kept in the folder of its screen (routes/gamepad_test/<page>/, routes/login/, controls/); the
 # page then goes into PageIndex.qml (test pages) or the route table of ui/MainApp.qml (login).
 # Every QML file imports Padbench to reach the types of the other folders.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Qml Quick QuickControls2 Widgets)
+# Charts: the pace charts, whose series are filled from C++ (PaceChartFeed).
+find_package(Qt6 6.4 REQUIRED COMPONENTS Qml Quick QuickControls2 Widgets Charts)
 
 set(PADBENCH_QML_FILES
     ui/MainApp.qml
@@ -30,7 +31,6 @@ set(PADBENCH_QML_FILES
     routes/login/LoginTextField.qml
     routes/login/PhoneTextField.qml
     routes/login/PwdTextField.qml
-    routes/login/FieldIcon.qml
     routes/login/LoginButton.qml
     routes/login/ExitButton.qml
     routes/gamepad_test/GamepadTest.qml
@@ -52,6 +52,17 @@ set(PADBENCH_QML_FILES
     routes/gamepad_test/rumble/TriggerProgress.qml
     routes/gamepad_test/rumble/MotorBtnGroup.qml
     routes/gamepad_test/rumble/JoystickMotorView.qml
+    routes/gamepad_test/resolution/PageResolutionTest.qml
+    routes/gamepad_test/resolution/AxisBtnGroup.qml
+    routes/gamepad_test/resolution/SamplesBtnGroup.qml
+    routes/gamepad_test/resolution/ResolutionBeginButton.qml
+    routes/gamepad_test/resolution/ResolutionList.qml
+    routes/gamepad_test/resolution/ResolutionResultBox.qml
+    routes/gamepad_test/resolution/ActionNotice.qml
+    routes/gamepad_test/resolution/PaceChart.qml
+    routes/gamepad_test/resolution/JoystickChart.qml
+    routes/gamepad_test/resolution/ViewDetailChart.qml
+    routes/gamepad_test/resolution/JoystickChartBig.qml
 )
 set(PADBENCH_QML_SOURCES
     ui/main_app.cpp ui/main_app.h
@@ -61,6 +72,8 @@ set(PADBENCH_QML_SOURCES
     ui/routes.h
     ui/theme_roles.cpp ui/theme_roles.h
     ui/window_manager.cpp ui/window_manager.h
+    routes/gamepad_test/resolution/ui/pace_chart_feed.cpp routes/gamepad_test/resolution/ui/pace_chart_feed.h
+    routes/gamepad_test/resolution/ui/pace_types.h
 )
 set_source_files_properties(controls/Style.qml controls/Notice.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 
@@ -74,7 +87,8 @@ qt_add_qml_module(padbench_ui
     SOURCES ${PADBENCH_QML_SOURCES}
 )
 # The generated type registrations include the glue headers by their bare names.
-target_include_directories(padbench_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ui)
+target_include_directories(padbench_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
+    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ui ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/resolution/ui)
 # Widgets for QApplication: the chart component of the pace page needs it.
-target_link_libraries(padbench_ui PUBLIC padbench_core Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Widgets
+target_link_libraries(padbench_ui PUBLIC padbench_core Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Widgets Qt6::Charts
     PRIVATE PkgConfig::QRCODEGEN)

@@ -9,7 +9,7 @@ Item {
     property int route: Routes.pollrate
 
     property Component pollratePage: Component { PagePollRate {} }
-    property Component resolutionPage: emptyPage
+    property Component resolutionPage: Component { PageResolutionTest {} }
     property Component rumblePage: Component { PageRumbleTest {} }
 
     readonly property Item page: loader.item

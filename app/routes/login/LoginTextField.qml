@@ -37,7 +37,7 @@ Item {
         anchors.margins: 10
         spacing: 12
 
-        FieldIcon {
+        Icon {
             objectName: "fieldIcon"
             Layout.leftMargin: 2
             name: field.iconName

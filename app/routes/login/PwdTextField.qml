@@ -27,7 +27,7 @@ LoginTextField {
         contentItem: Item {
             implicitWidth: 16
             implicitHeight: 16
-            FieldIcon {
+            Icon {
                 objectName: "eyeIcon"
                 anchors.centerIn: parent
                 name: "visibility"

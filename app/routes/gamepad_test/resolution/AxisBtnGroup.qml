@@ -1,0 +1,43 @@
+import QtQuick
+import Padbench
+
+// The tested axis: left X, right X, left Y, right Y. Choosing one, also the chosen one and also
+// during a run, stops the run and starts an empty table.
+Column {
+    id: group
+    property ResolutionProvider provider
+    property int selected: 0
+
+    function choose(axis) {
+        selected = axis
+        provider.testAxis = axis
+        provider.reset()
+        if (provider.btnReset)
+            provider.btnReset = false
+    }
+
+    spacing: 4
+
+    TipsView { text: App.s.chooseAxis }
+    Row {
+        Repeater {
+            model: [
+                { axis: 0, label: App.s.lsX },
+                { axis: 2, label: App.s.rsX },
+                { axis: 1, label: App.s.lsY },
+                { axis: 3, label: App.s.rsY }
+            ]
+            delegate: SamplesButton {
+                required property var modelData
+                objectName: "axis" + modelData.axis
+                height: 36
+                topInset: 0
+                bottomInset: 0
+                text: modelData.label
+                value: modelData.axis
+                selected: group.selected
+                onClicked: group.choose(modelData.axis)
+            }
+        }
+    }
+}

@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Padbench
+
+// The large chart, as a dialog over the whole window: the title bar, the chart of every entry as
+// it stood at opening, the zoom slider and a button back to the page. It holds the holder it was
+// opened with; closing it discards its window and zoom.
+Popup {
+    id: dialog
+    property ResolutionProvider provider
+    readonly property alias chart: chart
+    readonly property alias slider: slider
+    readonly property alias sliderLabel: sliderLabel
+    readonly property alias backButton: backButton
+    readonly property alias drawer: drawer
+
+    x: 0
+    y: 0
+    width: parent ? parent.width : 900
+    height: parent ? parent.height : 800
+    modal: true
+    Material.accent: Style.primary
+    padding: 0
+    closePolicy: Popup.NoAutoClose
+    background: Rectangle { color: Style.surface }
+    enter: null
+    exit: null
+
+    contentItem: ColumnLayout {
+        spacing: 8
+
+        TitleBar {
+            Layout.fillWidth: true
+            onMenuRequested: drawer.open()
+        }
+        PaceChart {
+            id: chart
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 600
+            Layout.preferredHeight: 600
+            provider: dialog.provider
+            live: false
+            labelRoom: 50
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: false
+            Layout.preferredWidth: 600
+            Slider {
+                id: slider
+                objectName: "zoomSlider"
+                Layout.fillWidth: true
+                from: 0
+                to: 0.99
+                stepSize: 0.01
+                snapMode: Slider.SnapAlways
+                value: 0
+                onValueChanged: chart.window.scaleChart(value)
+            }
+            Text {
+                id: sliderLabel
+                objectName: "zoomLabel"
+                // The share of the full axis range in view.
+                text: ((1 - slider.value) * 100).toFixed(1) + "%"
+                color: Style.colorOnSurface
+                font: Style.body
+            }
+        }
+        BeginButton {
+            id: backButton
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 8
+            label: "返回"
+            callback: () => dialog.close()
+        }
+        Item { Layout.fillHeight: true }
+    }
+
+    KorvanDrawer {
+        id: drawer
+        objectName: "chartDrawer"
+        edge: Qt.LeftEdge
+        parent: dialog.parent
+        z: dialog.z + 1
+    }
+}

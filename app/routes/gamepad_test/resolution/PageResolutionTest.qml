@@ -1,0 +1,68 @@
+import QtQuick
+import Padbench
+
+// The pace test page: the small chart, the view-detail button and the two option groups on the
+// left, the table on the right, the figures and Begin/Reset under them. The page owns its
+// holder: leaving the page kills a running sampler, and coming back starts over with axis 0 and
+// 1001 entries.
+Item {
+    id: page
+    // _rP: the page's holder, handed to every control.
+    readonly property ResolutionProvider provider: ResolutionProvider {}
+    readonly property alias chart: chart
+    readonly property alias viewDetail: viewDetail
+    readonly property alias axisGroup: axisGroup
+    readonly property alias samplesGroup: samplesGroup
+    readonly property alias list: list
+    readonly property alias resultBox: resultBox
+    readonly property alias beginButton: beginButton
+
+    // The tip goes up once, after the page's first frame, in place of whatever notice is shown.
+    property bool _tipShown: false
+    Connections {
+        target: page.Window.window
+        enabled: !page._tipShown
+        function onFrameSwapped() {
+            page._tipShown = true
+            Notice.snackBar(page, App.s.resolutionTooltips)
+        }
+    }
+
+    Column {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 4
+        spacing: 6
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 20
+
+            Column {
+                spacing: 4
+                JoystickChart {
+                    id: chart
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    provider: page.provider
+                }
+                ViewDetailChart {
+                    id: viewDetail
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    provider: page.provider
+                }
+                AxisBtnGroup { id: axisGroup; provider: page.provider }
+                SamplesBtnGroup { id: samplesGroup; provider: page.provider }
+            }
+            ResolutionList { id: list; provider: page.provider }
+        }
+        ResolutionResultBox {
+            id: resultBox
+            anchors.horizontalCenter: parent.horizontalCenter
+            provider: page.provider
+        }
+        ResolutionBeginButton {
+            id: beginButton
+            anchors.horizontalCenter: parent.horizontalCenter
+            provider: page.provider
+        }
+    }
+}

@@ -1,0 +1,190 @@
+import QtQuick
+import QtQuick.Controls
+import Padbench
+
+// The pace table: a header, then one 30-pixel row per entry, kept scrolled so that the row of the
+// latest line is the bottom row of the view. Row 0 holds the first value, which no pace is taken
+// from. A complete run puts up the notice with the Save Data action, again at every redraw while
+// the run stays complete.
+Column {
+    id: table
+    property ResolutionProvider provider
+    readonly property alias view: view
+
+    readonly property int rowHeight: 30
+    readonly property var columnWidths: [60, 70, 70, 70]
+
+    component Cell: Text {
+        height: parent.height
+        color: Style.colorOnSurface
+        font: Style.body
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    // Jumps without animation so that the newest row sits at the bottom of the view.
+    function _jumpToLatest() {
+        if (!provider)
+            return
+        const range = Math.max(0, view.contentHeight - view.height)
+        view.contentY = Math.max(0, Math.min(rowHeight * provider.receivedCount - view.height, range))
+    }
+
+    function _showCompletion() {
+        if (!provider || !provider.complete)
+            return
+        if (Notice.current)
+            Notice.current.dismiss()
+        let root = table
+        while (root.parent)
+            root = root.parent
+        _notice = completionNotice.createObject(root)
+        Notice.current = _notice
+        _notice.open()
+    }
+    // The completion notice while it is up. It runs in this table's context, so it goes with the
+    // table rather than outlive the holder its action saves.
+    property Popup _notice: null
+    Component.onDestruction: {
+        if (!_notice)
+            return
+        if (Notice.current === _notice)
+            Notice.current = null
+        _notice.destroy()
+    }
+
+    // Every notification of the holder redraws the table; a complete run then shows its notice
+    // after that frame.
+    function _redraw() {
+        _jumpToLatest()
+        if (provider && provider.complete)
+            Qt.callLater(_showCompletion)
+    }
+
+    Connections {
+        target: table.provider
+        function onReceivedCountChanged() { table._redraw() }
+        // Idle again (Reset, an axis or a sample count): the notice of the finished run goes.
+        function onCompleteChanged() {
+            if (!table.provider.complete && table._notice)
+                table._notice.dismiss()
+        }
+        function onBtnResetChanged() { table._redraw() }
+        function onSampleCountChanged() { table._redraw() }
+        function onTestAxisChanged() { table._redraw() }
+        function onDataSaved(path) { Notice.snackBar(table, App.s.saveDataToLocalDown + path) }
+    }
+    Connections {
+        target: App.s
+        function onTextsChanged() { table._redraw() }
+    }
+
+    Component {
+        id: completionNotice
+        ActionNotice {
+            text: App.s.alreadyGenerateDataToList
+            actionText: App.s.saveDataToLocal
+            onActionTriggered: table.provider.saveDataToLocal()
+        }
+    }
+
+    // The header: one title per column over the whole width of the list.
+    Rectangle {
+        width: view.width
+        height: table.rowHeight
+        color: Style.primary
+        Row {
+            anchors.fill: parent
+            Repeater {
+                model: [App.s.index, App.s.value, App.s.pace, App.s.speed]
+                delegate: Text {
+                    required property string modelData
+                    required property int index
+                    width: table.columnWidths[index]
+                    height: parent.height
+                    text: modelData
+                    color: Style.colorOnPrimary
+                    font: Style.body
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+
+    ListView {
+        id: view
+        width: 300
+        height: 300
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: table.provider ? table.provider.paceTable : null
+        ScrollBar.vertical: ScrollBar {}
+        onCountChanged: table._jumpToLatest()
+
+        delegate: Item {
+            id: row
+            required property int index
+            required property var value
+            required property string valueText
+            required property string paceText
+            required property string speedText
+            required property bool fast
+
+            width: ListView.view.width
+            height: table.rowHeight
+
+            Rectangle {
+                anchors.fill: parent
+                visible: row.index % 2 === 1
+                color: Style.surfaceContainerLow
+            }
+
+            // Row 0: the first value of the run.
+            Row {
+                visible: row.index === 0
+                height: parent.height
+                spacing: 0
+                Rectangle {
+                    width: table.columnWidths[0]
+                    height: parent.height
+                    color: Style.secondaryContainer
+                    Cell {
+                        objectName: "firstIndexCell"
+                        width: parent.width
+                        text: "0"
+                        color: Style.colorOnSecondaryContainer
+                    }
+                }
+                Rectangle {
+                    width: 90
+                    height: parent.height
+                    color: Style.secondaryContainer
+                    Cell {
+                        objectName: "firstValueCell"
+                        width: parent.width
+                        text: row.value === -65535 ? "----  " + App.s.firstValue
+                                                   : row.value + "(" + App.s.firstValue + ")"
+                        color: Style.colorOnSecondaryContainer
+                    }
+                }
+            }
+
+            Row {
+                visible: row.index > 0
+                height: parent.height
+                Cell { objectName: "indexCell"; width: table.columnWidths[0]; text: row.index }
+                Cell { objectName: "valueCell"; width: table.columnWidths[1]; text: row.valueText }
+                Cell { objectName: "paceCell"; width: table.columnWidths[2]; text: row.paceText }
+                Cell {
+                    objectName: "speedCell"
+                    width: table.columnWidths[3]
+                    text: row.speedText
+                    color: row.fast ? Style.error : Style.colorOnSurface
+                }
+            }
+        }
+    }
+}

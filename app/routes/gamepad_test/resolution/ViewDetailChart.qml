@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Padbench
+
+// Opens the large chart over the whole window for the page's holder; the page and its run go on
+// underneath. Each opening builds a new large chart, so it starts from the full window.
+Button {
+    id: button
+    property ResolutionProvider provider
+    // The large chart while it is open.
+    property JoystickChartBig opened: null
+
+    text: "观测键值分布"
+    Material.background: Style.primary
+    Material.foreground: Style.colorOnPrimary
+    Material.elevation: 10
+    topInset: 0
+    bottomInset: 0
+    height: 36
+
+    onClicked: {
+        opened = bigChart.createObject(Overlay.overlay, { provider: button.provider })
+        opened.open()
+    }
+
+    // The large chart runs in this button's context: it goes with the page.
+    Component.onDestruction: if (opened) opened.destroy()
+
+    Component {
+        id: bigChart
+        JoystickChartBig {
+            onClosed: destroy()
+        }
+    }
+}

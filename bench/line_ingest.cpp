@@ -13,6 +13,8 @@
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
 
+#include "percentile.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 
@@ -55,14 +57,6 @@ std::vector<QByteArray> linesOf(const QByteArray& output) {
     if (!lines.empty())
         lines.back().chop(1); // "exit|0" has no line feed
     return lines;
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty())
-        return NAN;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
-    return v[std::min(i, v.size() - 1)];
 }
 
 struct Result {

@@ -9,6 +9,8 @@
 // at 1000 Hz under three scheduling set-ups, to show why the sampler asks for nice -20.
 //
 // Usage: bench_sampler_fidelity [samples=1000] [runs=3]
+#include "percentile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -37,14 +39,6 @@ int64_t nowNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty())
-        return NAN;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
-    return v[std::min(i, v.size() - 1)];
 }
 
 struct Line {

@@ -17,6 +17,8 @@
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "ui/main_app.h"
 
+#include "percentile.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QQmlComponent>
@@ -48,14 +50,6 @@ long long threadCpuNs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty())
-        return NAN;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
-    return v[std::min(i, v.size() - 1)];
 }
 
 QObject* findByProperty(QObject* from, const char* path) {

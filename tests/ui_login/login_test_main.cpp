@@ -4,10 +4,7 @@
 #include "common/network/korvan_net.h"
 #include "fake_account_service.h"
 #include "login_test_support.h"
-#include "providers/gamepad_provider.h"
-#include "providers/language_provider.h"
-#include "providers/theme_provider.h"
-#include "ui/main_app.h"
+#include "screen_test_app.h"
 
 #include <QApplication>
 #include <QQmlEngine>
@@ -35,30 +32,19 @@ public slots:
         net = std::make_unique<KorvanNet>(
             service->baseAddress(), KorvanNet::caCertificatesFromFile(CertificateMaker::caPath(certificates.path())));
 
-        gamepad = std::make_unique<GamepadProvider>();
-        theme = std::make_unique<ThemeProvider>();
-        language = std::make_unique<LanguageProvider>();
-        mainApp = std::make_unique<MainApp>(gamepad.get(), theme.get(), language.get(), true);
-        mainApp->setAccountClient(net.get());
-        registerMainApp(mainApp.get());
+        app.create(true)->setAccountClient(net.get());
 
         support = std::make_unique<LoginTestSupport>(service.get(), net.get());
         qmlRegisterSingletonInstance("PadbenchLoginTest", 1, 0, "LoginTest", support.get());
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
-    void cleanupTestCase() {
-        mainApp.reset();
-        gamepad.reset();
-    }
+    void cleanupTestCase() { app.reset(); }
 
 private:
     QTemporaryDir certificates;
     std::unique_ptr<FakeAccountService> service;
     std::unique_ptr<KorvanNet> net;
-    std::unique_ptr<GamepadProvider> gamepad;
-    std::unique_ptr<ThemeProvider> theme;
-    std::unique_ptr<LanguageProvider> language;
-    std::unique_ptr<MainApp> mainApp;
+    ScreenTestApp app;
     std::unique_ptr<LoginTestSupport> support;
 };
 

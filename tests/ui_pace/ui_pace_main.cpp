@@ -1,16 +1,11 @@
 #include "pace_test_support.h"
-#include "providers/gamepad_provider.h"
-#include "providers/language_provider.h"
-#include "providers/theme_provider.h"
-#include "ui/main_app.h"
+#include "screen_test_app.h"
 
 #include <QApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
-
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(PadbenchPlugin)
 
@@ -19,24 +14,14 @@ class Setup : public QObject {
     Q_OBJECT
 public slots:
     void applicationAvailable() {
-        gamepad = std::make_unique<GamepadProvider>();
-        theme = std::make_unique<ThemeProvider>();
-        language = std::make_unique<LanguageProvider>();
-        mainApp = std::make_unique<MainApp>(gamepad.get(), theme.get(), language.get(), false);
-        registerMainApp(mainApp.get());
+        app.create(false);
         qmlRegisterSingletonInstance("PadbenchPaceTest", 1, 0, "PaceSupport", &support);
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
-    void cleanupTestCase() {
-        mainApp.reset();
-        gamepad.reset();
-    }
+    void cleanupTestCase() { app.reset(); }
 
 private:
-    std::unique_ptr<GamepadProvider> gamepad;
-    std::unique_ptr<ThemeProvider> theme;
-    std::unique_ptr<LanguageProvider> language;
-    std::unique_ptr<MainApp> mainApp;
+    ScreenTestApp app;
     PaceTestSupport support;
 };
 

@@ -1,7 +1,8 @@
 import QtQuick
 import Padbench
 
-// A title and its value, centred in a column 110 wide, on a transparent card without shadow.
+// A title and its value, centred in a column 110 wide, on a transparent card without shadow. A title
+// too long for the column is set smaller rather than cut.
 Column {
     property alias title: titleText.text
     property alias value: valueText.text
@@ -15,6 +16,8 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         color: Style.colorOnSurface
         font: Style.body
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 9
         elide: Text.ElideRight
     }
     Text {

@@ -39,6 +39,11 @@ Column {
         }
         function onCompleteChanged() { Qt.callLater(list.showCompleteNotice) }
     }
+    // A change of language redraws the page: a complete run shows its notice again, in the new language.
+    Connections {
+        target: App.s
+        function onTextsChanged() { Qt.callLater(list.showCompleteNotice) }
+    }
 
     Rectangle {
         objectName: "durationHeader"

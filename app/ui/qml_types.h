@@ -51,6 +51,13 @@ struct LeftStickPaintProviderForeign {
     QML_UNCREATABLE("Made by App.createLeftStickPaint")
 };
 
+// The counters and the Begin/Reset flag that the report-rate and pace holders share.
+struct SamplerRunForeign {
+    Q_GADGET
+    QML_FOREIGN(SamplerRun)
+    QML_ANONYMOUS
+};
+
 struct PollrateProviderForeign {
     Q_GADGET
     QML_FOREIGN(PollrateProvider)

@@ -2,7 +2,6 @@
 
 #include "common/console.h"
 #include "common/function/statistics.h"
-#include "common/process/sampler_link.h"
 
 #include <QStringView>
 
@@ -14,31 +13,12 @@ const QString noOutliers = QStringLiteral("--/---");
 } // namespace
 
 PollrateProvider::PollrateProvider(QObject* parent)
-    : QObject(parent), m_pollRate(defaultSampleCount), m_durationList(this), m_link(new SamplerLink(this)) {
+    : SamplerRun(defaultSampleCount, parent), m_pollRate(defaultSampleCount), m_durationList(this) {
     m_durationList.endReplace(&m_pollRate.durations);
-    connect(m_link, &SamplerLink::lineReceived, this, &PollrateProvider::listData);
 }
 
 PollrateProvider::~PollrateProvider() {
-    // The link goes first, so that no line reaches a half-destroyed holder.
-    delete m_link;
-}
-
-void PollrateProvider::setSampleCount(int count) {
-    if (count == m_sampleCount)
-        return;
-    const bool wasComplete = complete();
-    m_sampleCount = count;
-    emit sampleCountChanged();
-    if (complete() != wasComplete)
-        emit completeChanged();
-}
-
-void PollrateProvider::setBtnReset(bool on) {
-    if (on == m_btnReset)
-        return;
-    m_btnReset = on;
-    emit btnResetChanged();
+    releaseSampler();
 }
 
 QString PollrateProvider::outliersText() const {
@@ -61,20 +41,8 @@ QString PollrateProvider::rateText() const {
     return complete() ? m_rateText : noFigure;
 }
 
-QProcess* PollrateProvider::process() const {
-    return m_link->process();
-}
-
-void PollrateProvider::setSamplerProgram(const QString& program) {
-    m_link->setProgram(program);
-}
-
-void PollrateProvider::setSamplerEnvironment(const QProcessEnvironment& environment) {
-    m_link->setEnvironment(environment);
-}
-
 void PollrateProvider::getStd() {
-    m_link->start({QStringLiteral("duration"), QString::number(m_sampleCount)});
+    startSampler({QStringLiteral("duration"), QString::number(sampleCount())});
 }
 
 void PollrateProvider::listData(const QString& line) {
@@ -91,26 +59,22 @@ void PollrateProvider::listData(const QString& line) {
         return;
     }
 
-    const bool wasComplete = complete();
+    const Progress before = progress();
     const double oldMax = m_pollRate.max;
     const double oldMin = m_pollRate.min;
-    const int oldReceived = m_receivedCount;
 
     m_pollRate.durations[index] = interval;
     m_pollRate.max = std::max(m_pollRate.max, interval);
     m_pollRate.min = std::min(m_pollRate.min, interval);
-    m_receivedCount = index + 1;
+    setReceivedCount(index + 1);
 
     const bool figuresMoved = oldMax != m_pollRate.max || oldMin != m_pollRate.min;
     m_durationList.sampleChanged(index);
-    if (complete() || wasComplete)
+    if (complete() || before.complete)
         updateCompletedFigures();
 
-    if (m_receivedCount != oldReceived)
-        emit receivedCountChanged();
-    if (complete() != wasComplete)
-        emit completeChanged();
-    if (figuresMoved || complete() || wasComplete)
+    notify(before);
+    if (figuresMoved || complete() || before.complete)
         emit figuresChanged();
 }
 
@@ -129,27 +93,15 @@ void PollrateProvider::updateCompletedFigures() {
 }
 
 void PollrateProvider::reset() {
-    const bool wasComplete = complete();
-    const int oldReceived = m_receivedCount;
-    m_receivedCount = 0;
+    const Progress before = progress();
+    setReceivedCount(0);
     killProcess();
 
     m_durationList.beginReplace();
-    m_pollRate = PollRate(m_sampleCount);
+    m_pollRate = PollRate(sampleCount());
     m_outliers.clear();
     m_durationList.endReplace(&m_pollRate.durations);
 
-    if (m_receivedCount != oldReceived)
-        emit receivedCountChanged();
-    if (complete() != wasComplete)
-        emit completeChanged();
+    notify(before);
     emit figuresChanged();
-}
-
-void PollrateProvider::killProcess() {
-    m_link->kill();
-}
-
-void PollrateProvider::dispose() {
-    killProcess();
 }

@@ -1,7 +1,6 @@
 #include "resolution_provider.h"
 
 #include "common/console.h"
-#include "common/process/sampler_link.h"
 #include "routes/gamepad_test/resolution/providers/desktop_folder.h"
 #include "routes/gamepad_test/resolution/providers/pace_export.h"
 
@@ -13,25 +12,12 @@
 #include <cmath>
 #include <cstdlib>
 
-ResolutionProvider::ResolutionProvider(QObject* parent)
-    : QObject(parent), m_paceTable(this), m_link(new SamplerLink(this)) {
-    connect(m_link, &SamplerLink::lineReceived, this, &ResolutionProvider::listData);
+ResolutionProvider::ResolutionProvider(QObject* parent) : SamplerRun(defaultSampleCount, parent), m_paceTable(this) {
     reset();
 }
 
 ResolutionProvider::~ResolutionProvider() {
-    // The link goes first, so that no line reaches a half-destroyed holder.
-    delete m_link;
-}
-
-void ResolutionProvider::setSampleCount(int count) {
-    if (count == m_sampleCount)
-        return;
-    const bool wasComplete = complete();
-    m_sampleCount = count;
-    emit sampleCountChanged();
-    if (complete() != wasComplete)
-        emit completeChanged();
+    releaseSampler();
 }
 
 void ResolutionProvider::setTestAxis(int axis) {
@@ -41,27 +27,8 @@ void ResolutionProvider::setTestAxis(int axis) {
     emit testAxisChanged();
 }
 
-void ResolutionProvider::setBtnReset(bool on) {
-    if (on == m_btnReset)
-        return;
-    m_btnReset = on;
-    emit btnResetChanged();
-}
-
-QProcess* ResolutionProvider::process() const {
-    return m_link->process();
-}
-
-void ResolutionProvider::setSamplerProgram(const QString& program) {
-    m_link->setProgram(program);
-}
-
-void ResolutionProvider::setSamplerEnvironment(const QProcessEnvironment& environment) {
-    m_link->setEnvironment(environment);
-}
-
 void ResolutionProvider::getStd() {
-    m_link->start({QStringLiteral("resolution"), QString::number(m_sampleCount), QString::number(m_testAxis)});
+    startSampler({QStringLiteral("resolution"), QString::number(sampleCount()), QString::number(m_testAxis)});
 }
 
 void ResolutionProvider::listData(const QString& line) {
@@ -89,8 +56,7 @@ void ResolutionProvider::listData(const QString& line) {
     const qint64 oldMin = m_model.minPace;
     const qint64 oldMax = m_model.maxPace;
     const qint64 oldAvg = m_model.avgPace;
-    const bool wasComplete = complete();
-    const int oldReceived = m_receivedCount;
+    const Progress before = progress();
 
     PaceState& entry = m_model.entries[index];
     entry.axes = {qint64(raw[0]), -qint64(raw[1]), qint64(raw[2]), -qint64(raw[3])};
@@ -116,43 +82,28 @@ void ResolutionProvider::listData(const QString& line) {
         m_model.avgPace = std::llround(double(m_paceSum) / double(index));
     }
     entry.value = value;
-    m_receivedCount = index + 1;
+    setReceivedCount(index + 1);
 
     m_paceTable.entryChanged(index);
-    if (m_receivedCount != oldReceived)
-        emit receivedCountChanged();
-    if (complete() != wasComplete)
-        emit completeChanged();
+    notify(before);
     if (m_model.minPace != oldMin || m_model.maxPace != oldMax || m_model.avgPace != oldAvg)
         emit figuresChanged();
 }
 
 void ResolutionProvider::reset() {
-    const bool wasComplete = complete();
-    const int oldReceived = m_receivedCount;
-    m_receivedCount = 0;
+    const Progress before = progress();
+    setReceivedCount(0);
     killProcess();
 
     m_paceTable.beginReplace();
     m_model.minPace = 0;
     m_model.maxPace = 0;
     m_model.avgPace = 0;
-    m_model.entries = QList<PaceState>(m_sampleCount);
+    m_model.entries = QList<PaceState>(sampleCount());
     m_paceTable.endReplace(&m_model.entries);
 
-    if (m_receivedCount != oldReceived)
-        emit receivedCountChanged();
-    if (complete() != wasComplete)
-        emit completeChanged();
+    notify(before);
     emit figuresChanged();
-}
-
-void ResolutionProvider::killProcess() {
-    m_link->kill();
-}
-
-void ResolutionProvider::dispose() {
-    killProcess();
 }
 
 bool ResolutionProvider::saveDataToLocal() {

@@ -1,6 +1,7 @@
 #include "sdl2_isolate.h"
 
 #include "common/console.h"
+#include "input/axis_reader.h"
 #include "models/gamepad_model.h"
 
 #include <QLoggingCategory>
@@ -39,6 +40,10 @@ public:
         // takes one back, so the subsystem, and the handle opened below, stay valid throughout.
         if (SDL_InitSubSystem(kVideoAndJoystick) != 0)
             qCCritical(lcInput) << "SDL_InitSubSystem failed:" << SDL_GetError();
+        // The game-controller mappings (SDL's own, and those of SDL_GAMECONTROLLERCONFIG) tell
+        // which axis is which on each layout.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            qCCritical(lcInput) << "no game-controller mappings:" << SDL_GetError();
         SDL_JoystickEventState(SDL_ENABLE);
 
         auto eventBuffer = std::make_unique<SDL_Event>();
@@ -53,7 +58,10 @@ public:
         while (running_ && !terminated()) {
             while (!terminated() && SDL_PollEvent(eventBuffer.get()))
                 handleEvent(*eventBuffer);
-            if (terminated())
+            // Commands also take effect while nothing moves: a page that switches the rumble off
+            // must not wait for the next axis event.
+            yieldPoint();
+            if (!running_ || terminated())
                 break;
             rumbleStep();
             SDL_Delay(10);
@@ -98,10 +106,12 @@ private:
         }
         currentJoystick_ = joystick;
         lastInstance_ = which;
-        gamepad_.leftTrigger = SDL_JoystickGetAxis(joystick, 4) + 32768;
-        gamepad_.rightTrigger = SDL_JoystickGetAxis(joystick, 5) + 32768;
-        gamepad_.lsX = SDL_JoystickGetAxis(joystick, 0);
-        gamepad_.lsY = SDL_JoystickGetAxis(joystick, 1);
+        const auto controller = controllers_.find(which);
+        const AxisReader axes(joystick, controller != controllers_.end() ? controller->second : nullptr);
+        gamepad_.leftTrigger = axes.trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 4);
+        gamepad_.rightTrigger = axes.trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 5);
+        gamepad_.lsX = axes.stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
+        gamepad_.lsY = axes.stick(SDL_CONTROLLER_AXIS_LEFTY, 1);
         yieldPoint();
         if (!terminated())
             sendSnapshot();
@@ -119,13 +129,13 @@ private:
         if (message.metaType() == QMetaType::fromType<RumbleType>()) {
             switch (message.value<RumbleType>()) {
             case RumbleType::none:
-                rumbleMode_ = 0;
+                setRumbleMode(0);
                 break;
             case RumbleType::joystick:
-                rumbleMode_ = 1;
+                setRumbleMode(1);
                 break;
             case RumbleType::trigger:
-                rumbleMode_ = 2;
+                setRumbleMode(2);
                 break;
             }
             return;
@@ -145,6 +155,20 @@ private:
         }
     }
 
+    // A rumble lasts 100 ms after its last renewal: the motors of the mode that ends are stopped
+    // at once on every open joystick (SDL makes no call for one that is not rumbling).
+    void setRumbleMode(int mode) {
+        if (mode == rumbleMode_)
+            return;
+        for (const auto& [id, joystick] : joysticks_) {
+            if (rumbleMode_ == 1)
+                SDL_JoystickRumble(joystick, 0, 0, 0);
+            else if (rumbleMode_ == 2)
+                SDL_JoystickRumbleTriggers(joystick, 0, 0, 0);
+        }
+        rumbleMode_ = mode;
+    }
+
     void rumbleStep() {
         if (gamepad_.leftTrigger <= 0 && gamepad_.rightTrigger <= 0)
             return;
@@ -156,8 +180,9 @@ private:
             SDL_JoystickRumbleTriggers(currentJoystick_, left, right, kRumbleMs);
     }
 
-    // Opens every joystick. Only the first four have a name slot; the others are still opened so
-    // that any connected controller can be read and can rumble.
+    // Opens every joystick, and as a game controller too where SDL has a mapping for it. Only the
+    // first four have a name slot; the others are still opened so that any connected controller
+    // can be read and can rumble.
     void rebuildAllJoysticks() {
         gamepad_.names = QStringList{QString(), QString(), QString(), QString()};
         SDL_InitSubSystem(SDL_INIT_JOYSTICK);
@@ -172,6 +197,14 @@ private:
             if (auto it = joysticks_.find(id); it != joysticks_.end())
                 SDL_JoystickClose(it->second); // keep one reference per table entry
             joysticks_[id] = joystick;
+            if (SDL_IsGameController(i)) {
+                if (auto it = controllers_.find(id); it != controllers_.end())
+                    SDL_GameControllerClose(it->second);
+                if (SDL_GameController* controller = SDL_GameControllerOpen(i))
+                    controllers_[id] = controller;
+                else
+                    qCWarning(lcInput) << "could not open game controller" << i << ":" << SDL_GetError();
+            }
             if (i < kSlots) {
                 const char* name = SDL_JoystickName(joystick);
                 gamepad_.names[i] = name ? QString::fromUtf8(name) : QString();
@@ -181,6 +214,9 @@ private:
     }
 
     void deInitJoysticks() {
+        for (const auto& [id, controller] : controllers_)
+            SDL_GameControllerClose(controller);
+        controllers_.clear();
         for (const auto& [id, joystick] : joysticks_) {
             if (joystick)
                 SDL_JoystickClose(joystick);
@@ -202,6 +238,9 @@ private:
     CommandInbox commands_;
     Gamepad gamepad_;
     std::map<SDL_JoystickID, SDL_Joystick*> joysticks_;
+    // The mapped ones among them, opened as game controllers (each holds one more reference on
+    // its joystick).
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     SDL_Joystick* currentJoystick_ = nullptr;
     SDL_JoystickID lastInstance_ = -1;
     bool running_ = true;

@@ -9,8 +9,10 @@
 
 // The input worker: the only code in the app that calls SDL. It runs on a thread of its own from
 // SDL_Init to SDL_Quit, opens every joystick, sends Gamepad snapshots on its outbound channel and
-// drives the rumble motors from the triggers. Its first message is the sending end of its command
-// channel ("resume", "pause", "stop" or a RumbleType).
+// drives the rumble motors from the triggers. A device that SDL maps as a game controller is read
+// through that mapping, whatever the order of its axes. Its first message is the sending end of its
+// command channel ("resume", "pause", "stop" or a RumbleType), whose messages take effect within one
+// pass of the worker's loop.
 //
 // An object of this class is the UI thread's handle on the running worker.
 class SDL2Isolate {

@@ -1,6 +1,7 @@
 #include "gamepad_provider.h"
 
 #include "common/console.h"
+#include "models/gamepad_model.h"
 
 GamepadProvider::GamepadProvider(QObject* parent)
     : QObject(parent), inbound_([this](const QVariant& message) { receive(message); }) {
@@ -18,8 +19,20 @@ void GamepadProvider::receive(const QVariant& message) {
     if (message.metaType() == QMetaType::fromType<CommandSender>()) {
         commands_ = message.value<CommandSender>();
         emit commandChannelReady();
+        feed_.add(message);
+        return;
     }
-    feed_.add(message);
+    // The feed keeps the latest snapshot: the controller list, the stick view and the rumble page
+    // are made long after the worker's start-up snapshot, and still pads send no other.
+    if (message.metaType() == QMetaType::fromType<Gamepad>())
+        feed_.addLatest(message);
+    else
+        feed_.add(message);
+}
+
+Gamepad GamepadProvider::latest() const {
+    const QVariant& latest = feed_.latest();
+    return latest.metaType() == QMetaType::fromType<Gamepad>() ? latest.value<Gamepad>() : Gamepad();
 }
 
 void GamepadProvider::dispose() {

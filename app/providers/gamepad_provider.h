@@ -2,6 +2,7 @@
 
 #include "input/message_channel.h"
 #include "input/sdl2_isolate.h"
+#include "models/gamepad_model.h"
 #include "providers/snapshot_feed.h"
 
 #include <QObject>
@@ -17,8 +18,12 @@ public:
     ~GamepadProvider() override;
 
     // The feed that carries the worker's messages: the command-channel endpoint first, then
-    // Gamepad snapshots. Subscribers skip what is not a Gamepad.
+    // Gamepad snapshots. Subscribers skip what is not a Gamepad; its latest() is the latest
+    // snapshot, for holders that are made later.
     [[nodiscard]] SnapshotFeed* stream() { return &feed_; }
+
+    // The latest snapshot of the worker; four empty names and zeros before the first.
+    [[nodiscard]] Gamepad latest() const;
 
     // The worker's command channel; invalid until the worker has announced it.
     [[nodiscard]] CommandSender commandChannel() const { return commands_; }

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-// The four controller names of the connected-controller list.
+// The four controller names of the connected-controller list, from the latest snapshot on.
 class JoystickListProvider : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList names READ names NOTIFY namesChanged)
@@ -23,6 +23,8 @@ signals:
     void namesChanged();
 
 private:
+    void take(const QVariant& message);
+
     QStringList names_{QString(), QString(), QString(), QString()};
     std::unique_ptr<SnapshotFeed::Subscription> messages_;
 };

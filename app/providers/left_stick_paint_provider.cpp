@@ -3,16 +3,20 @@
 #include "models/gamepad_model.h"
 
 LeftStickPaintProvider::LeftStickPaintProvider(SnapshotFeed* feed, QObject* parent) : QObject(parent) {
-    messages_ = feed->listen([this](const QVariant& message) {
-        if (message.metaType() != QMetaType::fromType<Gamepad>())
-            return;
-        const Gamepad gamepad = message.value<Gamepad>();
-        const bool changed = gamepad.lsX != lsX_ || gamepad.lsY != lsY_;
-        lsX_ = gamepad.lsX;
-        lsY_ = gamepad.lsY;
-        if (changed)
-            emit positionChanged();
-    });
+    // Starts from the present: a stick held still sends nothing more.
+    take(feed->latest());
+    messages_ = feed->listen([this](const QVariant& message) { take(message); });
+}
+
+void LeftStickPaintProvider::take(const QVariant& message) {
+    if (message.metaType() != QMetaType::fromType<Gamepad>())
+        return;
+    const Gamepad gamepad = message.value<Gamepad>();
+    const bool changed = gamepad.lsX != lsX_ || gamepad.lsY != lsY_;
+    lsX_ = gamepad.lsX;
+    lsY_ = gamepad.lsY;
+    if (changed)
+        emit positionChanged();
 }
 
 void LeftStickPaintProvider::dispose() {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-// The raw left-stick position of the last snapshot, for the live stick drawing.
+// The raw left-stick position of the latest snapshot, for the live stick drawing.
 class LeftStickPaintProvider : public QObject {
     Q_OBJECT
     Q_PROPERTY(int lsX READ lsX NOTIFY positionChanged)
@@ -24,6 +24,8 @@ signals:
     void positionChanged();
 
 private:
+    void take(const QVariant& message);
+
     int lsX_ = 0;
     int lsY_ = 0;
     std::unique_ptr<SnapshotFeed::Subscription> messages_;

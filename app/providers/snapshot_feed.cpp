@@ -38,6 +38,11 @@ void SnapshotFeed::add(const QVariant& message) {
     }
 }
 
+void SnapshotFeed::addLatest(const QVariant& message) {
+    latest_ = message;
+    add(message);
+}
+
 void SnapshotFeed::deliver() {
     deliveryScheduled_ = false;
     // Messages added while delivering wait for the next round, after this call returns.

@@ -116,6 +116,34 @@ private slots:
         QCOMPARE(stick.lsY(), lsY);
     }
 
+    // Holders made later start from the latest snapshot at once; other messages (the command
+    // endpoint) do not replace it.
+    void lateHoldersStartFromTheLatestSnapshot() {
+        SnapshotFeed feed;
+        QVERIFY(!feed.latest().isValid());
+        {
+            const JoystickListProvider list(&feed);
+            QCOMPARE(list.names(), (QStringList{"", "", "", ""}));
+        }
+        feed.addLatest(QVariant::fromValue(pad({"A", "", "B", ""}, 300, -400)));
+        feed.add(QVariant::fromValue(CommandSender()));
+        QCoreApplication::processEvents();
+        JoystickListProvider list(&feed);
+        LeftStickPaintProvider stick(&feed);
+        QCOMPARE(list.names(), (QStringList{"A", "", "B", ""}));
+        QCOMPARE(stick.lsX(), 300);
+        QCOMPARE(stick.lsY(), -400);
+
+        // What comes next still notifies as before.
+        QSignalSpy names(&list, &JoystickListProvider::namesChanged);
+        QSignalSpy position(&stick, &LeftStickPaintProvider::positionChanged);
+        feed.addLatest(QVariant::fromValue(pad({"A", "", "B", ""}, 300, -400)));
+        feed.addLatest(QVariant::fromValue(pad({"A", "", "", ""}, 300, -400)));
+        QTRY_COMPARE(names.count(), 1);
+        QCOMPARE(position.count(), 0);
+        QCOMPARE(list.names(), (QStringList{"A", "", "", ""}));
+    }
+
     void disposedHolderHearsNothingMore() {
         SnapshotFeed feed;
         LeftStickPaintProvider kept(&feed), gone(&feed);

@@ -1,9 +1,16 @@
 // The input worker's real SDL code against virtual pads (the shim is preloaded into this test):
-// what it sends, when it rumbles which motors, how it takes commands and how it ends.
+// what it sends, how it reads each axis layout, when it rumbles which motors, how it takes
+// commands and how it ends.
+#include "input/axis_reader.h"
 #include "input/sdl2_isolate.h"
 #include "models/gamepad_model.h"
 #include "padshim.h"
+#include "providers/gamepad_provider.h"
+#include "providers/joystick_list_provider.h"
+#include "providers/left_stick_paint_provider.h"
 #include "stdout_capture.h"
+
+#include <SDL.h>
 
 #include <QFile>
 #include <QProcess>
@@ -94,6 +101,35 @@ QByteArrayList logLines(const QString& path) {
     return f.readAll().split('\n');
 }
 
+// The GUID that SDL gives the first pad of PADSHIM_PADS, as SDL_JoystickGetGUIDString writes it.
+QByteArray firstPadGuid() {
+    if (SDL_Init(SDL_INIT_JOYSTICK) != 0 || SDL_NumJoysticks() < 1) {
+        SDL_Quit();
+        return {};
+    }
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(0), guid, sizeof guid);
+    SDL_Quit();
+    return guid;
+}
+
+// Sets an environment variable for one scope: SDL reads SDL_GAMECONTROLLERCONFIG at every start.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : name_(name) { qputenv(name, value); }
+    ~ScopedEnv() { qunsetenv(name_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+};
+
+// The raw axis value of an XInput trigger that reports `byte`.
+constexpr int xinputTrigger(int byte) {
+    return byte * 257 - 32768;
+}
+
 } // namespace
 
 class TestInputWorker : public QObject {
@@ -133,10 +169,10 @@ private slots:
         padshim::setAxis(0, 0, 999);
         padshim::setAxis(1, 0, 1234);
         padshim::setAxis(1, 1, -2345);
-        padshim::setAxis(1, 4, kRest + 1000);
-        padshim::setAxis(1, 5, kRest + 2000);
+        padshim::setAxis(1, 4, xinputTrigger(4));
+        padshim::setAxis(1, 5, xinputTrigger(8));
         QVERIFY(h.waitFor([](const Gamepad& g) {
-            return g.lsX == 1234 && g.lsY == -2345 && g.leftTrigger == 1000 && g.rightTrigger == 2000;
+            return g.lsX == 1234 && g.lsY == -2345 && g.leftTrigger == 4 * 257 && g.rightTrigger == 8 * 257;
         }));
         padshim::setAxis(1, 3, 77); // right stick Y: not in the snapshot, but it still sends one
         const auto before = h.snapshots().size();
@@ -146,13 +182,13 @@ private slots:
         QCOMPARE(last.names, names({"Pad A", "Pad B", "", ""}));
     }
 
-    // Only the right trigger held: the target pad's motors get (0, right); the mode takes effect
-    // at the next axis event; triggers at rest make no call at all.
+    // Only the right trigger held: the target pad's motors get (0, right); triggers at rest make no
+    // call at all.
     void rumbleFollowsTheTriggers_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QByteArray>("call");
-        QTest::newRow("handle motors") << int(RumbleType::joystick) << QByteArray("rumble 1 0 20000");
-        QTest::newRow("trigger motors") << int(RumbleType::trigger) << QByteArray("rumble_triggers 1 0 20000");
+        QTest::newRow("handle motors") << int(RumbleType::joystick) << QByteArray("rumble 1 0 20046");
+        QTest::newRow("trigger motors") << int(RumbleType::trigger) << QByteArray("rumble_triggers 1 0 20046");
     }
     void rumbleFollowsTheTriggers() {
         QFETCH(int, mode);
@@ -166,18 +202,18 @@ private slots:
         for (const QByteArray& line : logLines(logPath()))
             QVERIFY2(!line.startsWith("rumble"), line);
 
-        padshim::setAxis(1, 5, kRest + 20000);
-        QVERIFY(h.waitFor([](const Gamepad& g) { return g.rightTrigger == 20000; }));
+        padshim::setAxis(1, 5, xinputTrigger(78));
+        QVERIFY(h.waitFor([](const Gamepad& g) { return g.rightTrigger == 78 * 257; }));
         QTRY_VERIFY_WITH_TIMEOUT(logLines(logPath()).contains(call), 10000);
         for (const QByteArray& line : logLines(logPath()))
             QVERIFY2(!line.startsWith("rumble") || line == call || line.endsWith(" 0 0"), line);
 
         // Back to none: releasing and pressing again makes no new call.
         h.commands().send(QVariant::fromValue(RumbleType::none));
-        padshim::setAxis(1, 5, kRest + 30000);
-        QVERIFY(h.waitFor([](const Gamepad& g) { return g.rightTrigger == 30000; }));
+        padshim::setAxis(1, 5, xinputTrigger(117));
+        QVERIFY(h.waitFor([](const Gamepad& g) { return g.rightTrigger == 117 * 257; }));
         QTest::qWait(100);
-        QVERIFY(!logLines(logPath()).contains(call.replace("20000", "30000")));
+        QVERIFY(!logLines(logPath()).contains(call.replace("20046", "30069")));
     }
 
     // Plugging and unplugging re-enumerates: the snapshot sent for the device change has names in
@@ -221,21 +257,19 @@ private slots:
         QVERIFY(h.waitFor([](const Gamepad& g) { return g.lsY == -5; }));
     }
 
-    // "stop" waits for the next axis event; then the loop ends with "loop stop".
-    void stopAtTheNextAxisEvent() {
+    // "stop" takes effect within a pass of the loop, also while nothing moves; then the loop ends
+    // with "loop stop".
+    void stopWhileNothingMoves() {
         StdoutCapture out;
         Harness h("Pad A");
         QVERIFY(h.waitForStart());
         h.commands().send(QStringLiteral("stop"));
-        QVERIFY(!h.worker().waitForEnd(300ms));
-        QVERIFY(!out.text().split('\n').contains("stop"));
-        padshim::setAxis(0, 0, 100);
         QVERIFY(h.worker().waitForEnd(20s));
         const QString text = out.text();
         QVERIFY2(text.contains("stop\nloop stop\n"), qPrintable(text));
     }
 
-    // Control messages are handled at the yield point of an axis event, in order.
+    // Control messages are handled in order.
     void controlMessages_data() {
         QTest::addColumn<QVariantList>("commands");
         QTest::addColumn<bool>("stillReading");
@@ -250,11 +284,180 @@ private slots:
         QVERIFY(h.waitForStart());
         for (const QVariant& c : commands)
             h.commands().send(c);
-        padshim::setAxis(0, 0, 100); // the event whose yield point handles the commands
+        padshim::setAxis(0, 0, 100);
         QVERIFY(h.waitFor([](const Gamepad& g) { return g.lsX == 100; }));
         padshim::setAxis(0, 0, 200);
         const bool read = h.waitFor([](const Gamepad& g) { return g.lsX == 200; }, 0, stillReading ? 10000 : 500);
         QCOMPARE(read, stillReading);
+    }
+
+    // The axes of a mapped device are read through its game-controller mapping, whatever their
+    // order; a device without one by its joystick axis numbers. Each raw axis gets its own value,
+    // the triggers as an XInput pad reports a byte (byte × 257 − 32768).
+    void axisLayouts_data() {
+        QTest::addColumn<QByteArray>("pad");
+        QTest::addColumn<QByteArray>("mapping"); // after "<guid>,"; empty: SDL's own
+        QTest::addColumn<QList<int>>("expected"); // lsX, lsY, leftTrigger, rightTrigger
+        // Raw axes 0..5: 1234, -2345, byte 100, 5000, byte 40, byte 200.
+        QTest::newRow("SDL's mapping of the pad") << QByteArray("XInput Pad") << QByteArray()
+                                                  << QList<int>{1234, -2345, 40 * 257, 200 * 257};
+        QTest::newRow("kernel order")
+            << QByteArray("Kernel Pad")
+            << QByteArray("Kernel Pad,leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,a:b0,b:b1,")
+            << QList<int>{1234, -2345, 100 * 257, 200 * 257};
+        QTest::newRow("left stick on axes 2 and 3")
+            << QByteArray("Odd Pad")
+            << QByteArray("Odd Pad,leftx:a2,lefty:a3,rightx:a0,righty:a1,lefttrigger:a4,righttrigger:a5,a:b0,")
+            << QList<int>{xinputTrigger(100), 5000, 40 * 257, 200 * 257};
+        QTest::newRow("not a game controller") << QByteArray("Plain Stick:joy") << QByteArray()
+                                               << QList<int>{1234, -2345, 40 * 257, 200 * 257};
+    }
+    void axisLayouts() {
+        QFETCH(QByteArray, pad);
+        QFETCH(QByteArray, mapping);
+        QFETCH(QList<int>, expected);
+        qputenv("PADSHIM_PADS", pad);
+        qunsetenv("PADSHIM_SCRIPT");
+        const QByteArray guid = firstPadGuid();
+        QVERIFY(!guid.isEmpty());
+        ScopedEnv config("SDL_GAMECONTROLLERCONFIG", mapping.isEmpty() ? QByteArray() : guid + ',' + mapping);
+
+        if (!mapping.isEmpty()) {
+            // The mapping given in the environment wins over the one SDL makes up for the pad.
+            QCOMPARE(SDL_Init(SDL_INIT_GAMECONTROLLER), 0);
+            SDL_GameController* controller = SDL_GameControllerOpen(0);
+            QVERIFY(controller);
+            const SDL_GameControllerButtonBind bind =
+                SDL_GameControllerGetBindForAxis(controller, SDL_CONTROLLER_AXIS_LEFTX);
+            const int expectedAxis = mapping.contains("leftx:a2") ? 2 : 0;
+            QCOMPARE(int(bind.bindType), int(SDL_CONTROLLER_BINDTYPE_AXIS));
+            QCOMPARE(bind.value.axis, expectedAxis);
+            QCOMPARE(SDL_GameControllerGetBindForAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT).value.axis,
+                     mapping.contains("lefttrigger:a2") ? 2 : 4);
+            SDL_GameControllerClose(controller);
+            SDL_Quit();
+        }
+
+        Harness h(pad);
+        QVERIFY(h.waitForStart());
+        const int raw[6] = {1234, -2345, xinputTrigger(100), 5000, xinputTrigger(40), xinputTrigger(200)};
+        for (int axis = 0; axis < 6; ++axis)
+            padshim::setAxis(0, axis, raw[axis]);
+        const auto matches = [&expected](const Gamepad& g) {
+            return QList<int>{g.lsX, g.lsY, g.leftTrigger, g.rightTrigger} == expected;
+        };
+        QVERIFY2(h.waitFor(matches), [&] {
+            const Gamepad g = h.snapshots().last();
+            return QString("last snapshot %1 %2 %3 %4").arg(g.lsX).arg(g.lsY).arg(g.leftTrigger).arg(g.rightTrigger);
+        }().toLatin1());
+    }
+
+    // A kernel-order pad: the handle motors follow the triggers (raw axes 2 and 5), and the right
+    // stick (raw axes 3 and 4) moves no motor.
+    void kernelOrderPadRumblesOnItsTriggers() {
+        qputenv("PADSHIM_PADS", "Kernel Pad");
+        qunsetenv("PADSHIM_SCRIPT");
+        const QByteArray guid = firstPadGuid();
+        ScopedEnv config("SDL_GAMECONTROLLERCONFIG",
+                         guid + ",Kernel Pad,leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,");
+        Harness h("Kernel Pad", logPath());
+        QVERIFY(h.waitForStart());
+        // A virtual axis starts at 0, which is a half-pulled trigger: both go to rest first.
+        padshim::setAxis(0, 2, kRest);
+        padshim::setAxis(0, 5, kRest);
+        QVERIFY(h.waitFor([](const Gamepad& g) { return g.leftTrigger == 0 && g.rightTrigger == 0; }));
+        h.commands().send(QVariant::fromValue(RumbleType::joystick));
+        const qsizetype before = h.snapshots().size();
+        padshim::setAxis(0, 3, 30000);
+        padshim::setAxis(0, 4, 25000);
+        QVERIFY(h.waitFor([](const Gamepad&) { return true; }, before));
+        QTest::qWait(100);
+        for (const QByteArray& line : logLines(logPath()))
+            QVERIFY2(!line.startsWith("rumble"), line);
+        QCOMPARE(h.snapshots().last().leftTrigger, 0);
+
+        padshim::setAxis(0, 2, xinputTrigger(60));
+        QVERIFY(h.waitFor([](const Gamepad& g) { return g.leftTrigger == 60 * 257; }));
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(logPath()).contains("rumble 0 15420 0"), 10000);
+    }
+
+    // Through SDL's own controller interface: every byte of an XInput trigger gives exactly its raw
+    // value + 32768, and every raw value gives a reading that never decreases and is at most 2 off.
+    void triggerReadingsMatchTheRawAxis() {
+        qputenv("PADSHIM_PADS", "XInput Pad");
+        qunsetenv("PADSHIM_SCRIPT");
+        QCOMPARE(SDL_Init(SDL_INIT_GAMECONTROLLER), 0);
+        SDL_GameController* controller = SDL_GameControllerOpen(0);
+        QVERIFY(controller);
+        // Only the state is read here: 65536 values must not pile up as events.
+        SDL_JoystickEventState(SDL_IGNORE);
+        SDL_GameControllerEventState(SDL_IGNORE);
+        const auto reading = [controller](int raw) {
+            padshim::setAxis(0, SDL_CONTROLLER_AXIS_TRIGGERLEFT, raw);
+            SDL_JoystickUpdate();
+            return AxisReader::triggerFromController(
+                SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+        };
+        for (int byte = 0; byte <= 255; ++byte)
+            QCOMPARE(reading(xinputTrigger(byte)), byte * 257);
+        int previous = 0;
+        for (int raw = -32768; raw <= 32767; ++raw) {
+            const int value = reading(raw);
+            QVERIFY2(value >= previous && std::abs(value - (raw + 32768)) <= 2, qPrintable(QString::number(raw)));
+            previous = value;
+        }
+        SDL_GameControllerClose(controller);
+        SDL_Quit();
+    }
+
+    // Leaving the rumble page with a trigger held: the motors stop at once, without waiting for an
+    // axis to move, and are not renewed.
+    void rumbleOffWhileATriggerIsHeld_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("running");
+        QTest::addColumn<QByteArray>("stopped");
+        QTest::newRow("handle motors") << int(RumbleType::joystick) << QByteArray("rumble 0 0 20046")
+                                       << QByteArray("rumble 0 0 0");
+        QTest::newRow("trigger motors") << int(RumbleType::trigger) << QByteArray("rumble_triggers 0 0 20046")
+                                        << QByteArray("rumble_triggers 0 0 0");
+    }
+    void rumbleOffWhileATriggerIsHeld() {
+        QFETCH(int, mode);
+        QFETCH(QByteArray, running);
+        QFETCH(QByteArray, stopped);
+        Harness h("Pad A", logPath());
+        QVERIFY(h.waitForStart());
+        h.commands().send(QVariant::fromValue(RumbleType(mode)));
+        padshim::setAxis(0, 5, xinputTrigger(78));
+        QVERIFY(h.waitFor([](const Gamepad& g) { return g.rightTrigger == 78 * 257; }));
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(logPath()).contains(running), 10000);
+
+        const qsizetype snapshots = h.snapshots().size();
+        h.commands().send(QVariant::fromValue(RumbleType::none));
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(logPath()).contains(stopped), 10000);
+        QTest::qWait(300);
+        const QByteArrayList lines = logLines(logPath());
+        QCOMPARE(lines.mid(lines.lastIndexOf(stopped) + 1).join('|').trimmed(), QByteArray());
+        QCOMPARE(h.snapshots().size(), snapshots); // no axis moved in between
+    }
+
+    // Pads that sit still send nothing after the start: the controller list and the stick view,
+    // made long after the worker started (after a login, say), show them at once.
+    void holdersMadeLaterStartFromTheLatestSnapshot() {
+        qputenv("PADSHIM_PADS", "Pad A,Pad B");
+        qputenv("PADSHIM_SCRIPT", "0.0=9000;0.1=-600");
+        GamepadProvider gamepad;
+        QTRY_VERIFY_WITH_TIMEOUT(gamepad.latest().lsY == -600, 10000);
+        QTest::qWait(100); // every snapshot has gone out on the feed
+        QCOMPARE(gamepad.latest().names, names({"Pad A", "Pad B", "", ""}));
+
+        JoystickListProvider list(gamepad.stream());
+        LeftStickPaintProvider stick(gamepad.stream());
+        QCOMPARE(list.names(), names({"Pad A", "Pad B", "", ""}));
+        QCOMPARE(stick.lsX(), 9000);
+        QCOMPARE(stick.lsY(), -600);
+        gamepad.dispose();
+        qunsetenv("PADSHIM_SCRIPT");
     }
 
     // Quitting the app while the worker runs: with no pads, with pads, and while pads come and go.

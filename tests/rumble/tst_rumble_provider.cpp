@@ -74,6 +74,13 @@ private slots:
         feed.add(QVariant::fromValue(triggers(0, 0)));
         QTRY_COMPARE(spy.count(), 2);
         QCOMPARE(rumble.rightValue(), 0.0);
+
+        // A page opened later starts from the latest snapshot: a trigger held still sends no other.
+        feed.addLatest(QVariant::fromValue(triggers(13107, 65535)));
+        QTRY_COMPARE(spy.count(), 3);
+        const RumbleProvider later(&feed, CommandSender());
+        QCOMPARE(later.leftLabel(), QStringLiteral("51/255"));
+        QCOMPARE(later.rightValue(), 1.0);
     }
 
     // Creation asks for the handle motors, a button press for its motors, disposal for none; a
@@ -101,7 +108,7 @@ private slots:
     }
 
     // Through the real worker: with the right trigger held, entering the page drives the handle
-    // motors, "Trigger" the trigger motors, and leaving the page stops both.
+    // motors, "Trigger" the trigger motors, and leaving the page stops them at once.
     void motorsOfTheWorker() {
         QTemporaryDir dir;
         const QString log = dir.filePath("shim.log");
@@ -111,24 +118,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(gamepad.commandChannel().isValid(), 10000);
 
         auto rumble = std::make_unique<RumbleProvider>(gamepad.stream(), gamepad.commandChannel());
-        padshim::setAxis(0, 5, -32768 + 20000); // the axis event that carries the mode
-        QTRY_COMPARE_WITH_TIMEOUT(rumble->rightTrigger(), 20000, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(rumbleLines(log).contains("rumble 0 0 20000"), 10000);
-        QVERIFY(!rumbleLines(log).contains("rumble_triggers 0 0 20000"));
+        // An XInput trigger's byte 78 (raw 78 × 257 − 32768) reads exactly 78 × 257.
+        padshim::setAxis(0, 5, 78 * 257 - 32768);
+        QTRY_COMPARE_WITH_TIMEOUT(rumble->rightTrigger(), 20046, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rumbleLines(log).contains("rumble 0 0 20046"), 10000);
+        QVERIFY(!rumbleLines(log).contains("rumble_triggers 0 0 20046"));
 
         rumble->controlRumble(RumbleType::trigger);
-        padshim::setAxis(0, 0, 1000);
-        QTRY_VERIFY_WITH_TIMEOUT(rumbleLines(log).contains("rumble_triggers 0 0 20000"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rumbleLines(log).contains("rumble_triggers 0 0 20046"), 10000);
 
+        // Leaving the page with the trigger still held: the motors stop without waiting for any
+        // axis to move, and are not renewed.
         rumble.reset();
-        padshim::setAxis(0, 0, 2000);
-        QTest::qWait(200); // the worker takes "none" at that event and stops renewing
-        const qsizetype settled = rumbleLines(log).size();
-        padshim::setAxis(0, 5, -32768 + 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(rumbleLines(log).contains("rumble_triggers 0 0 0"), 10000);
         QTest::qWait(300);
-        const QByteArrayList after = rumbleLines(log).mid(settled);
-        for (const QByteArray& line : after)
-            QVERIFY2(!line.endsWith(" 0 30000"), line);
+        const QByteArrayList lines = rumbleLines(log);
+        QCOMPARE(lines.last(), QByteArray("rumble_triggers 0 0 0"));
+        padshim::setAxis(0, 5, 117 * 257 - 32768);
+        QTest::qWait(300);
+        for (const QByteArray& line : rumbleLines(log).mid(lines.size()))
+            QVERIFY2(!line.endsWith(" 0 30069"), line);
         gamepad.dispose();
     }
 };

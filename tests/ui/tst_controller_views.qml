@@ -18,30 +18,27 @@ Item {
         name: "ControllerViews"
         when: windowShown
 
-        property int nudge: 0
-
         function init() {
             App.language.isZh = true
         }
-        // A holder shows what the next snapshot brings; any axis movement sends one.
-        function sendSnapshot() {
-            nudge = (nudge + 1) % 2
-            verify(TestSupport.setAxis(1, 3, nudge ? 1200 : -1200))
-        }
 
+        // A list made long after the worker's start-up (after a login, say) names the pads at
+        // once, though none has moved since.
         function test_listShowsThePadsInTheirSlots() {
+            // One list to see that the worker has named the pads.
+            const first = createTemporaryObject(listComponent, root)
+            tryCompare(findChild(first, "nameCard0"), "shownName", "Pad A", 10000)
+            first.destroy()
+
             const list = createTemporaryObject(listComponent, root)
             const cards = [0, 1, 2, 3].map(i => findChild(list, "nameCard" + i))
             compare(cards.map(c => c.title), ["手柄1", "手柄2", "手柄3", "手柄4"])
-            compare(cards.map(c => c.shownName), ["暂未接入...", "暂未接入...", "暂未接入...", "暂未接入..."])
-
-            sendSnapshot()
-            tryCompare(cards[0], "shownName", "Pad A", 10000)
+            compare(cards[0].shownName, "Pad A")
             compare(cards[1].shownName, "Pad B")
             compare(cards[2].shownName, "Extraordinarily Long Virtual Controller Name")
             compare(cards[3].shownName, "暂未接入...")
+            tryVerify(() => cards[2].nameTruncated)
             verify(!cards[0].nameTruncated)
-            verify(cards[2].nameTruncated)
 
             App.language.isZh = false
             compare(cards.map(c => c.title), ["Controller1", "Controller2", "Controller3", "Controller4"])

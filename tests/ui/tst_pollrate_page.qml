@@ -141,7 +141,10 @@ Item {
 
         // Leaving the page mid-run kills its sampler (checked by cleanup()).
         function test_leavingKillsTheSampler() {
+            // Slowly enough that the run cannot end by itself while a busy machine catches up.
+            TestSupport.setEnv("PADSHIM_RATE", "50")
             pressBegin()
+            TestSupport.setEnv("PADSHIM_RATE", "500")
             tryVerify(() => page.provider.receivedCount > 10, 20000)
             compare(TestSupport.samplerChildren(), 1)
         }

@@ -37,7 +37,9 @@ Item {
                 Notice.current.dismiss()
         }
 
-        // Trigger travel of pad 0, as stored in the snapshot: 0 .. 65535.
+        // Trigger travel of pad 0, as stored in the snapshot: 0 .. 65535. The pads are read
+        // through their game-controller mapping, which reads an XInput trigger's byte b (travel
+        // b × 257) exactly; the tests use such values.
         function setTriggers(left, right) {
             verify(TestSupport.setAxis(0, 4, rest + left))
             verify(TestSupport.setAxis(0, 5, rest + right))
@@ -51,41 +53,40 @@ Item {
 
         // Entering asks for the handle motors, "Trigger" for the trigger motors, leaving for none.
         function test_motorModes() {
-            setTriggers(0, 20000)
-            waitForLogLine("rumble 0 0 20000")
-            verify(!newLogLines().some(l => l.startsWith("rumble_triggers 0 0 20000")))
+            setTriggers(0, 78 * 257)
+            waitForLogLine("rumble 0 0 20046")
+            verify(!newLogLines().some(l => l.startsWith("rumble_triggers 0 0 20046")))
             verify(!page.motorGroup.motorView.triggersMarked)
 
             mouseClick(findChild(page.motorGroup, "motorTrigger"))
             verify(page.motorGroup.motorView.triggersMarked)
-            // The worker takes the new mode at the next movement.
-            setTriggers(0, 25000)
-            waitForLogLine("rumble_triggers 0 0 25000")
+            setTriggers(0, 97 * 257)
+            waitForLogLine("rumble_triggers 0 0 24929")
 
             mouseClick(findChild(page.motorGroup, "motorJoy"))
             verify(!page.motorGroup.motorView.triggersMarked)
-            setTriggers(0, 26000)
-            waitForLogLine("rumble 0 0 26000")
+            setTriggers(0, 101 * 257)
+            waitForLogLine("rumble 0 0 25957")
 
             page.destroy()
             page = null
             wait(50) // gone, and its "none" sent
-            setTriggers(0, 30000)
+            setTriggers(0, 117 * 257)
             wait(300)
-            verify(!newLogLines().some(l => l.endsWith(" 0 0 30000")), "no rumble once the page is gone")
+            verify(!newLogLines().some(l => l.endsWith(" 0 0 30069")), "no rumble once the page is gone")
         }
 
         function test_bars_data() {
             return [
                 { tag: "rest", travel: 0, height: 0, label: "0/255" },
-                { tag: "half", travel: 32768, height: 350 * 32768 / 65535, label: "128/255" },
+                { tag: "half", travel: 128 * 257, height: 350 * 128 * 257 / 65535, label: "128/255" },
                 { tag: "full", travel: 65535, height: 350, label: "255/255" },
             ]
         }
         function test_bars(data) {
             // Off the rest position first, so every row sees a change.
-            setTriggers(1000, 1000)
-            tryCompare(page.provider, "leftTrigger", 1000, 10000)
+            setTriggers(4 * 257, 4 * 257)
+            tryCompare(page.provider, "leftTrigger", 4 * 257, 10000)
             setTriggers(data.travel, data.travel)
             tryCompare(page.provider, "leftTrigger", data.travel, 10000)
             tryCompare(page.provider, "rightTrigger", data.travel, 10000)

@@ -4,25 +4,29 @@
 
 RumbleProvider::RumbleProvider(SnapshotFeed* feed, CommandSender channel, QObject* parent)
     : QObject(parent), channel_(std::move(channel)) {
-    messages_ = feed->listen([this](const QVariant& message) {
-        if (message.metaType() == QMetaType::fromType<CommandSender>()) {
-            channel_ = message.value<CommandSender>();
-            if (unsent_) {
-                channel_.send(QVariant::fromValue(*unsent_));
-                unsent_.reset();
-            }
-            return;
-        }
-        if (message.metaType() != QMetaType::fromType<Gamepad>())
-            return;
-        const Gamepad gamepad = message.value<Gamepad>();
-        const bool changed = gamepad.leftTrigger != leftTrigger_ || gamepad.rightTrigger != rightTrigger_;
-        leftTrigger_ = gamepad.leftTrigger;
-        rightTrigger_ = gamepad.rightTrigger;
-        if (changed)
-            emit triggersChanged();
-    });
+    // The bars start from the present triggers: one held still sends nothing more.
+    take(feed->latest());
+    messages_ = feed->listen([this](const QVariant& message) { take(message); });
     controlRumble(RumbleType::joystick);
+}
+
+void RumbleProvider::take(const QVariant& message) {
+    if (message.metaType() == QMetaType::fromType<CommandSender>()) {
+        channel_ = message.value<CommandSender>();
+        if (unsent_) {
+            channel_.send(QVariant::fromValue(*unsent_));
+            unsent_.reset();
+        }
+        return;
+    }
+    if (message.metaType() != QMetaType::fromType<Gamepad>())
+        return;
+    const Gamepad gamepad = message.value<Gamepad>();
+    const bool changed = gamepad.leftTrigger != leftTrigger_ || gamepad.rightTrigger != rightTrigger_;
+    leftTrigger_ = gamepad.leftTrigger;
+    rightTrigger_ = gamepad.rightTrigger;
+    if (changed)
+        emit triggersChanged();
 }
 
 RumbleProvider::~RumbleProvider() {

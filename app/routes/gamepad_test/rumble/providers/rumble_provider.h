@@ -48,6 +48,7 @@ signals:
     void rumbleControlled(int type);
 
 private:
+    void take(const QVariant& message);
     void send(RumbleType type);
 
     int leftTrigger_ = 0;

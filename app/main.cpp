@@ -3,6 +3,7 @@
 #include "providers/gamepad_provider.h"
 #include "providers/language_provider.h"
 #include "providers/theme_provider.h"
+#include "settings.h"
 #include "ui/main_app.h"
 #include "ui/window_manager.h"
 
@@ -19,6 +20,7 @@ Q_IMPORT_QML_PLUGIN(PadbenchPlugin)
 int main(int argc, char* argv[]) {
     // QApplication rather than QGuiApplication: the chart component of the pace page needs it.
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(settings::appId));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     std::unique_ptr<GamepadProvider> gamepad;

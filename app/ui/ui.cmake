@@ -91,4 +91,4 @@ target_include_directories(padbench_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ui ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/resolution/ui)
 # Widgets for QApplication: the chart component of the pace page needs it.
 target_link_libraries(padbench_ui PUBLIC padbench_core Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Widgets Qt6::Charts
-    PRIVATE PkgConfig::QRCODEGEN)
+    PRIVATE padbench_qrcodegen)

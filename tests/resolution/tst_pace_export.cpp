@@ -1,7 +1,7 @@
 // The export of a pace run to "Korvan_pace_data.txt" on the desktop.
 #include "console_capture.h"
 
-#include "routes/gamepad_test/resolution/providers/desktop_folder.h"
+#include "common/platform/desktop_folder.h"
 #include "routes/gamepad_test/resolution/providers/pace_export.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
 

@@ -1,10 +1,9 @@
 #include "sampler_link.h"
 
 #include "common/console.h"
+#include "common/platform/program_file.h"
 #include "common/process/line_splitter.h"
 #include "common/process/process_list.h"
-
-#include <QCoreApplication>
 
 #include <memory>
 
@@ -25,14 +24,7 @@ SamplerLink::~SamplerLink() {
 }
 
 QString SamplerLink::defaultProgram() {
-#ifdef Q_OS_WIN
-    const QString name = QStringLiteral("/stickprobe.exe");
-#else
-    const QString name = QStringLiteral("/stickprobe");
-#endif
-    // By its full path, so that neither the working directory nor PATH can put another program
-    // in its place.
-    return QCoreApplication::applicationDirPath() + name;
+    return programBesideApp(QStringLiteral("stickprobe"));
 }
 
 void SamplerLink::start(const QStringList& arguments) {

@@ -1,7 +1,7 @@
 #include "resolution_provider.h"
 
 #include "common/console.h"
-#include "routes/gamepad_test/resolution/providers/desktop_folder.h"
+#include "common/platform/desktop_folder.h"
 #include "routes/gamepad_test/resolution/providers/pace_export.h"
 
 #include <QDir>
@@ -108,12 +108,11 @@ void ResolutionProvider::reset() {
 
 bool ResolutionProvider::saveDataToLocal() {
     const QByteArray text = paceExportText(m_model);
-    const QString folder = desktopFolder();
-    if (folder.isEmpty()) {
+    const QString path = desktopFilePath(exportFileName);
+    if (path.isEmpty()) {
         consoleLine(QStringLiteral("write path err: the desktop folder is unknown"));
         return false;
     }
-    const QString path = QDir::toNativeSeparators(folder + u'/' + exportFileName);
 
     // Written beside the target and renamed over it: an earlier file is replaced whole or kept,
     // never left half-written.

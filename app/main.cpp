@@ -1,4 +1,5 @@
 #include "common/login_gate.h"
+#include "common/network/account_client.h"
 #include "common/network/korvan_net.h"
 #include "providers/gamepad_provider.h"
 #include "providers/language_provider.h"
@@ -40,7 +41,7 @@ int main(int argc, char* argv[]) {
         language = std::make_unique<LanguageProvider>();
         mainApp = std::make_unique<MainApp>(gamepad.get(), theme.get(), language.get(), needsLogin);
         if (needsLogin) {
-            accountClient = std::make_unique<KorvanNet>();
+            accountClient = makeAccountClient();
             mainApp->setAccountClient(accountClient.get());
         }
         registerMainApp(mainApp.get());

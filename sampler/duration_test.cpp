@@ -44,7 +44,8 @@ int RunDurationTest(int32_t count) {
     RunFrame frame;
     if (!frame.start())
         return 1;
-    frame.openGameControllers();
+    if (const int code = frame.openGameControllers(); code != 0)
+        return code;
     const double msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     DurationRun run(count, msPerTick, SDL_GetPerformanceCounter());
     return frame.eventLoop(run);

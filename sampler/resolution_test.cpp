@@ -50,7 +50,8 @@ int RunResolutionTest(int32_t count, int32_t axis) {
     RunFrame frame;
     if (!frame.start())
         return 1;
-    frame.openGameControllers();
+    if (const int code = frame.openGameControllers(); code != 0)
+        return code;
     ResolutionRun run(count, axis, SDL_GetTicks64());
     return frame.eventLoop(run);
 }

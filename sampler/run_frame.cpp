@@ -15,7 +15,31 @@ bool RunFrame::start() {
     return true;
 }
 
-void RunFrame::openGameControllers() {
+int RunFrame::openGameControllers() {
+    openEach();
+    if (SDL_NumJoysticks() == 0) {
+        // A device found while SDL was starting may only be reported by the next pump.
+        SDL_PumpEvents();
+        openEach();
+    }
+    if (!controllers_.empty())
+        return 0;
+
+    const int devices = SDL_NumJoysticks();
+    for (int i = 0; i < devices; ++i) {
+        if (!SDL_IsGameController(i)) {
+            const char* name = SDL_JoystickNameForIndex(i);
+            diagnostic("Not a game controller: ", name ? name : "(no name)");
+        }
+    }
+    const int code = devices > 0 ? kExitNoGameController : kExitNoDevice;
+    diagnostic("No game controller: ",
+               devices > 0 ? "none of the connected devices can be opened as one" : "no device is connected");
+    finish();
+    return code;
+}
+
+void RunFrame::openEach() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         if (!SDL_IsGameController(i))
             continue;

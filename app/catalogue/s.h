@@ -20,6 +20,7 @@ class S : public QObject {
     Q_PROPERTY(QString chooseAxis READ chooseAxis NOTIFY textsChanged)
     Q_PROPERTY(QString contact READ contact NOTIFY textsChanged)
     Q_PROPERTY(QString controller READ controller NOTIFY textsChanged)
+    Q_PROPERTY(QString controllerNotUsable READ controllerNotUsable NOTIFY textsChanged)
     Q_PROPERTY(QString dark READ dark NOTIFY textsChanged)
     Q_PROPERTY(QString duration READ duration NOTIFY textsChanged)
     Q_PROPERTY(QString email READ email NOTIFY textsChanged)
@@ -39,6 +40,7 @@ class S : public QObject {
     Q_PROPERTY(QString motorTooltips READ motorTooltips NOTIFY textsChanged)
     Q_PROPERTY(QString motorTrigger READ motorTrigger NOTIFY textsChanged)
     Q_PROPERTY(QString noConnect READ noConnect NOTIFY textsChanged)
+    Q_PROPERTY(QString noControllerFound READ noControllerFound NOTIFY textsChanged)
     Q_PROPERTY(QString normal READ normal NOTIFY textsChanged)
     Q_PROPERTY(QString outliers READ outliers NOTIFY textsChanged)
     Q_PROPERTY(QString pace READ pace NOTIFY textsChanged)
@@ -52,6 +54,10 @@ class S : public QObject {
     Q_PROPERTY(QString rsX READ rsX NOTIFY textsChanged)
     Q_PROPERTY(QString rsY READ rsY NOTIFY textsChanged)
     Q_PROPERTY(QString rumbleTest READ rumbleTest NOTIFY textsChanged)
+    Q_PROPERTY(QString samplerCrashed READ samplerCrashed NOTIFY textsChanged)
+    Q_PROPERTY(QString samplerEnded READ samplerEnded NOTIFY textsChanged)
+    Q_PROPERTY(QString samplerMissing READ samplerMissing NOTIFY textsChanged)
+    Q_PROPERTY(QString samplerNoSdl READ samplerNoSdl NOTIFY textsChanged)
     Q_PROPERTY(QString samples READ samples NOTIFY textsChanged)
     Q_PROPERTY(QString saveDataToLocal READ saveDataToLocal NOTIFY textsChanged)
     Q_PROPERTY(QString saveDataToLocalDown READ saveDataToLocalDown NOTIFY textsChanged)
@@ -81,6 +87,7 @@ public:
     [[nodiscard]] QString chooseAxis() const { return text(QStringLiteral("chooseAxis")); }
     [[nodiscard]] QString contact() const { return text(QStringLiteral("contact")); }
     [[nodiscard]] QString controller() const { return text(QStringLiteral("controller")); }
+    [[nodiscard]] QString controllerNotUsable() const { return text(QStringLiteral("controllerNotUsable")); }
     [[nodiscard]] QString dark() const { return text(QStringLiteral("dark")); }
     [[nodiscard]] QString duration() const { return text(QStringLiteral("duration")); }
     [[nodiscard]] QString email() const { return text(QStringLiteral("email")); }
@@ -100,6 +107,7 @@ public:
     [[nodiscard]] QString motorTooltips() const { return text(QStringLiteral("motorTooltips")); }
     [[nodiscard]] QString motorTrigger() const { return text(QStringLiteral("motorTrigger")); }
     [[nodiscard]] QString noConnect() const { return text(QStringLiteral("noConnect")); }
+    [[nodiscard]] QString noControllerFound() const { return text(QStringLiteral("noControllerFound")); }
     [[nodiscard]] QString normal() const { return text(QStringLiteral("normal")); }
     [[nodiscard]] QString outliers() const { return text(QStringLiteral("outliers")); }
     [[nodiscard]] QString pace() const { return text(QStringLiteral("pace")); }
@@ -113,6 +121,10 @@ public:
     [[nodiscard]] QString rsX() const { return text(QStringLiteral("rsX")); }
     [[nodiscard]] QString rsY() const { return text(QStringLiteral("rsY")); }
     [[nodiscard]] QString rumbleTest() const { return text(QStringLiteral("rumbleTest")); }
+    [[nodiscard]] QString samplerCrashed() const { return text(QStringLiteral("samplerCrashed")); }
+    [[nodiscard]] QString samplerEnded() const { return text(QStringLiteral("samplerEnded")); }
+    [[nodiscard]] QString samplerMissing() const { return text(QStringLiteral("samplerMissing")); }
+    [[nodiscard]] QString samplerNoSdl() const { return text(QStringLiteral("samplerNoSdl")); }
     [[nodiscard]] QString samples() const { return text(QStringLiteral("samples")); }
     [[nodiscard]] QString saveDataToLocal() const { return text(QStringLiteral("saveDataToLocal")); }
     [[nodiscard]] QString saveDataToLocalDown() const { return text(QStringLiteral("saveDataToLocalDown")); }

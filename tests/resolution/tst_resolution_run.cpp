@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 // The pad sets axis 1 to 7k - 30000 at tick k.
@@ -79,6 +81,40 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(provider.process()->state(), QProcess::NotRunning, 20000);
         QCOMPARE(provider.process()->exitCode(), 0);
+    }
+
+    // The pace page's runs that cannot go on: no controller at all, and a sampler killed mid-run
+    // (the rows so far stay until the next Begin).
+    void runThatCannotProgress() {
+        ResolutionProvider provider;
+        provider.setSamplerProgram(STICKPROBE_PATH);
+        QProcessEnvironment env = padEnvironment(100);
+        env.insert("PADSHIM_PADS", "");
+        provider.setSamplerEnvironment(env);
+        provider.getStd();
+        provider.setBtnReset(true);
+        QTRY_COMPARE_WITH_TIMEOUT(provider.stopped(), SamplerRun::Stop::noController, 20000);
+        QCOMPARE(provider.btnReset(), false);
+        QVERIFY(!provider.stopNotice().isEmpty());
+
+        env = padEnvironment(100);
+        env.insert("PADSHIM_AXES", "0");
+        provider.setSamplerEnvironment(env);
+        provider.getStd();
+        provider.setBtnReset(true);
+        QCOMPARE(provider.stopped(), SamplerRun::Stop::none);
+        QTRY_VERIFY_WITH_TIMEOUT(provider.receivedCount() >= 3, 30000);
+        ::kill(pid_t(provider.process()->processId()), SIGKILL);
+        QTRY_COMPARE_WITH_TIMEOUT(provider.stopped(), SamplerRun::Stop::samplerCrashed, 20000);
+        QCOMPARE(provider.btnReset(), false);
+        const int kept = provider.receivedCount();
+        QVERIFY(kept >= 3 && kept < provider.sampleCount());
+        QVERIFY(provider.model().entries[1].value != PaceState::noValue);
+
+        provider.getStd();
+        QCOMPARE(provider.receivedCount(), 0);
+        QCOMPARE(provider.model().entries[1].value, PaceState::noValue);
+        provider.reset();
     }
 
     // Reset during a run kills the sampler; nothing it wrote afterwards reaches the table.

@@ -177,6 +177,42 @@ private slots:
         QVERIFY(log.readAll().contains("attach 2 "));
     }
 
+    // Without a game controller there is nothing to sample: after its usual first lines the
+    // sampler says why on standard error and ends with an exit code of its own, at once, in both
+    // modes. A plain joystick beside a game controller changes nothing (see above).
+    void noGameController_data() {
+        QTest::addColumn<QString>("pads");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::addColumn<int>("exitCode");
+        const QByteArray none("No game controller: no device is connected\n");
+        const QByteArray unusable("Not a game controller: Plain Stick\nNot a game controller: Wheel\n"
+                                  "No game controller: none of the connected devices can be opened as one\n");
+        QTest::newRow("no device, duration")
+            << "" << QStringList{"duration", "1000"} << QByteArray("start|0\nduration test\n") << none << 2;
+        QTest::newRow("no device, resolution")
+            << "" << QStringList{"resolution", "500", "1"} << QByteArray("start|0\nresolution test\n") << none << 2;
+        QTest::newRow("plain joysticks, duration") << "Plain Stick:joy,Wheel:joy" << QStringList{"duration", "1000"}
+                                                   << QByteArray("start|0\nduration test\n") << unusable << 3;
+        QTest::newRow("plain joysticks, resolution")
+            << "Plain Stick:joy,Wheel:joy" << QStringList{"resolution", "1000", "0"}
+            << QByteArray("start|0\nresolution test\n") << unusable << 3;
+    }
+    void noGameController() {
+        QFETCH(QString, pads);
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        QFETCH(int, exitCode);
+        ProbeRunner probe({{"PADSHIM_PADS", pads}, {"PADSHIM_LOG", shimLog()}});
+        const ProbeResult r = probe.run(args, 20000);
+        QVERIFY(r.finished);
+        QCOMPARE(r.out, out);
+        QCOMPARE(withoutPriorityLine(r.err), err);
+        QCOMPARE(r.exitCode, exitCode);
+    }
+
     // A count of 0, or one that is no number: the first selected event ends the run.
     void zeroCount_data() {
         QTest::addColumn<QStringList>("args");

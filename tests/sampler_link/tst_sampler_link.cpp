@@ -1,6 +1,6 @@
 // The link between a test holder and its sampler child: starting by full path, lines cut across
-// reads, the closing "exit|0", a missing program, killing, the app-wide process list, and output
-// of a child that is no longer the current one.
+// reads, the closing "exit|0", a missing program, how a child ended, its standard error, killing,
+// the app-wide process list, and output of a child that is no longer the current one.
 #include "console_capture.h"
 #include "fake_sampler.h"
 
@@ -70,8 +70,12 @@ printf '\nexit|0')");
         QSignalSpy lines(&link, &SamplerLink::lineReceived);
         ConsoleCapture console;
 
+        QSignalSpy ended(&link, &SamplerLink::ended);
+
         link.start({"resolution", "1001", "0"});
         QTRY_VERIFY_WITH_TIMEOUT(console.text().contains("Cannot start the sampler " + missing + ": "), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        QCOMPARE(ended.at(0).at(0).value<SamplerLink::Ending>(), SamplerLink::Ending::failedToStart);
         QCOMPARE(console.count("Start subTask[resolution]"), 1);
         QVERIFY(!processList().contains(link.process()));
         QCOMPARE(lines.count(), 0);
@@ -130,6 +134,57 @@ exec sleep 30)");
         QCOMPARE(received(lines), QStringList{"|second"});
         QVERIFY(processList().contains(link.process()));
         link.kill();
+    }
+
+    // How the current child ended reaches the holder once: exit codes, a crash or a kill from
+    // outside, a program that is not there. A kill through the link is no news. What the child
+    // wrote on standard error is on the app's console, also its last, unterminated line.
+    void endings_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("complete") << "printf 'start|0\\n|0|8.0\\nexit|0'; printf 'no line end' >&2"
+                                  << int(SamplerLink::Ending::exited) << 0;
+        QTest::newRow("no controller")
+            << "printf 'start|0\\n'; printf 'No game controller: no device is connected\\n' >&2; exit 2"
+            << int(SamplerLink::Ending::exited) << 2;
+        QTest::newRow("killed from outside")
+            << "printf '|0|8.0\\n'; kill -9 $$" << int(SamplerLink::Ending::crashed) << 9;
+    }
+    void endings() {
+        QFETCH(QString, body);
+        QFETCH(int, how);
+        QFETCH(int, exitCode);
+        FakeSampler fake("printf 'last words\\r\\n' >&2\n" + body);
+        SamplerLink link;
+        link.setProgram(fake.program());
+        QSignalSpy ended(&link, &SamplerLink::ended);
+        ConsoleCapture console;
+        link.start({"duration", "1000"});
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        QCOMPARE(ended.at(0).at(0).value<SamplerLink::Ending>(), SamplerLink::Ending(how));
+        QCOMPARE(ended.at(0).at(1).toInt(), exitCode);
+        QCOMPARE(console.count("stickprobe: last words"), 1);
+        if (exitCode == 0)
+            QCOMPARE(console.count("stickprobe: no line end"), 1);
+        if (exitCode == 2)
+            QCOMPARE(console.count("stickprobe: No game controller: no device is connected"), 1);
+        QTest::qWait(50);
+        QCOMPARE(ended.count(), 1);
+        link.kill();
+    }
+
+    void killedThroughTheLinkIsNoNews() {
+        FakeSampler fake("exec sleep 30");
+        SamplerLink link;
+        link.setProgram(fake.program());
+        QSignalSpy ended(&link, &SamplerLink::ended);
+        link.start({"duration", "1000"});
+        QTRY_COMPARE_WITH_TIMEOUT(link.process()->state(), QProcess::Running, 20000);
+        link.kill();
+        QTRY_COMPARE_WITH_TIMEOUT(link.process()->state(), QProcess::NotRunning, 20000);
+        QTest::qWait(50);
+        QCOMPARE(ended.count(), 0);
     }
 
     void killingWithoutAChild() {

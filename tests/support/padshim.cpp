@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <errno.h>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -160,7 +161,7 @@ public:
         for (const Spec& spec : specs)
             attachLocked(spec);
 
-        if (std::getenv("PADSHIM_SCRIPT") || envLong("PADSHIM_RATE", 0) > 0)
+        if ((std::getenv("PADSHIM_SCRIPT") || envLong("PADSHIM_RATE", 0) > 0) && drivesInThisProgram())
             driver_ = std::thread([this] { drive(); });
     }
 
@@ -298,6 +299,18 @@ private:
             setTriggers(pad.index, std::atoi(triggers[0].c_str()), std::atoi(triggers[1].c_str()));
         writeLog("attach %d %d %s\n", pad.index, pad.instance.load(), pad.name);
         return pad.index;
+    }
+
+    // PADSHIM_DRIVE_IN names the programs whose pads move (comma-separated, by the name they were
+    // started with); in every other program the same pads are attached but sit still.
+    static bool drivesInThisProgram() {
+        const char* only = std::getenv("PADSHIM_DRIVE_IN");
+        if (!only || !*only)
+            return true;
+        for (const std::string& name : split(only, ','))
+            if (name == program_invocation_short_name)
+                return true;
+        return false;
     }
 
     void stopDriver() {

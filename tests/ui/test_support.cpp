@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPainter>
 
+#include <csignal>
 #include <unistd.h>
 
 #include <zbar.h>
@@ -23,9 +24,9 @@ void TestSupport::setEnv(const QString& name, const QString& value) {
         qputenv(name.toLocal8Bit().constData(), value.toLocal8Bit());
 }
 
-int TestSupport::samplerChildren() const {
+QList<qint64> TestSupport::samplerPids() const {
     const QByteArray self = QByteArray::number(qint64(getpid()));
-    int count = 0;
+    QList<qint64> pids;
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (!stat.open(QIODevice::ReadOnly))
@@ -37,9 +38,20 @@ int TestSupport::samplerChildren() const {
             continue;
         const QList<QByteArray> rest = line.mid(close + 2).split(' ');
         if (rest.size() > 1 && rest[0] != "Z" && rest[1] == self)
-            ++count;
+            pids << pid.toLongLong();
     }
-    return count;
+    return pids;
+}
+
+int TestSupport::samplerChildren() const {
+    return int(samplerPids().size());
+}
+
+int TestSupport::killSamplers() {
+    const QList<qint64> pids = samplerPids();
+    for (qint64 pid : pids)
+        ::kill(pid_t(pid), SIGKILL);
+    return int(pids.size());
 }
 
 QStringList TestSupport::padLog() const {

@@ -18,12 +18,16 @@ public:
     Q_INVOKABLE void setEnv(const QString& name, const QString& value);
     // Sampler processes that are children of this process and still alive.
     Q_INVOKABLE int samplerChildren() const;
+    // Kills them with SIGKILL, as a crash or the task manager would; returns how many.
+    Q_INVOKABLE int killSamplers();
     // The lines of the virtual pads' log (PADSHIM_LOG) so far.
     Q_INVOKABLE QStringList padLog() const;
     // The text of the QR code in `image` (dark modules on a transparent background), or "".
     Q_INVOKABLE QString decodeQr(const QImage& image);
 
 private:
+    [[nodiscard]] QList<qint64> samplerPids() const;
+
     // Taken at start: the tests change the environment for the children they start.
     const QString m_padLog = qEnvironmentVariable("PADSHIM_LOG");
 };

@@ -39,6 +39,7 @@ Item {
             page = null
             // No sampler outlives its page.
             tryVerify(() => TestSupport.samplerChildren() === 0, 5000)
+            TestSupport.setEnv("PADSHIM_PADS", "Probe Pad")
         }
 
         function rowText(row, name) {
@@ -137,6 +138,44 @@ Item {
             compare(rowText(1999, "number").text, "2000")
             compare(rowText(1999, "duration").text, "****")
             compare(findChild(page.samplesBtn, "samples2000").selected, 2000)
+        }
+
+        // Begin with no controller: the notice says so, the button reads Begin again, no sampler
+        // is left. Then a sampler killed mid-run: the rows stay, the notice says the test stopped,
+        // and the next Begin starts over on an empty list.
+        function test_runsThatCannotGoOn() {
+            TestSupport.setEnv("PADSHIM_PADS", ",")
+            pressBegin()
+            compare(page.beginButton.text, "Reset")
+            tryVerify(() => Notice.current && Notice.current.text === App.s.noControllerFound, 20000)
+            compare(Notice.current.text, "No controller found. Connect a controller, then press Begin again.")
+            compare(page.beginButton.text, "Begin")
+            tryVerify(() => TestSupport.samplerChildren() === 0, 5000)
+
+            TestSupport.setEnv("PADSHIM_PADS", "Plain Stick:joy")
+            pressBegin()
+            tryVerify(() => Notice.current && Notice.current.text === App.s.controllerNotUsable, 20000)
+            compare(page.beginButton.text, "Begin")
+
+            TestSupport.setEnv("PADSHIM_PADS", "Probe Pad")
+            TestSupport.setEnv("PADSHIM_RATE", "50") // slow: the run must not end before the kill
+            pressBegin()
+            TestSupport.setEnv("PADSHIM_RATE", "500")
+            tryVerify(() => page.provider.receivedCount > 20, 20000)
+            verify(TestSupport.killSamplers() === 1)
+            tryVerify(() => Notice.current && Notice.current.text === App.s.samplerCrashed, 20000)
+            compare(page.beginButton.text, "Begin")
+            const kept = page.provider.receivedCount
+            verify(kept > 20 && kept < 1000)
+            waitForRendering(page.durationList.view)
+            verify(/^\d+\.\d{3}$/.test(rowText(kept - 1, "duration").text))
+            verify(findChild(page.resultCard, "maxCard").value.endsWith(" ms"))
+
+            pressBegin()
+            compare(page.beginButton.text, "Reset")
+            compare(page.provider.receivedCount, 0)
+            waitForRendering(page.durationList.view)
+            compare(rowText(0, "duration").text, "****")
         }
 
         // Leaving the page mid-run kills its sampler (checked by cleanup()).

@@ -12,8 +12,15 @@ void PaceTestSupport::padForChildren(int rateHz, int step) {
 }
 
 void PaceTestSupport::noPadForChildren() {
-    for (const char* name : {"LD_PRELOAD", "PADSHIM_RATE", "PADSHIM_AXES", "PADSHIM_STEP", "PADSHIM_START_MS"})
+    for (const char* name :
+         {"LD_PRELOAD", "PADSHIM_RATE", "PADSHIM_AXES", "PADSHIM_STEP", "PADSHIM_START_MS", "PADSHIM_PADS"})
         qunsetenv(name);
+}
+
+void PaceTestSupport::stillPadsForChildren(const QString& pads) {
+    noPadForChildren();
+    qputenv("LD_PRELOAD", PADSHIM_PATH);
+    qputenv("PADSHIM_PADS", pads.toUtf8());
 }
 
 QString PaceTestSupport::freshDesktop() {

@@ -18,6 +18,8 @@ public:
     Q_INVOKABLE void padForChildren(int rateHz, int step);
     // Children started from now on get no pad at all.
     Q_INVOKABLE void noPadForChildren();
+    // The shim for later sampler children, with these pads (PADSHIM_PADS; "," for none) sitting still.
+    Q_INVOKABLE void stillPadsForChildren(const QString& pads);
     // Points the desktop folder at a new empty folder and returns its path.
     Q_INVOKABLE QString freshDesktop();
     // The whole text of a file, or "" when it cannot be read.

@@ -196,6 +196,23 @@ Item {
             verify(noticeText() !== App.s.alreadyGenerateDataToList)
         }
 
+        // Begin with no controller, or with a device that is not a game controller: the notice
+        // says so and the button reads Begin again.
+        function test_runThatCannotStart_data() {
+            return [
+                { tag: "no controller", pads: ",", notice: "No controller found. Connect a controller, then press Begin again." },
+                { tag: "plain joystick", pads: "Plain Stick:joy",
+                  notice: "The connected device is not a game controller, so this test cannot use it." },
+            ]
+        }
+        function test_runThatCannotStart(data) {
+            PaceSupport.stillPadsForChildren(data.pads)
+            begin()
+            tryVerify(() => noticeText() === data.notice, 20000, noticeText())
+            compare(page.beginButton.label, "Begin")
+            compare(provider.btnReset, false)
+        }
+
         function test_bigChart() {
             PaceSupport.padForChildren(50, 7)
             begin()

@@ -36,19 +36,27 @@ void SamplerLink::start(const QStringList& arguments) {
 
     // One splitter per child: a tail left by one run must never be joined with the next run.
     auto splitter = std::make_shared<LineSplitter>();
+    auto errors = std::make_shared<LineSplitter>();
     connect(child, &QProcess::readyReadStandardOutput, this,
             [this, child, splitter] { take(child, *splitter, false); });
-    connect(child, &QProcess::finished, this, [this, child, splitter] {
-        take(child, *splitter, true);
-        if (child != m_process)
-            release(child);
-    });
+    connect(child, &QProcess::readyReadStandardError, this, [child, errors] { relayErrors(child, *errors, false); });
+    connect(child, &QProcess::finished, this,
+            [this, child, splitter, errors](int exitCode, QProcess::ExitStatus status) {
+                take(child, *splitter, true);
+                relayErrors(child, *errors, true);
+                if (isCurrent(child))
+                    emit ended(status == QProcess::CrashExit ? Ending::crashed : Ending::exited, exitCode);
+                if (child != m_process)
+                    release(child);
+            });
     connect(child, &QProcess::errorOccurred, this, [this, child](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         processList().removeAll(child);
-        if (isCurrent(child))
+        if (isCurrent(child)) {
             consoleLine(QStringLiteral("Cannot start the sampler %1: %2").arg(m_program, child->errorString()));
+            emit ended(Ending::failedToStart, -1);
+        }
         if (child != m_process)
             release(child);
     });
@@ -88,6 +96,19 @@ void SamplerLink::take(QProcess* child, LineSplitter& splitter, bool closed) {
         splitter.finish(pass);
     if (splitter.malformedLines() != malformed)
         consoleLine(QStringLiteral("Sampler output is not UTF-8, line dropped"));
+}
+
+void SamplerLink::relayErrors(QProcess* child, LineSplitter& splitter, bool closed) {
+    const auto relay = [](const QString& line) {
+        QString text = line;
+        if (text.endsWith(u'\r'))
+            text.chop(1);
+        if (!text.isEmpty())
+            consoleLine(QStringLiteral("stickprobe: ") + text);
+    };
+    splitter.feed(child->readAllStandardError(), relay);
+    if (closed)
+        splitter.finish(relay);
 }
 
 void SamplerLink::release(QProcess* child) {

@@ -12,7 +12,8 @@ class LineSplitter;
 // A test holder's link to the sampler program: starts one child per run, turns its standard
 // output into lines and stops it. Each holder owns one link; the child it started last is its
 // `process`. Only that child's output is passed on, and only until it is killed: lines of a
-// killed or replaced run that are still in the pipe are dropped.
+// killed or replaced run that are still in the pipe are dropped. What a child writes on standard
+// error goes to the app's console, line by line.
 class SamplerLink : public QObject {
     Q_OBJECT
 public:
@@ -38,11 +39,19 @@ public:
     // The child started last, also after it was killed or ended; null before the first start.
     [[nodiscard]] QProcess* process() const { return m_process; }
 
+    // How the current child ended, when it was not killed through this link.
+    enum class Ending { exited, crashed, failedToStart };
+    Q_ENUM(Ending)
+
 signals:
     void lineReceived(const QString& line);
+    // The current child ended by itself (after its last line was passed on), crashed, was ended
+    // from outside, or could not be started. `exitCode` is its exit code when it exited.
+    void ended(SamplerLink::Ending how, int exitCode);
 
 private:
     void take(QProcess* child, LineSplitter& splitter, bool closed);
+    static void relayErrors(QProcess* child, LineSplitter& splitter, bool closed);
     [[nodiscard]] bool isCurrent(const QProcess* child) const { return m_listening && child == m_process; }
     void release(QProcess* child);
 

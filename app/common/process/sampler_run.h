@@ -16,7 +16,27 @@ class SamplerRun : public QObject {
     Q_PROPERTY(int receivedCount READ receivedCount NOTIFY receivedCountChanged)
     Q_PROPERTY(bool complete READ complete NOTIFY completeChanged)
     Q_PROPERTY(bool btnReset READ btnReset WRITE setBtnReset NOTIFY btnResetChanged)
+    Q_PROPERTY(Stop stopped READ stopped NOTIFY stoppedChanged)
+    Q_PROPERTY(QString stopNotice READ stopNotice NOTIFY stoppedChanged)
 public:
+    // Why the latest run ended before its count; none while it runs, once it is complete, and
+    // after a reset.
+    enum class Stop {
+        none,
+        noController,      // the sampler found no controller at all
+        notGameController, // it found devices, but none that is a game controller
+        samplerMissing,    // the sampler could not be started
+        samplerFailed,     // it could not start SDL
+        samplerCrashed,    // it crashed or was ended from outside
+        samplerEnded,      // it ended by itself before its count
+    };
+    Q_ENUM(Stop)
+
+    // Exit codes of the sampler: SDL could not start; no device; devices, but no game controller.
+    static constexpr int kSamplerExitNoSdl = 1;
+    static constexpr int kSamplerExitNoDevice = 2;
+    static constexpr int kSamplerExitNoGameController = 3;
+
     ~SamplerRun() override;
 
     [[nodiscard]] int sampleCount() const { return m_sampleCount; }
@@ -26,6 +46,10 @@ public:
     [[nodiscard]] bool complete() const { return m_receivedCount == m_sampleCount; }
     [[nodiscard]] bool btnReset() const { return m_btnReset; }
     void setBtnReset(bool on);
+
+    [[nodiscard]] Stop stopped() const { return m_stop; }
+    // What the notice bar tells the user about the stop, in the current language; "" for none.
+    [[nodiscard]] QString stopNotice() const;
 
     // The sampler child of the latest Begin, or null.
     [[nodiscard]] QProcess* process() const;
@@ -45,11 +69,17 @@ signals:
     void receivedCountChanged();
     void completeChanged();
     void btnResetChanged();
+    // A run stopped before its count (the page leaves the running state and keeps its rows), or
+    // a stop was cleared by a reset or a new run.
+    void stoppedChanged();
 
 protected:
     SamplerRun(int sampleCount, QObject* parent);
 
     void startSampler(const QStringList& arguments);
+    // Whether the record holds anything of an earlier run: Begin after a run that stopped early
+    // empties it first.
+    [[nodiscard]] bool hasRunData() const { return m_receivedCount > 0 || m_stop != Stop::none; }
     // Stops the child and drops the link, so that no line reaches a holder that is being
     // destroyed: the first thing a holder's destructor does.
     void releaseSampler();
@@ -65,8 +95,16 @@ protected:
     void notify(const Progress& before);
 
 private:
+    void samplerEnded(int how, int exitCode);
+    void setStop(Stop stop, int exitCode);
+
     SamplerLink* m_link;
     int m_sampleCount;
     int m_receivedCount = 0;
     bool m_btnReset = false;
+    Stop m_stop = Stop::none;
+    int m_stopExitCode = 0;
+    // Counts the sampler's runs and kills, so that news of an earlier child is never taken for
+    // the current one's.
+    quint64 m_run = 0;
 };

@@ -12,6 +12,15 @@ Item {
     readonly property alias resultCard: resultCard
     readonly property alias beginButton: beginButton
 
+    // A run that stops before its count (no controller, the sampler gone) says why.
+    Connections {
+        target: page.provider
+        function onStoppedChanged() {
+            if (page.provider.stopNotice !== "")
+                Notice.snackBar(page, page.provider.stopNotice)
+        }
+    }
+
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 10

@@ -17,6 +17,15 @@ Item {
     readonly property alias resultBox: resultBox
     readonly property alias beginButton: beginButton
 
+    // A run that stops before its count (no controller, the sampler gone) says why.
+    Connections {
+        target: page.provider
+        function onStoppedChanged() {
+            if (page.provider.stopNotice !== "")
+                Notice.snackBar(page, page.provider.stopNotice)
+        }
+    }
+
     // The tip goes up once, after the page's first frame, in place of whatever notice is shown.
     property bool _tipShown: false
     Connections {

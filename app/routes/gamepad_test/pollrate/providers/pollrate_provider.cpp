@@ -42,6 +42,9 @@ QString PollrateProvider::rateText() const {
 }
 
 void PollrateProvider::getStd() {
+    // The rows of a run that stopped early stay on the page until the next run starts.
+    if (hasRunData())
+        reset();
     startSampler({QStringLiteral("duration"), QString::number(sampleCount())});
 }
 

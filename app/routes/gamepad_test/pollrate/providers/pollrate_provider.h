@@ -32,7 +32,8 @@ public:
     // Outliers of the completed run; empty while it is not complete.
     [[nodiscard]] const QList<int>& outliers() const { return m_outliers; }
 
-    // Starts the sampler for `sampleCount` samples; returns at once.
+    // Starts the sampler for `sampleCount` samples; returns at once. The rows of an earlier run
+    // that stopped early are cleared first.
     Q_INVOKABLE void getStd();
     // Takes in one line of sampler output; anything but an interval line is ignored.
     Q_INVOKABLE void listData(const QString& line) override;

@@ -28,6 +28,9 @@ void ResolutionProvider::setTestAxis(int axis) {
 }
 
 void ResolutionProvider::getStd() {
+    // The rows of a run that stopped early stay on the page until the next run starts.
+    if (hasRunData())
+        reset();
     startSampler({QStringLiteral("resolution"), QString::number(sampleCount()), QString::number(m_testAxis)});
 }
 

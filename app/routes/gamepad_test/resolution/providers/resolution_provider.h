@@ -37,7 +37,8 @@ public:
     // The record; its entry list is replaced by every reset, so read it again after a change.
     [[nodiscard]] const ResolutionModel& model() const { return m_model; }
 
-    // Starts the sampler for `sampleCount` samples of `testAxis`; returns at once.
+    // Starts the sampler for `sampleCount` samples of `testAxis`; returns at once. The rows of an
+    // earlier run that stopped early are cleared first.
     Q_INVOKABLE void getStd();
     // Takes in one line of sampler output; anything but a sample line is ignored.
     Q_INVOKABLE void listData(const QString& line) override;

@@ -1,0 +1,7 @@
+#include "common/network/account_client.h"
+
+#include "common/network/korvan_net.h"
+
+std::unique_ptr<KorvanNet> makeAccountClient() {
+    return std::make_unique<KorvanNet>();
+}

@@ -1,0 +1,559 @@
+// padbench end to end, as a user meets it: the real app (app/main.cpp and all its screens, its
+// account client pointed at a fake HTTPS service) on a private Xvfb screen, with a throw-away
+// keyring (this test runs inside tests/support/with-keyring), the shim's virtual pads and the real
+// sampler. It is driven by pointer and keyboard events at places of its 900 x 800 window; what it
+// shows is read back from screenshots, what it did from its console, the fake service, the files it
+// wrote and its processes.
+//
+// Every step is named; a failing step leaves a screenshot and the app's console in ARTIFACT_DIR.
+#include "certificate_maker.h"
+#include "desktop_session.h"
+#include "fake_account_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <functional>
+
+namespace {
+
+// Places in the window (900 x 800, Chinese, the blue light theme), as a user finds them.
+namespace at {
+// Login page.
+constexpr QPoint phoneInput{616, 326};
+constexpr QPoint sendCode{795, 326};
+constexpr QPoint codeInput{659, 414};
+constexpr QPoint loginButton{650, 494};
+constexpr QPoint loginLeftPanel{100, 700};
+constexpr QPoint loginRightPanel{700, 700};
+// Frame of the test screen.
+constexpr QPoint titleStrip{300, 20};
+constexpr QPoint menuButton{870, 38};
+constexpr QPoint navPollrate{280, 130};
+constexpr QPoint navRumble{450, 130};
+constexpr QPoint navPace{620, 130};
+constexpr int cardNameY = 231;
+constexpr int cardX[4] = {226, 375, 524, 673};
+// The empty page left of everything, and the bottom strip where the notice bar comes up.
+constexpr QPoint pageMargin{5, 650};
+constexpr QPoint noticeStrip{5, 795};
+constexpr QPoint noticeClose{872, 776};
+// Report-rate page.
+constexpr QPoint pollrateBegin{450, 712};
+const QRect pollrateBeginFace{415, 695, 70, 34};
+const QRect intervalList{440, 300, 300, 300};
+const QRect rateFigure{622, 648, 100, 22};
+// Pace page.
+constexpr QPoint samples500{184, 615};
+constexpr QPoint paceBegin{450, 766};
+const QRect paceBeginFace{420, 750, 60, 32};
+constexpr QPoint saveData{845, 776}; // the action of the completion notice
+// Rumble page: the two trigger bars, 350 high, filled from the bottom.
+constexpr int leftBarX = 222;
+constexpr int rightBarX = 622;
+constexpr int barTop = 281;
+constexpr int barBottom = 629;
+// Drawer.
+constexpr QPoint languageSwitch{273, 24};
+constexpr QPoint themeBox{240, 72};
+constexpr QPoint exitRow{76, 121};
+constexpr QPoint outsideDrawer{700, 500};
+} // namespace at
+
+const QString kPhone = QStringLiteral("13800138000");
+const QString kCode = QStringLiteral("246810");
+const QString kStillPads = QStringLiteral("Korvan Pad,Xbox Wireless Controller");
+const QString kKernelMapping =
+    QStringLiteral(",Kernel Pad,leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,a:b0,b:b1,");
+
+int distance(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+bool same(QRgb a, QRgb b) {
+    return distance(a, b) <= 12;
+}
+QRgb pixel(const QImage& image, QPoint p) {
+    return image.pixel(p);
+}
+int luminance(QRgb c) {
+    return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000;
+}
+// The width of the name on controller card `slot`: the columns of its name line that hold dark
+// text. Centred text lands on fractions of a pixel, so equal names on two cards can differ in
+// their pixels, but not in their width.
+int cardNameWidth(const QImage& window, int slot) {
+    const QRect line(at::cardX[slot] - 70, at::cardNameY - 9, 140, 18);
+    int first = -1;
+    int last = -1;
+    for (int x = line.left(); x <= line.right(); ++x) {
+        for (int y = line.top(); y <= line.bottom(); ++y) {
+            if (luminance(window.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+// Whether two cards show names of the same width, as two empty slots do.
+bool sameName(const QImage& window, int a, int b) {
+    return std::abs(cardNameWidth(window, a) - cardNameWidth(window, b)) <= 2;
+}
+// Painted at all: an unpainted window is black.
+bool painted(const QImage& window) {
+    return luminance(pixel(window, {450, 400})) > 40 || luminance(pixel(window, at::pageMargin)) > 40;
+}
+// The login page: its dark left panel beside the light form.
+bool loginPage(const QImage& window) {
+    return luminance(pixel(window, at::loginLeftPanel)) < 140 && luminance(pixel(window, at::loginRightPanel)) > 200;
+}
+// The test screen: the title strip in the colour of the selected navigation button, the page in
+// another one.
+bool testScreen(const QImage& window) {
+    const QRgb strip = pixel(window, at::titleStrip);
+    const bool oneSelected = same(strip, pixel(window, at::navPollrate)) || same(strip, pixel(window, at::navRumble)) ||
+                             same(strip, pixel(window, at::navPace));
+    return oneSelected && !same(strip, pixel(window, at::pageMargin));
+}
+bool noticeShown(const QImage& window) {
+    return distance(pixel(window, at::noticeStrip), pixel(window, at::pageMargin)) > 12;
+}
+// How far the trigger bar at column x is filled, in pixels (the fill is the bar's darker colour).
+int barFill(const QImage& window, int x) {
+    const QRgb track = pixel(window, {x, at::barTop + 2});
+    int filled = 0;
+    for (int y = at::barBottom; y > at::barTop; --y) {
+        if (luminance(pixel(window, {x, y})) + 40 < luminance(track))
+            ++filled;
+    }
+    return filled;
+}
+
+QString userRecord() {
+    return QStringLiteral(
+        R"({"status":0,"errorcode":0,"data":{"id":7,"phone":"13800138000","account":"a",)"
+        R"("info":{"username":"u","gender":0,"avatar":"","birthday":"","coin":42,"exp":0,)"
+        R"("level":1,"draw_lottery_counts":0,"count_follow":"0","count_fans":"0",)"
+        R"("description":"","games":"","address":""},"auth":{"username_style":"",)"
+        R"("avatar_pendant":"","status_symbol":"","bgimg":""},"foruminfo":{"count":0,"hot_count":"0"}}})");
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+
+    DesktopSession m_session;
+    QTemporaryDir m_certificates;
+    std::unique_ptr<FakeAccountService> m_service;
+    QString m_artifacts;
+    QString m_desktop;
+    QString m_step;
+    int m_stepNumber = 0;
+    QString m_log;    // the app's console
+    QString m_padLog; // the virtual pads' log
+    QList<qint64> m_samplers;
+
+    // Names the step that follows: a failure from here on leaves its screenshot under this name.
+    void step(const QString& what) {
+        // With PADBENCH_E2E_EVERY_STEP set, the screen as each step ends goes to the artefacts too.
+        if (m_stepNumber > 0 && qEnvironmentVariableIsSet("PADBENCH_E2E_EVERY_STEP"))
+            m_session.saveScreenshot(artifact(QStringLiteral("-done.png")));
+        m_step = what;
+        ++m_stepNumber;
+        qInfo().noquote() << "step" << m_stepNumber << what;
+    }
+
+    QString artifact(const QString& suffix) const {
+        QString slug = QStringLiteral("%1-%2-%3")
+                           .arg(QString::fromLatin1(QTest::currentTestFunction()))
+                           .arg(m_stepNumber, 2, 10, QLatin1Char('0'))
+                           .arg(m_step);
+        if (QTest::currentDataTag())
+            slug.insert(slug.indexOf(u'-'), QLatin1Char('_') + QString::fromLatin1(QTest::currentDataTag()));
+        slug.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_"));
+        return QDir(m_artifacts).filePath(slug + suffix);
+    }
+
+    // Starts padbench with `pads` (the shim's PADSHIM_PADS) and more environment, and waits for
+    // its first painted frame.
+    bool startApp(const QString& pads, QMap<QString, QString> env = {}) {
+        const QString name =
+            QString::fromLatin1(QTest::currentTestFunction()) +
+            (QTest::currentDataTag() ? QStringLiteral("_") + QString::fromLatin1(QTest::currentDataTag()) : QString());
+        m_log = QDir(m_artifacts).filePath(QString(name).replace(u' ', u'_') + QStringLiteral(".console.log"));
+        m_padLog = QDir(m_artifacts).filePath(QString(name).replace(u' ', u'_') + QStringLiteral(".pads.log"));
+        QFile::remove(m_log);
+        QFile::remove(m_padLog);
+        m_samplers.clear();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("SDL_VIDEODRIVER"), QStringLiteral("dummy"));
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PADSHIM_PATH));
+        env.insert(QStringLiteral("PADSHIM_PADS"), pads);
+        env.insert(QStringLiteral("PADSHIM_LOG"), m_padLog);
+        env.insert(QStringLiteral("PADBENCH_E2E_ACCOUNT_SERVICE"), m_service->baseAddress().toString());
+        env.insert(QStringLiteral("PADBENCH_E2E_ACCOUNT_CA"), CertificateMaker::caPath(m_certificates.path()));
+        // Leaks of the GL stack at exit are not ours; memory errors still end the app with an error.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
+        QString error;
+        if (!m_session.startProgram(QStringLiteral(PADBENCH_E2E_PATH), env, m_log, &error)) {
+            qWarning().noquote() << error;
+            return false;
+        }
+        if (m_session.window().size() != QSize(900, 800)) {
+            qWarning() << "window" << m_session.window();
+            return false;
+        }
+        // Software GL under a sanitizer on a busy machine: the first frame can take a while.
+        return m_session.waitForWindow(painted, 90000);
+    }
+
+    void click(QPoint windowPoint) {
+        m_session.click(m_session.window().topLeft() + windowPoint);
+        m_session.park();
+    }
+
+    [[nodiscard]] QImage window() const { return m_session.windowImage(); }
+
+    [[nodiscard]] QString console() const {
+        QFile file(m_log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    bool waitForConsole(const QString& text, int timeoutMs = 30000) const {
+        return QTest::qWaitFor([&] { return console().contains(text); }, timeoutMs);
+    }
+    [[nodiscard]] QStringList padLog() const {
+        QFile file(m_padLog);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                              : QStringList();
+    }
+
+    // The app's running samplers; every one seen is remembered for the check at exit.
+    QList<qint64> samplers() {
+        const QList<qint64> now = childProcesses(m_session.pid(), "stickprobe");
+        for (qint64 pid : now)
+            if (!m_samplers.contains(pid))
+                m_samplers << pid;
+        return now;
+    }
+    bool waitForSampler(int timeoutMs = 30000) {
+        return QTest::qWaitFor([&] { return !samplers().isEmpty(); }, timeoutMs);
+    }
+    bool waitForNoSampler(int timeoutMs = 30000) {
+        return QTest::qWaitFor([&] { return samplers().isEmpty(); }, timeoutMs);
+    }
+
+    // A first start, or one whose stored login is gone, shows the login page: a code login with
+    // the fake service leads to the test screen.
+    bool reachTestScreen() {
+        QImage shown;
+        if (!m_session.waitForWindow([&](const QImage& w) { return loginPage(w) || testScreen(w); }, 60000))
+            return false;
+        if (testScreen(window()))
+            return true;
+        logIn();
+        return m_session.waitForWindow(testScreen, 60000);
+    }
+    void logIn() {
+        click(at::phoneInput);
+        m_session.typeText(kPhone);
+        const qsizetype before = m_service->requests().size();
+        click(at::sendCode);
+        // The code comes by SMS once the service has been asked for it.
+        if (!QTest::qWaitFor([&] { return m_service->requests().size() > before; }, 30000))
+            qWarning("no request for an SMS code reached the service");
+        click(at::codeInput);
+        m_session.typeText(kCode);
+        click(at::loginButton);
+    }
+    // Waits until a notice bar has come up (it may have gone again: notices of the usual kind
+    // leave after a few seconds) and `also` holds.
+    bool waitForNotice(const std::function<bool(const QImage&)>& also = {}, int timeoutMs = 60000) {
+        bool seen = false;
+        return m_session.waitForWindow(
+            [&](const QImage& w) {
+                seen = seen || noticeShown(w);
+                return seen && (!also || also(w));
+            },
+            timeoutMs);
+    }
+    // Opens the pace page; its tip goes up after the first frame and is closed, since the notice
+    // bar may cover the page's Begin.
+    void openPacePage() {
+        click(at::navPace);
+        m_session.waitForWindow([](const QImage& w) { return same(pixel(w, at::titleStrip), pixel(w, at::navPace)); });
+        m_session.waitForWindow(noticeShown, 10000);
+        dismissNotice();
+    }
+    // Takes down the notice that is showing, if any (it may cover the pace page's Begin).
+    void dismissNotice() {
+        if (noticeShown(window())) {
+            click(at::noticeClose);
+            m_session.waitForWindow([](const QImage& w) { return !noticeShown(w); }, 10000);
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        m_artifacts = QStringLiteral(ARTIFACT_DIR);
+        QDir(m_artifacts).removeRecursively();
+        QVERIFY(QDir().mkpath(m_artifacts));
+        qInfo().noquote() << "artefacts of failing steps:" << m_artifacts;
+
+        QString error;
+        QVERIFY2(m_session.start(&error), qPrintable(error));
+        QVERIFY2(CertificateMaker::make(m_certificates.path(), {QStringLiteral("127.0.0.1")}, &error),
+                 qPrintable(error));
+        m_service = std::make_unique<FakeAccountService>();
+        QVERIFY(m_service->start(m_certificates.path()));
+        m_service->setReply(QStringLiteral("v1/sms/send"), 200, "{}");
+        m_service->setReply(QStringLiteral("v1/user/loginAndRegisterByPhone"), 200,
+                            R"({"data":{"token":"e2e-token-1"}})");
+        m_service->setReply(QStringLiteral("v1/user/getUserinfo"), 200, userRecord().toUtf8());
+
+        // with-keyring gave this test a home of its own: the pace export goes to its desktop.
+        m_desktop = QDir::home().filePath(QStringLiteral("Desktop"));
+        QVERIFY(QDir().mkpath(m_desktop));
+    }
+
+    void init() {
+        m_step = QStringLiteral("start");
+        m_stepNumber = 0;
+    }
+
+    void cleanup() {
+        if (!QTest::currentTestFailed() && qEnvironmentVariableIsSet("PADBENCH_E2E_EVERY_STEP"))
+            m_session.saveScreenshot(artifact(QStringLiteral("-done.png")));
+        if (QTest::currentTestFailed()) {
+            const QString shot = artifact(QStringLiteral(".png"));
+            if (m_session.saveScreenshot(shot))
+                qWarning().noquote() << "screenshot of the failing step:" << shot;
+            qWarning().noquote() << "the app's console:" << m_log;
+        }
+        m_session.stopProgram();
+    }
+
+    // A new user's whole way: first start, login with a code, the still pads named, a report-rate
+    // run to the end, a pace run and its file, language and theme, and the drawer's exit.
+    void firstStartToExit() {
+        step(QStringLiteral("first start shows the login page"));
+        // The pads sit still in the app; only in the sampler does the first one move its left stick.
+        QVERIFY(startApp(kStillPads, {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("stickprobe")},
+                                      {QStringLiteral("PADSHIM_RATE"), QStringLiteral("1000")},
+                                      {QStringLiteral("PADSHIM_AXES"), QStringLiteral("0,1")},
+                                      {QStringLiteral("PADSHIM_START_MS"), QStringLiteral("50")}}));
+        QVERIFY(m_session.waitForWindow(loginPage, 60000));
+
+        step(QStringLiteral("login with an SMS code"));
+        logIn();
+        QVERIFY(m_session.waitForWindow(testScreen, 60000));
+        QStringList paths;
+        for (const HttpRequest& request : m_service->requests())
+            paths << request.path;
+        QCOMPARE(paths, (QStringList{"v1/sms/send", "v1/user/loginAndRegisterByPhone", "v1/user/getUserinfo"}));
+        const QJsonObject login = QJsonDocument::fromJson(m_service->requests().at(1).body).object();
+        QCOMPARE(login.value("phone").toString(), kPhone);
+        QCOMPARE(login.value("code").toString(), kCode);
+
+        step(QStringLiteral("the still pads are named"));
+        // Slots 3 and 4 are empty and read alike; slots 1 and 2 read otherwise.
+        QVERIFY(m_session.waitForWindow([](const QImage& w) {
+            return sameName(w, 2, 3) && !sameName(w, 0, 3) && !sameName(w, 1, 3) && cardNameWidth(w, 3) > 20;
+        }));
+
+        step(QStringLiteral("a report-rate run to the end"));
+        QImage before = window();
+        click(at::pollrateBegin);
+        QVERIFY(waitForConsole(QStringLiteral("Start subTask[duration]")));
+        QVERIFY(waitForNotice([&](const QImage& w) { return w.copy(at::rateFigure) != before.copy(at::rateFigure); }));
+        QVERIFY(waitForNoSampler());
+        QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
+        QVERIFY(!console().contains(QStringLiteral("Deal pollRateListData err")));
+        QVERIFY(window().copy(at::intervalList) != before.copy(at::intervalList));
+
+        step(QStringLiteral("a pace run of 500 samples and its file on the desktop"));
+        openPacePage();
+        QVERIFY(same(pixel(window(), at::titleStrip), pixel(window(), at::navPace)));
+        click(at::samples500);
+        click(at::paceBegin);
+        QVERIFY(waitForConsole(QStringLiteral("Start subTask[resolution]")));
+        // The completion notice carries the Save Data action at its right end, for a few seconds.
+        QVERIFY(m_session.waitForWindow(noticeShown, 60000));
+        const QString exported = QDir(m_desktop).filePath(QStringLiteral("Korvan_pace_data.txt"));
+        QFile::remove(exported);
+        click(at::saveData);
+        QVERIFY(waitForNoSampler());
+        QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(exported); }, 20000));
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        QCOMPARE(lines.size(), 500 + 4 + 1);
+        QCOMPARE(lines.first(), QStringLiteral("index,value,pace,speed"));
+
+        step(QStringLiteral("English and the dark theme"));
+        click(at::menuButton);
+        QTest::qWait(1000);
+        const QImage zh = window();
+        click(at::languageSwitch);
+        QVERIFY(m_session.waitForWindow(
+            [&](const QImage& w) { return w.copy(QRect(40, 108, 200, 26)) != zh.copy(QRect(40, 108, 200, 26)); }));
+        click(at::themeBox);
+        QTest::qWait(1000);
+        m_session.pressKeys({QStringLiteral("Down"), QStringLiteral("Return")});
+        QTest::qWait(500);
+        click(at::outsideDrawer);
+        QVERIFY(m_session.waitForWindow([](const QImage& w) { return luminance(pixel(w, at::pageMargin)) < 80; }));
+
+        step(QStringLiteral("the drawer's exit ends the app with exit code 0 and no sampler left"));
+        samplers();
+        click(at::menuButton);
+        QTest::qWait(1000);
+        click(at::exitRow);
+        const std::optional<int> code = m_session.waitForExit(30000);
+        QVERIFY(code.has_value());
+        QCOMPARE(*code, 0);
+        for (qint64 pid : m_samplers)
+            QVERIFY2(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), "a sampler outlived the app");
+    }
+
+    // A run that cannot start says why, on both test pages, and leaves no sampler running.
+    void runThatCannotStart_data() {
+        QTest::addColumn<QString>("pads");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("samplerSays");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("no controller") << QString() << "noController, exit code 2"
+                                       << "stickprobe: No game controller: no device is connected" << false;
+        QTest::newRow("not a game controller") << "Plain Stick:joy"
+                                               << "notGameController, exit code 3"
+                                               << "stickprobe: Not a game controller: Plain Stick" << true;
+    }
+    void runThatCannotStart() {
+        QFETCH(QString, pads);
+        QFETCH(QString, reason);
+        QFETCH(QString, samplerSays);
+        QFETCH(bool, listed);
+
+        step(QStringLiteral("the controller list"));
+        QVERIFY(startApp(pads));
+        QVERIFY(reachTestScreen());
+        QVERIFY(m_session.waitForWindow([&](const QImage& w) {
+            return sameName(w, 1, 3) && sameName(w, 0, 3) != listed && cardNameWidth(w, 3) > 20;
+        }));
+
+        step(QStringLiteral("Begin on the report-rate page"));
+        dismissNotice();
+        const QImage idle = window();
+        click(at::pollrateBegin);
+        QVERIFY(waitForConsole(QStringLiteral("Sampler run stopped after 0 of 1000 samples (") + reason + u')'));
+        QVERIFY(console().contains(samplerSays));
+        QVERIFY(waitForNotice());
+        // The button reads Begin again.
+        QVERIFY(m_session.waitForWindow(
+            [&](const QImage& w) { return w.copy(at::pollrateBeginFace) == idle.copy(at::pollrateBeginFace); }));
+        QVERIFY(samplers().isEmpty());
+
+        step(QStringLiteral("Begin on the pace page"));
+        openPacePage();
+        const QImage paceIdle = window();
+        QVERIFY(same(pixel(paceIdle, at::titleStrip), pixel(paceIdle, at::navPace)));
+        click(at::paceBegin);
+        QVERIFY(waitForConsole(QStringLiteral("Sampler run stopped after 0 of 1001 samples (") + reason + u')'));
+        QVERIFY(waitForNotice());
+        dismissNotice();
+        QVERIFY(m_session.waitForWindow(
+            [&](const QImage& w) { return w.copy(at::paceBeginFace) == paceIdle.copy(at::paceBeginFace); }));
+        QVERIFY(samplers().isEmpty());
+    }
+
+    // A sampler killed mid-run: the page says so, keeps its rows and reads Begin again; the next
+    // Begin starts over.
+    void samplerKilledMidRun() {
+        step(QStringLiteral("a slow run starts"));
+        QVERIFY(startApp(kStillPads, {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("stickprobe")},
+                                      {QStringLiteral("PADSHIM_RATE"), QStringLiteral("20")},
+                                      {QStringLiteral("PADSHIM_START_MS"), QStringLiteral("50")}}));
+        QVERIFY(reachTestScreen());
+        dismissNotice();
+        const QImage idle = window();
+        click(at::pollrateBegin);
+        QVERIFY(waitForSampler());
+        QVERIFY(m_session.waitForWindow(
+            [&](const QImage& w) { return w.copy(at::intervalList) != idle.copy(at::intervalList); }));
+
+        step(QStringLiteral("the sampler is killed"));
+        const QList<qint64> running = samplers();
+        QCOMPARE(running.size(), 1);
+        QCOMPARE(::kill(pid_t(running.first()), SIGKILL), 0);
+        QVERIFY(waitForConsole(QStringLiteral("samplerCrashed")));
+        QVERIFY(waitForNotice());
+        QVERIFY(m_session.waitForWindow(
+            [&](const QImage& w) { return w.copy(at::pollrateBeginFace) == idle.copy(at::pollrateBeginFace); }));
+        // The rows so far stay.
+        QVERIFY(window().copy(at::intervalList) != idle.copy(at::intervalList));
+
+        step(QStringLiteral("Begin starts over"));
+        click(at::pollrateBegin);
+        QVERIFY(
+            QTest::qWaitFor([&] { return console().count(QStringLiteral("Start subTask[duration]")) == 2; }, 30000));
+        QVERIFY(waitForSampler());
+        QVERIFY(m_session.waitForWindow(
+            [&](const QImage& w) { return w.copy(at::pollrateBeginFace) != idle.copy(at::pollrateBeginFace); }));
+    }
+
+    // A pad whose axes come in the kernel's order (left trigger on axis 2, right stick on 3 and
+    // 4), mapped by SDL_GAMECONTROLLERCONFIG: the rumble page's bars and the motors follow its
+    // triggers, not its right stick.
+    void kernelAxisOrder() {
+        step(QStringLiteral("the pad's GUID"));
+        QProcess guids;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PADSHIM_PATH));
+        env.insert(QStringLiteral("PADSHIM_PADS"), QStringLiteral("Kernel Pad"));
+        guids.setProcessEnvironment(env);
+        guids.start(QStringLiteral(PADSHIM_GUID_PATH), {});
+        QVERIFY(guids.waitForFinished(30000));
+        const QString guid = QString::fromLatin1(guids.readAllStandardOutput()).section(u' ', 0, 0);
+        QCOMPARE(guid.size(), 32);
+
+        step(QStringLiteral("the rumble page"));
+        // Left trigger at byte 128, right trigger at rest, right stick pushed: in the app only.
+        const QString script = QStringLiteral("w200;0.2=-32768;0.5=-32768;w200;0.2=%1;0.3=30000;0.4=28000;w200;0.0=100")
+                                   .arg(128 * 257 - 32768);
+        QVERIFY(startApp(QStringLiteral("Kernel Pad"),
+                         {{QStringLiteral("SDL_GAMECONTROLLERCONFIG"), guid + kKernelMapping},
+                          {QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("padbench-e2e")},
+                          {QStringLiteral("PADSHIM_SCRIPT"), script}}));
+        QVERIFY(reachTestScreen());
+        click(at::navRumble);
+        QVERIFY(m_session.waitForWindow(
+            [](const QImage& w) { return same(pixel(w, at::titleStrip), pixel(w, at::navRumble)); }));
+
+        step(QStringLiteral("the bars show the triggers"));
+        // 128/255 of 350 pixels on the left, nothing on the right.
+        QVERIFY(m_session.waitForWindow([](const QImage& w) {
+            return std::abs(barFill(w, at::leftBarX) - 176) <= 3 && barFill(w, at::rightBarX) == 0;
+        }));
+
+        step(QStringLiteral("the handle motors follow the left trigger only"));
+        QVERIFY(QTest::qWaitFor([&] { return padLog().contains(QStringLiteral("rumble 0 32896 0")); }, 30000));
+        for (const QString& line : padLog()) {
+            if (line.startsWith(QStringLiteral("rumble ")))
+                QVERIFY2(line.endsWith(QStringLiteral(" 0")) || line == QStringLiteral("rumble 0 0 0"),
+                         qPrintable(line));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "tst_e2e.moc"

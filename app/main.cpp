@@ -30,7 +30,8 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<MainApp> mainApp;
     std::unique_ptr<QQmlApplicationEngine> engine;
 
-    LoginGate::run(&app, [&](bool needsLogin) {
+    LoginGate::run(&app, [&](LoginGate::Decision decision) {
+        const bool needsLogin = decision.needsLogin;
         // The input worker starts before the first screen, so the controllers are read from the
         // first moment, also while the login page is shown.
         gamepad = std::make_unique<GamepadProvider>();

@@ -74,7 +74,7 @@ bool LoginTestSupport::hasLoginTime() {
 
 int LoginTestSupport::nextStartNeedsLogin() {
     std::optional<bool> needsLogin;
-    LoginGate::run(this, [&needsLogin](bool needs) { needsLogin = needs; });
+    LoginGate::run(this, [&needsLogin](LoginGate::Decision decision) { needsLogin = decision.needsLogin; });
     if (!QTest::qWaitFor([&needsLogin] { return needsLogin.has_value(); }, waitMs))
         return -1;
     return *needsLogin ? 1 : 0;

@@ -18,6 +18,7 @@ set(PADBENCH_QML_FILES
     controls/DividerVertical.qml
     controls/ResultCard.qml
     controls/SnackBar.qml
+    controls/StandingNotice.qml
     controls/SamplesButton.qml
     controls/TitleBar.qml
     controls/TitleBarButton.qml
@@ -58,7 +59,6 @@ set(PADBENCH_QML_FILES
     routes/gamepad_test/resolution/ResolutionBeginButton.qml
     routes/gamepad_test/resolution/ResolutionList.qml
     routes/gamepad_test/resolution/ResolutionResultBox.qml
-    routes/gamepad_test/resolution/ActionNotice.qml
     routes/gamepad_test/resolution/PaceChart.qml
     routes/gamepad_test/resolution/JoystickChart.qml
     routes/gamepad_test/resolution/ViewDetailChart.qml

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -24,6 +25,14 @@ LoginTestSupport::LoginTestSupport(FakeAccountService* service, KorvanNet* net, 
 
 void LoginTestSupport::setReply(const QString& path, int status, const QString& body) {
     m_service->setReply(path, status, body.toUtf8());
+}
+
+void LoginTestSupport::setStalledReply(const QString& path) {
+    m_service->setReply(path, HttpResponse{200, "application/json", "{}", 0, 0});
+}
+
+void LoginTestSupport::setResponseTimeout(int ms) {
+    m_net->setResponseTimeout(std::chrono::milliseconds(ms));
 }
 
 void LoginTestSupport::forgetRequests() {

@@ -16,11 +16,12 @@ Item {
     // The login is stored: the page gives way to `route`.
     signal replaceRoute(string route)
 
-    // Notices that wait for the one shown to go away.
+    // Notices that wait for the one shown to go away. A standing notice does not hold them up: it
+    // makes way for them and comes back afterwards.
     property var pendingNotices: []
 
     function showNotice(text, replaceShown) {
-        const shown = Notice.current
+        const shown = Notice.passing
         if (!replaceShown && shown && shown.visible) {
             pendingNotices.push(text)
             return
@@ -29,7 +30,7 @@ Item {
     }
 
     function showNextNotice() {
-        const shown = Notice.current
+        const shown = Notice.passing
         if (pendingNotices.length === 0 || (shown && shown.visible))
             return
         Notice.snackBar(body, pendingNotices.shift())
@@ -41,7 +42,7 @@ Item {
         function onReplaceRoute(route) { body.replaceRoute(route) }
     }
     Connections {
-        target: Notice.current
+        target: Notice.passing
         ignoreUnknownSignals: true
         function onVisibleChanged() {
             if (body.pendingNotices.length > 0)
@@ -97,6 +98,7 @@ Item {
                 id: loginButton
                 objectName: "loginButton"
                 anchors.horizontalCenter: parent.horizontalCenter
+                busy: body.provider.loginPending
                 onClicked: body.provider.login()
             }
             Item { width: 1; height: 20 }

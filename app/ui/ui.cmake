@@ -65,6 +65,7 @@ set(PADBENCH_QML_FILES
     routes/gamepad_test/resolution/JoystickChartBig.qml
 )
 set(PADBENCH_QML_SOURCES
+    ui/app_start.cpp ui/app_start.h
     ui/main_app.cpp ui/main_app.h
     ui/maker_info.cpp ui/maker_info.h
     ui/qml_types.h

@@ -16,8 +16,8 @@ Item {
     // The login is stored: the page gives way to `route`.
     signal replaceRoute(string route)
 
-    // Notices that wait for the one shown to go away. A standing notice does not hold them up: it
-    // makes way for them and comes back afterwards.
+    // Notices that wait for the one shown to go away. A standing notice (the secret store's) does
+    // not hold them up: it makes way for them and comes back afterwards.
     property var pendingNotices: []
 
     function showNotice(text, replaceShown) {
@@ -34,6 +34,15 @@ Item {
         if (pendingNotices.length === 0 || (shown && shown.visible))
             return
         Notice.snackBar(body, pendingNotices.shift())
+    }
+
+    // The stored login could not be read from the secret store: the user is told why the login
+    // page came, and that this login may not be remembered either.
+    readonly property alias secretStoreNotice: secretStoreNotice
+    StandingNotice {
+        id: secretStoreNotice
+        shown: App.secretStoreFailed
+        text: App.s.secretStoreUnavailable
     }
 
     Connections {

@@ -1,20 +1,11 @@
-#include "common/login_gate.h"
 #include "common/network/account_client.h"
 #include "common/network/korvan_net.h"
-#include "providers/gamepad_provider.h"
-#include "providers/language_provider.h"
-#include "providers/theme_provider.h"
 #include "settings.h"
-#include "ui/main_app.h"
-#include "ui/window_manager.h"
+#include "ui/app_start.h"
 
 #include <QApplication>
-#include <QQmlApplicationEngine>
 #include <QQuickStyle>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(PadbenchPlugin)
 
@@ -24,45 +15,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(settings::appId));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    std::unique_ptr<GamepadProvider> gamepad;
-    std::unique_ptr<ThemeProvider> theme;
-    std::unique_ptr<LanguageProvider> language;
-    // The account client of the login page: the service and the extra trusted CA of the build
-    // settings. It outlives the screens, whose login holder uses it.
-    std::unique_ptr<KorvanNet> accountClient;
-    std::unique_ptr<MainApp> mainApp;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-
-    LoginGate::run(&app, [&](bool needsLogin) {
-        // The input worker starts before the first screen, so the controllers are read from the
-        // first moment, also while the login page is shown.
-        gamepad = std::make_unique<GamepadProvider>();
-        theme = std::make_unique<ThemeProvider>();
-        language = std::make_unique<LanguageProvider>();
-        mainApp = std::make_unique<MainApp>(gamepad.get(), theme.get(), language.get(), needsLogin);
-        if (needsLogin) {
-            accountClient = makeAccountClient();
-            mainApp->setAccountClient(accountClient.get());
-        }
-        registerMainApp(mainApp.get());
-
-        engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Padbench/ui/MainApp.qml")));
-        auto* window = engine->rootObjects().isEmpty()
-                           ? nullptr
-                           : qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
-        if (!window) {
-            QCoreApplication::exit(1);
-            return;
-        }
-        initializeWindowManager(window);
-    });
-
-    const int code = QApplication::exec();
-    // The screens go first (their holders unsubscribe), then the worker is told to stop.
-    engine.reset();
-    if (gamepad)
-        gamepad->dispose();
-    return code;
+    AppStart start(makeAccountClient);
+    if (!start.start())
+        return 1;
+    return QApplication::exec();
 }

@@ -109,10 +109,12 @@ std::optional<unsigned long> pixel(Display* dpy, Window w, int x, int y) {
 }
 
 bool testScreenPainted(Display* dpy, Window w) {
-    const auto strip = pixel(dpy, w, 300, 20);       // title strip
-    const auto button = pixel(dpy, w, 220, 130);     // selected navigation button, left of its label
-    const auto surface = pixel(dpy, w, 450, 700);    // empty page
-    return strip && button && surface && *strip == *button && *strip != *surface;
+    const auto strip = pixel(dpy, w, 300, 20);    // title strip
+    const auto button = pixel(dpy, w, 220, 130);  // selected navigation button, left of its label
+    const auto surface = pixel(dpy, w, 450, 700); // empty page
+    // Black: a part of the window not painted yet (the window first shows a plain waiting page,
+    // painted in pieces).
+    return strip && button && surface && *strip == *button && *strip != *surface && *strip != 0 && *surface != 0;
 }
 
 long rssKiB(pid_t pid) {

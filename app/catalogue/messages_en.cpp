@@ -57,6 +57,8 @@ const MessageTable& messages::english() {
         {u"samples"_s, u"Samples"_s},
         {u"saveDataToLocal"_s, u"Save Data"_s},
         {u"saveDataToLocalDown"_s, u"Already save data to desktop:"_s},
+        {u"secretStoreUnavailable"_s,
+         u"The saved login could not be read: the system keyring is not available or refused access. Please log in; this login may not be remembered."_s},
         {u"speed"_s, u"Speed"_s},
         {u"themeSet"_s, u"Theme Set"_s},
         {u"value"_s, u"Value"_s},

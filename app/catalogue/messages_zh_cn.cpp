@@ -56,6 +56,8 @@ const MessageTable& messages::chineseChina() {
         {u"samples"_s, u"样本数"_s},
         {u"saveDataToLocal"_s, u"保存数据"_s},
         {u"saveDataToLocalDown"_s, u"已经将数据保存到桌面:"_s},
+        {u"secretStoreUnavailable"_s,
+         u"无法读取已保存的登录: 系统密钥环不可用或拒绝访问. 请登录, 本次登录可能无法保存."_s},
         {u"speed"_s, u"速度"_s},
         {u"themeSet"_s, u"主题"_s},
         {u"value"_s, u"键值"_s},

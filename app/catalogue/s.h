@@ -61,6 +61,7 @@ class S : public QObject {
     Q_PROPERTY(QString samples READ samples NOTIFY textsChanged)
     Q_PROPERTY(QString saveDataToLocal READ saveDataToLocal NOTIFY textsChanged)
     Q_PROPERTY(QString saveDataToLocalDown READ saveDataToLocalDown NOTIFY textsChanged)
+    Q_PROPERTY(QString secretStoreUnavailable READ secretStoreUnavailable NOTIFY textsChanged)
     Q_PROPERTY(QString speed READ speed NOTIFY textsChanged)
     Q_PROPERTY(QString themeSet READ themeSet NOTIFY textsChanged)
     Q_PROPERTY(QString value READ value NOTIFY textsChanged)
@@ -128,6 +129,7 @@ public:
     [[nodiscard]] QString samples() const { return text(QStringLiteral("samples")); }
     [[nodiscard]] QString saveDataToLocal() const { return text(QStringLiteral("saveDataToLocal")); }
     [[nodiscard]] QString saveDataToLocalDown() const { return text(QStringLiteral("saveDataToLocalDown")); }
+    [[nodiscard]] QString secretStoreUnavailable() const { return text(QStringLiteral("secretStoreUnavailable")); }
     [[nodiscard]] QString speed() const { return text(QStringLiteral("speed")); }
     [[nodiscard]] QString themeSet() const { return text(QStringLiteral("themeSet")); }
     [[nodiscard]] QString value() const { return text(QStringLiteral("value")); }

@@ -12,21 +12,21 @@ qint64 LoginGate::elapsedWholeDays(const QDateTime& loginTime, const QDateTime& 
     return loginTime.msecsTo(now) / msPerDay;
 }
 
-void LoginGate::run(QObject* context, std::function<void(bool needsLogin)> done, Clock now) {
-    auto finish = std::make_shared<std::function<void(bool)>>(std::move(done));
+void LoginGate::run(QObject* context, std::function<void(Decision decision)> done, Clock now) {
+    auto finish = std::make_shared<std::function<void(Decision)>>(std::move(done));
     StorageService::getLoginTime(context, [context, finish, now](const std::optional<QDateTime>& loginTime) {
         if (loginTime && (!loginTime->isValid() || elapsedWholeDays(*loginTime, now()) >= validDays)) {
             consoleLine(QStringLiteral("Token expired, please log in again."));
-            StorageService::clearToken(context, [finish](bool) { (*finish)(true); });
+            StorageService::clearToken(context, [finish](bool) { (*finish)({true, false}); });
             return;
         }
-        StorageService::getToken(context, [finish](const std::optional<QString>& token) {
-            if (!token) {
+        StorageService::lookUpToken(context, [finish](const StorageService::TokenLookup& found) {
+            if (!found.token) {
                 consoleLine(QStringLiteral("No token found."));
-                (*finish)(true);
+                (*finish)({true, found.secretStoreFailed});
                 return;
             }
-            (*finish)(false);
+            (*finish)({false, false});
         });
     });
 }

@@ -1,21 +1,102 @@
 pragma Singleton
 import QtQuick
 
-// snackBar(context, text): one notice bar at a time at the bottom of the window that shows
-// `context`; a new notice replaces the one shown.
+// The notice bars at the bottom of the window; one is on screen at a time.
+//
+// snackBar(context, text): a passing notice for four seconds (or until closed), in place of the
+// passing notice shown. Standing notices (StandingNotice) stay until closed or withdrawn by their
+// page; the latest of them is on screen whenever no passing notice is.
 QtObject {
-    property var current: null
-    readonly property Component bar: Qt.createComponent(Qt.resolvedUrl("SnackBar.qml"))
+    // The bar on screen (or on its way out), or null.
+    property QtObject current: null
+    // The passing notice while it is up, or null.
+    property QtObject passing: null
+
+    // The StandingNotice objects whose bars exist, the latest last.
+    property var _standing: []
+    readonly property Component _barComponent: Qt.createComponent(Qt.resolvedUrl("SnackBar.qml"))
 
     function snackBar(context, text) {
-        if (current)
-            current.dismiss()
-        // The root of the item tree: the window's content item.
-        let root = context
+        if (passing)
+            passing.dismiss()
+        const top = _topStanding()
+        if (top)
+            top.bar.close() // hidden, not gone: it comes back when the passing notice has gone
+        const bar = _barComponent.createObject(_rootOf(context), { text: text })
+        passing = bar
+        bar.closePressed.connect(bar.dismiss)
+        bar.closed.connect(() => {
+            if (passing !== bar)
+                return
+            passing = null
+            _update()
+        })
+        current = bar
+        bar.open()
+        return bar
+    }
+
+    // The root of the item tree: the window's content item.
+    function _rootOf(item) {
+        let root = item
         while (root.parent)
             root = root.parent
-        current = bar.createObject(root, { text: text })
-        current.open()
-        return current
+        return root
+    }
+
+    function _topStanding() {
+        return _standing.length > 0 ? _standing[_standing.length - 1] : null
+    }
+
+    // Shows whatever should be on screen now: the passing notice, else the latest standing one.
+    function _update() {
+        const top = _topStanding()
+        for (const notice of _standing) {
+            if (notice !== top || passing)
+                notice.bar.close()
+        }
+        if (passing) {
+            current = passing
+        } else if (top) {
+            top.bar.open()
+            current = top.bar
+        } else {
+            current = null
+        }
+    }
+
+    function _raiseStanding(notice) {
+        // A passing notice makes way: the standing one is asked for now.
+        if (passing)
+            passing.dismiss()
+        passing = null
+        _standing = _standing.filter(n => n !== notice)
+        if (!notice.bar) {
+            const bar = _barComponent.createObject(_rootOf(notice), {
+                standing: true,
+                text: Qt.binding(() => notice.text),
+                actionText: Qt.binding(() => notice.actionText)
+            })
+            bar.actionTriggered.connect(notice.actionTriggered)
+            // Closed by the user, or dismissed by anyone: gone until the page asks for it again.
+            bar.closePressed.connect(() => _withdrawStanding(notice))
+            bar.closed.connect(() => {
+                if (bar._gone && notice.bar === bar)
+                    _withdrawStanding(notice)
+            })
+            notice.bar = bar
+        }
+        _standing = _standing.concat([notice])
+        _update()
+    }
+
+    function _withdrawStanding(notice) {
+        const bar = notice.bar
+        if (!bar)
+            return
+        notice.bar = null
+        _standing = _standing.filter(n => n !== notice)
+        bar.dismiss()
+        _update()
     }
 }

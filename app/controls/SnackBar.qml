@@ -3,11 +3,25 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Padbench
 
-// A notice bar across the bottom of the window with a close button. It stays up for the usual
-// four seconds.
+// A notice bar across the bottom of the window: the text, an optional action button and a close
+// button. A passing notice goes after the usual four seconds; a standing one stays until it is
+// dismissed. Notice creates, shows and hides the bars; a page never makes one itself.
+//
+// The text is always plain text: a service's message such as "<b>x</b>" or an <img> tag is shown
+// as the characters it is made of, never as markup.
 Popup {
     id: bar
     property alias text: label.text
+    property string actionText: ""
+    property bool standing: false
+    readonly property alias label: label
+    // The user pressed the close button.
+    signal closePressed()
+    signal actionTriggered()
+
+    // Set by dismiss(): the bar is gone for good once its closing has ended. A standing bar that
+    // is only hidden (behind a passing notice) keeps living.
+    property bool _gone: false
 
     x: 0
     y: parent ? parent.height - height : 0
@@ -17,28 +31,47 @@ Popup {
     background: Rectangle { color: Style.secondaryContainer }
 
     function dismiss() {
+        _gone = true
         close()
     }
-    onClosed: destroy()
+    onClosed: if (_gone) destroy()
 
-    Timer { running: bar.opened; interval: 4000; onTriggered: bar.dismiss() }
+    Timer { running: bar.opened && !bar.standing; interval: 4000; onTriggered: bar.dismiss() }
 
     contentItem: RowLayout {
         spacing: 8
         Text {
             id: label
+            objectName: "noticeText"
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.topMargin: 14
             Layout.bottomMargin: 14
             color: Style.colorOnSecondaryContainer
             font: Style.body
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
+        }
+        Button {
+            id: action
+            objectName: "noticeAction"
+            visible: bar.actionText !== ""
+            text: bar.actionText
+            flat: true
+            onClicked: bar.actionTriggered()
+            contentItem: Text {
+                text: action.text
+                color: Style.primary
+                font: Style.body
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
         }
         ToolButton {
             objectName: "snackBarClose"
             Layout.rightMargin: 4
-            onClicked: bar.dismiss()
+            onClicked: bar.closePressed()
             contentItem: Icon { name: "close"; color: Style.colorOnSecondaryContainer; size: 20 }
         }
     }

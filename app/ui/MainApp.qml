@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import Padbench
 
 // The root of the screens: the window, the theme and the named routes. The first page is the
-// only page on the stack; main() sizes, places and shows the window.
+// only page on the stack; main() sizes, places and shows the window, before the login gate has
+// decided which page comes first: until then the window waits with a spinner.
 ApplicationWindow {
     id: window
     visible: false
@@ -31,10 +32,24 @@ ApplicationWindow {
 
     Component { id: testPage; GamepadTest {} }
     Component { id: loginPage; LoginPage { onReplaceRoute: route => window.pushReplacementNamed(route) } }
+    Component {
+        id: waitingPage
+        Item {
+            objectName: "waitingPage"
+            BusyIndicator { anchors.centerIn: parent; running: true }
+        }
+    }
 
     StackView {
         id: stack
         anchors.fill: parent
-        initialItem: window.routes[App.initialRoute]
+        initialItem: App.initialRoute !== "" ? window.routes[App.initialRoute] : waitingPage
+    }
+    Connections {
+        target: App
+        function onInitialRouteChanged() {
+            if (App.initialRoute !== "")
+                window.pushReplacementNamed(App.initialRoute)
+        }
     }
 }

@@ -15,17 +15,31 @@
 #include <QDesktopServices>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QQmlEngine>
 #include <QUrl>
 #include <QWindow>
-#include <QQmlEngine>
 #include <QtQml/qqml.h>
 
 MainApp::MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvider* language, bool needsLogin,
                  QObject* parent)
+    : MainApp(gamepad, theme, language, parent) {
+    decide(needsLogin, false);
+}
+
+MainApp::MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvider* language, QObject* parent)
     : QObject(parent), m_gamepad(gamepad), m_theme(theme), m_language(language), m_catalogue(new S(this)),
-      m_roles(new ThemeRoles(theme, this)), m_needsLogin(needsLogin) {
+      m_roles(new ThemeRoles(theme, this)) {
     connect(language, &LanguageProvider::isZhChanged, this, &MainApp::applyLocale);
     applyLocale();
+}
+
+void MainApp::decide(bool needsLogin, bool secretStoreFailed) {
+    if (m_decided)
+        return;
+    m_decided = true;
+    m_needsLogin = needsLogin;
+    m_secretStoreFailed = secretStoreFailed;
+    emit initialRouteChanged();
 }
 
 MainApp::~MainApp() {
@@ -33,6 +47,8 @@ MainApp::~MainApp() {
 }
 
 QString MainApp::initialRoute() const {
+    if (!m_decided)
+        return {};
     return m_needsLogin ? QStringLiteral("./login") : QStringLiteral("./test");
 }
 
@@ -81,6 +97,10 @@ RumbleProvider* MainApp::createRumble(QObject* owner) {
 }
 
 LoginProvider* MainApp::createLogin(QObject* owner) {
+    if (!m_net && m_netFactory) {
+        m_ownedNet = m_netFactory();
+        m_net = m_ownedNet.get();
+    }
     if (!m_net)
         m_net = new KorvanNet(this);
     auto* holder = new LoginProvider(m_net, nullptr, owner);

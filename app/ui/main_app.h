@@ -6,9 +6,9 @@
 #include "providers/language_provider.h"
 #include "providers/left_stick_paint_provider.h"
 #include "providers/theme_provider.h"
-#include "routes/login/login_provider.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/rumble/providers/rumble_provider.h"
+#include "routes/login/login_provider.h"
 #include "ui/theme_roles.h"
 
 #include <QObject>
@@ -16,6 +16,9 @@
 #include <QTranslator>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
 
 class KorvanNet;
 
@@ -31,15 +34,21 @@ class MainApp : public QObject {
     Q_PROPERTY(LanguageProvider* language READ language CONSTANT)
     Q_PROPERTY(S* s READ catalogue CONSTANT)
     Q_PROPERTY(ThemeRoles* roles READ roles CONSTANT)
-    Q_PROPERTY(bool needsLogin READ needsLogin CONSTANT)
-    // "./login" or "./test": the first and only page on the navigation stack at start.
-    Q_PROPERTY(QString initialRoute READ initialRoute CONSTANT)
+    Q_PROPERTY(bool needsLogin READ needsLogin NOTIFY initialRouteChanged)
+    // "./login" or "./test": the first and only page on the navigation stack at start; "" while the
+    // login gate has not decided yet (the window is up and waits).
+    Q_PROPERTY(QString initialRoute READ initialRoute NOTIFY initialRouteChanged)
+    // The login gate found the secret store unreachable or refusing: the login page says so.
+    Q_PROPERTY(bool secretStoreFailed READ secretStoreFailed NOTIFY initialRouteChanged)
     // "zh_CN" or "en", following the language.
     Q_PROPERTY(QString localeName READ localeName NOTIFY localeChanged)
 
 public:
+    // The first page is known: the login page when `needsLogin`.
     MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvider* language, bool needsLogin,
             QObject* parent = nullptr);
+    // The first page waits for decide().
+    MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvider* language, QObject* parent = nullptr);
     ~MainApp() override;
 
     [[nodiscard]] GamepadProvider* gamepad() const { return m_gamepad; }
@@ -48,7 +57,10 @@ public:
     [[nodiscard]] S* catalogue() const { return m_catalogue; }
     [[nodiscard]] ThemeRoles* roles() const { return m_roles; }
     [[nodiscard]] bool needsLogin() const { return m_needsLogin; }
+    [[nodiscard]] bool secretStoreFailed() const { return m_secretStoreFailed; }
     [[nodiscard]] QString initialRoute() const;
+    // The login gate's decision; only the first one counts.
+    void decide(bool needsLogin, bool secretStoreFailed);
     [[nodiscard]] QString localeName() const;
 
     // Holders of the live controller views, owned by (and gone with) `owner`.
@@ -58,8 +70,12 @@ public:
     Q_INVOKABLE LoginProvider* createLogin(QObject* owner);
 
     // The account client of the login page; it must outlive every login holder. Without one, the
-    // first login holder brings a client for the service of the build settings.
+    // first login holder brings a client from the factory (made only when a login page is shown:
+    // the TLS set-up costs memory that a stored login never needs), or, without a factory, one for
+    // the service of the build settings.
     void setAccountClient(KorvanNet* net) { m_net = net; }
+    using AccountClientFactory = std::function<std::unique_ptr<KorvanNet>()>;
+    void setAccountClientFactory(AccountClientFactory factory) { m_netFactory = std::move(factory); }
     // State holders of the report-rate and rumble pages, owned by (and gone with) their page:
     // the report-rate holder kills its sampler, the rumble holder switches the motors off.
     Q_INVOKABLE PollrateProvider* createPollrate(QObject* owner);
@@ -75,6 +91,7 @@ public:
 
 signals:
     void localeChanged();
+    void initialRouteChanged();
 
 private:
     void applyLocale();
@@ -84,9 +101,13 @@ private:
     LanguageProvider* m_language;
     S* m_catalogue;
     ThemeRoles* m_roles;
-    bool m_needsLogin;
+    bool m_decided = false;
+    bool m_needsLogin = true;
+    bool m_secretStoreFailed = false;
     QString m_samplerProgram;
     KorvanNet* m_net = nullptr;
+    AccountClientFactory m_netFactory;
+    std::unique_ptr<KorvanNet> m_ownedNet;
     QTranslator m_qtTranslator;
 };
 

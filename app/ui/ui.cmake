@@ -18,6 +18,7 @@ set(PADBENCH_QML_FILES
     controls/DividerVertical.qml
     controls/ResultCard.qml
     controls/SnackBar.qml
+    controls/StandingNotice.qml
     controls/SamplesButton.qml
     controls/TitleBar.qml
     controls/TitleBarButton.qml
@@ -58,13 +59,13 @@ set(PADBENCH_QML_FILES
     routes/gamepad_test/resolution/ResolutionBeginButton.qml
     routes/gamepad_test/resolution/ResolutionList.qml
     routes/gamepad_test/resolution/ResolutionResultBox.qml
-    routes/gamepad_test/resolution/ActionNotice.qml
     routes/gamepad_test/resolution/PaceChart.qml
     routes/gamepad_test/resolution/JoystickChart.qml
     routes/gamepad_test/resolution/ViewDetailChart.qml
     routes/gamepad_test/resolution/JoystickChartBig.qml
 )
 set(PADBENCH_QML_SOURCES
+    ui/app_start.cpp ui/app_start.h
     ui/main_app.cpp ui/main_app.h
     ui/maker_info.cpp ui/maker_info.h
     ui/qml_types.h

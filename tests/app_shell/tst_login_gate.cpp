@@ -27,7 +27,8 @@ class TestLoginGate : public QObject {
         StdoutCapture capture;
         std::optional<bool> needsLogin;
         QObject context;
-        LoginGate::run(&context, [&](bool needs) { needsLogin = needs; }, [now] { return now; });
+        LoginGate::run(
+            &context, [&](LoginGate::Decision decision) { needsLogin = decision.needsLogin; }, [now] { return now; });
         if (!QTest::qWaitFor([&] { return needsLogin.has_value(); }, 20000))
             return {false, QStringLiteral("<gate never finished>")};
         return {*needsLogin, capture.text()};
@@ -76,8 +77,8 @@ private slots:
         QTest::newRow("future time") << true << QVariant(-40 * dayMs) << false << none << true << true;
         QTest::newRow("time without token") << false << QVariant(dayMs) << true << noToken << false << true;
         QTest::newRow("token without time") << true << QVariant() << false << none << true << false;
-        QTest::newRow("unreadable time") << true << QVariant(QStringLiteral("last tuesday")) << true << expired
-                                         << false << false;
+        QTest::newRow("unreadable time") << true << QVariant(QStringLiteral("last tuesday")) << true << expired << false
+                                         << false;
     }
 
     void gate() {

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -56,6 +58,8 @@ private slots:
     void undecodableUserRecordStoresNothing();
     void codeRequestRejected();
     void codeRequestStartsTheCountdown();
+    void stalledServiceEndsThePendingRequest_data();
+    void stalledServiceEndsThePendingRequest();
     void forgetPwdOpensTheResetPage();
 
 private:
@@ -318,6 +322,58 @@ void TestLoginProvider::codeRequestStartsTheCountdown() {
     QCOMPARE(countdown->sendLabel(), "60S后重新获取");
     QCOMPARE(requestsSoFar().size(), 2);
     QCOMPARE(m_notices->size(), 0);
+}
+
+void TestLoginProvider::stalledServiceEndsThePendingRequest_data() {
+    QTest::addColumn<int>("action"); // 0: request a code, else log in with that method
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("notice");
+
+    const QString timedOut = QStringLiteral("Request error: No complete answer within 0.5 s");
+    QTest::newRow("code request") << 0 << sendPath << timedOut;
+    QTest::newRow("login with code") << int(LoginProvider::codeMethod) << codePath << wrongCode;
+    QTest::newRow("login with password") << int(LoginProvider::passwordMethod) << passwordPath << wrongPassword;
+}
+
+void TestLoginProvider::stalledServiceEndsThePendingRequest() {
+    QFETCH(int, action);
+    QFETCH(QString, path);
+    QFETCH(QString, notice);
+    // The service takes the request and holds the connection open without a word.
+    m_service->setReply(path, HttpResponse{200, "application/json", "{}", 0, 0});
+    m_net->setResponseTimeout(std::chrono::milliseconds(500));
+    setInputs(action == 0 ? int(LoginProvider::codeMethod) : action, phone, QStringLiteral("123456"));
+    const bool codeRequest = action == 0;
+    auto press = [this, codeRequest] { codeRequest ? m_login->_sendMsg() : m_login->login(); };
+    auto pending = [this, codeRequest] { return codeRequest ? m_login->sendPending() : m_login->loginPending(); };
+    auto requestsTo = [this](const QString& target) {
+        return std::count_if(m_service->requests().cbegin(), m_service->requests().cend(),
+                             [&target](const HttpRequest& request) { return request.path == target; });
+    };
+
+    // Three presses while the first request waits: one request, and the button shows it is busy.
+    press();
+    QVERIFY(pending());
+    press();
+    press();
+    QVERIFY(QTest::qWaitFor([&] { return !pending(); }, waitMs));
+    QCOMPARE(requestsTo(path), 1);
+    QCOMPARE(*m_notices, (QList<QVariantList>{{notice, false}}));
+    QVERIFY(m_login->countdown()->canSend()); // no countdown without "ok"
+    QCOMPARE(m_routes->size(), 0);
+
+    // The service is back: the next press goes out and succeeds.
+    m_service->setReply(path, 200, R"({"data":{"token":"tok-after-stall"}})");
+    m_service->setReply(userInfoPath, 200, userRecord);
+    press();
+    if (codeRequest) {
+        QVERIFY(QTest::qWaitFor([this] { return !m_login->countdown()->canSend(); }, waitMs));
+    } else {
+        QVERIFY(QTest::qWaitFor([this] { return !m_routes->isEmpty(); }, waitMs));
+        QVERIFY(!m_login->loginPending());
+    }
+    QCOMPARE(requestsTo(path), 2);
+    QCOMPARE(m_notices->size(), 1);
 }
 
 void TestLoginProvider::forgetPwdOpensTheResetPage() {

@@ -52,6 +52,8 @@ private slots:
     void foreignCertificateIsRefused_data();
     void foreignCertificateIsRefused();
     void connectTimeoutCoversOnlyTheConnection();
+    void stalledAnswerTimesOut_data();
+    void stalledAnswerTimesOut();
     void noCompletionAfterTheContextIsGone();
 
 private:
@@ -357,6 +359,47 @@ void TestKorvanNet::connectTimeoutCoversOnlyTheConnection() {
     QCOMPARE(sendMsg(*m_client, "13800138000"), "ok");
 
     QVERIFY(KorvanNet::defaultConnectTimeout == 180s);
+}
+
+void TestKorvanNet::stalledAnswerTimesOut_data() {
+    QTest::addColumn<qsizetype>("bytesSent"); // of the answer, before the service falls silent
+    QTest::newRow("not a word") << qsizetype(0);
+    QTest::newRow("half a status line") << qsizetype(8);
+    // Status line and headers of a 200 answer, but not its body: still no complete answer.
+    QTest::newRow("head without body") << qsizetype(-2);
+    QTest::newRow("half the body") << qsizetype(-3);
+}
+
+void TestKorvanNet::stalledAnswerTimesOut() {
+    QFETCH(qsizetype, bytesSent);
+    // The service takes every request and then holds the connection open without finishing.
+    const QByteArray body = R"({"status":0,"data":{"token":"never-complete"}})";
+    const QByteArray head =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+        "\r\nConnection: close\r\n\r\n";
+    const qsizetype stallAfter = bytesSent == -2   ? head.size()
+                                 : bytesSent == -3 ? head.size() + body.size() / 2
+                                                   : bytesSent;
+    const HttpResponse stalled{200, "application/json", body, 0, stallAfter};
+    for (const char* path : {"v1/sms/send", "v1/user/login", "v1/user/loginAndRegisterByPhone", "v1/user/getUserinfo"})
+        m_service->setReply(path, stalled);
+    m_client->setResponseTimeout(400ms);
+    StdoutCapture console;
+
+    const QString sent = sendMsg(*m_client, "13800138000");
+    QCOMPARE(sent, "Request error: No complete answer within 0.4 s");
+    QCOMPARE(loginWithPwd(*m_client, "13800138000", "pw"), "");
+    QCOMPARE(loginWithCode(*m_client, "13800138000", "123456"), "");
+    QCOMPARE(getUserInfo(*m_client, "tok-stalled").value_or("<none>"), "");
+    QCOMPARE(m_service->requests().size(), 4);
+
+    // Only sendMsg and getUserInfo say anything; the logins are silent.
+    QCOMPARE(console.text(), sent + '\n' + sent + '\n');
+
+    // The limits of a client of the build settings.
+    const KorvanNet defaults(QUrl("https://127.0.0.1:9/"), {});
+    QVERIFY(defaults.responseTimeout() == 30s);
+    QVERIFY(defaults.connectTimeout() == 180s);
 }
 
 void TestKorvanNet::noCompletionAfterTheContextIsGone() {

@@ -47,6 +47,14 @@ private slots:
         QTest::newRow("interval cut short") << "|5|" << -1 << 0.0 << true;
         QTest::newRow("index = sample count") << "|1000|7.0" << -1 << 0.0 << true;
         QTest::newRow("negative index") << "|-1|7.0" << -1 << 0.0 << true;
+        // Numbers that parse but are no interval.
+        QTest::newRow("infinite interval") << "|6|inf" << -1 << 0.0 << true;
+        QTest::newRow("negative infinite interval") << "|6|-inf" << -1 << 0.0 << true;
+        QTest::newRow("nan interval") << "|6|nan" << -1 << 0.0 << true;
+        QTest::newRow("overflowing interval") << "|6|1e999" << -1 << 0.0 << true;
+        QTest::newRow("zero interval") << "|6|0.000000" << -1 << 0.0 << true;
+        QTest::newRow("negative interval") << "|6|-2.5" << -1 << 0.0 << true;
+        QTest::newRow("tiny interval") << "|6|1e-300" << 6 << 1e-300 << false;
     }
     void listData() {
         QFETCH(QString, line);

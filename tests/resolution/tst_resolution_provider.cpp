@@ -87,6 +87,16 @@ private slots:
         QTest::newRow("index = sample count") << "|1001|1|2|3|4|1.0" << 0 << -1 << none << qint64(0) << 0.0 << true;
         QTest::newRow("negative index") << "|-1|1|2|3|4|1.0" << 0 << -1 << none << qint64(0) << 0.0 << true;
         QTest::newRow("axis beyond int") << "|0|4294967296|2|3|4|1.0" << 0 << -1 << none << qint64(0) << 0.0 << true;
+        QTest::newRow("axis just beyond int")
+            << "|0|1|2|3|-2147483649|1.0" << 0 << -1 << none << qint64(0) << 0.0 << true;
+        QTest::newRow("axis at the int limits")
+            << "|0|2147483647|-2147483648|0|0|1.0" << 1 << 0 << QList<qint64>{2147483647, 2147483648, 0, 0}
+            << qint64(2147483648) << 1.0 << false;
+        // Numbers that parse but are no speed.
+        QTest::newRow("infinite speed") << "|0|1|2|3|4|inf" << 0 << -1 << none << qint64(0) << 0.0 << true;
+        QTest::newRow("negative infinite speed") << "|0|1|2|3|4|-inf" << 0 << -1 << none << qint64(0) << 0.0 << true;
+        QTest::newRow("nan speed") << "|0|1|2|3|4|nan" << 0 << -1 << none << qint64(0) << 0.0 << true;
+        QTest::newRow("overflowing speed") << "|0|1|2|3|4|1e999" << 0 << -1 << none << qint64(0) << 0.0 << true;
     }
     void listData() {
         QFETCH(QString, line);

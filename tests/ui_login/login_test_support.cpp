@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -24,6 +25,14 @@ LoginTestSupport::LoginTestSupport(FakeAccountService* service, KorvanNet* net, 
 
 void LoginTestSupport::setReply(const QString& path, int status, const QString& body) {
     m_service->setReply(path, status, body.toUtf8());
+}
+
+void LoginTestSupport::setStalledReply(const QString& path) {
+    m_service->setReply(path, HttpResponse{200, "application/json", "{}", 0, 0});
+}
+
+void LoginTestSupport::setResponseTimeout(int ms) {
+    m_net->setResponseTimeout(std::chrono::milliseconds(ms));
 }
 
 void LoginTestSupport::forgetRequests() {
@@ -74,7 +83,7 @@ bool LoginTestSupport::hasLoginTime() {
 
 int LoginTestSupport::nextStartNeedsLogin() {
     std::optional<bool> needsLogin;
-    LoginGate::run(this, [&needsLogin](bool needs) { needsLogin = needs; });
+    LoginGate::run(this, [&needsLogin](LoginGate::Decision decision) { needsLogin = decision.needsLogin; });
     if (!QTest::qWaitFor([&needsLogin] { return needsLogin.has_value(); }, waitMs))
         return -1;
     return *needsLogin ? 1 : 0;

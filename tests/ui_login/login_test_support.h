@@ -17,6 +17,11 @@ public:
 
     // The answer of the service to `path` (e.g. "v1/user/login") from now on.
     Q_INVOKABLE void setReply(const QString& path, int status, const QString& body);
+    // From now on the service takes requests to `path` and then holds the connection open without
+    // a word.
+    Q_INVOKABLE void setStalledReply(const QString& path);
+    // How long the page's account client waits for a complete answer.
+    Q_INVOKABLE void setResponseTimeout(int ms);
     // Forgets the requests received so far.
     Q_INVOKABLE void forgetRequests();
     // The paths of the requests the service received since forgetRequests(), once everything the

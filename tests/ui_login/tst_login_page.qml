@@ -14,6 +14,7 @@ Item {
     Component { id: pageComponent; LoginPage { width: 900; height: 800 } }
     Component { id: appComponent; MainApp { visible: true } }
     TextInput { id: clipboardHelper; visible: false }
+    TextMetrics { id: plainMetrics }
 
     TestCase {
         name: "LoginPage"
@@ -45,6 +46,7 @@ Item {
             LoginTest.setReply(codePath, 401, '{"msg":"refused"}')
             LoginTest.setReply(passwordPath, 401, '{"msg":"refused"}')
             LoginTest.setReply(userInfoPath, 200, userRecord)
+            LoginTest.setResponseTimeout(30000)
             LoginTest.forgetRequests()
             page = createTemporaryObject(pageComponent, root)
             body = page.body
@@ -254,6 +256,57 @@ Item {
             compare(phoneButton().text, "忘记密码")
             mouseClick(findChild(body.methodGroup, "codeMethodOption"))
             verify(phoneButton().text.endsWith(data.status === 200 ? "S后重新获取" : "发送验证码"))
+        }
+
+        // A service's message is shown as the characters it is made of, never as markup.
+        function test_serviceTextIsPlainText_data() {
+            return [
+                { tag: "bold", text: "<b>x</b>" },
+                { tag: "image", text: '<img src="http://127.0.0.1:9/x">' },
+            ]
+        }
+        function test_serviceTextIsPlainText(data) {
+            LoginTest.setReply(sendPath, 400, JSON.stringify({ msg: { phone: data.text } }))
+            fill(1, phone, "")
+            mouseClick(phoneButton())
+            tryVerify(() => noticeText() === data.text, 10000, noticeText())
+            const label = findChild(Notice.current.contentItem, "noticeText")
+            compare(label.textFormat, Text.PlainText)
+            plainMetrics.font = label.font
+            plainMetrics.text = data.text
+            waitForRendering(label)
+            fuzzyCompare(label.contentWidth, plainMetrics.advanceWidth, 1)
+        }
+
+        // A service that takes a request and never answers: the button is busy meanwhile, further
+        // presses send nothing, and the request ends as a time-out with the usual notice.
+        function test_stalledServiceKeepsTheButtonBusy_data() {
+            return [
+                { tag: "code request", method: 1, path: sendPath,
+                  notice: "Request error: No complete answer within 1.5 s" },
+                { tag: "login", method: 1, path: codePath, notice: "手机号/验证码错误" },
+            ]
+        }
+        function test_stalledServiceKeepsTheButtonBusy(data) {
+            LoginTest.setStalledReply(data.path)
+            LoginTest.setResponseTimeout(1500)
+            fill(data.method, phone, "123456")
+            const codeRequest = data.path === sendPath
+            const button = codeRequest ? phoneButton() : body.loginButton
+            const spinner = findChild(button, codeRequest ? "sendBusyIndicator" : "busyIndicator")
+            verify(!spinner.running)
+            mouseClick(button)
+            tryVerify(() => spinner.running && spinner.visible)
+            mouseClick(button)
+            mouseClick(button)
+            if (!codeRequest) {
+                input(body.secretField).forceActiveFocus()
+                keyClick(Qt.Key_Return)
+            }
+            tryVerify(() => noticeText() === data.notice, 10000, noticeText())
+            verify(!spinner.running)
+            compare(LoginTest.requestPaths(), [data.path])
+            compare(body.provider.countdown.canSend, true)
         }
 
         function test_drawersOpenOnlyFromTheEdges() {

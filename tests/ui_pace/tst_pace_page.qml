@@ -145,7 +145,7 @@ Item {
 
             tryVerify(() => noticeText() === App.s.alreadyGenerateDataToList, 5000, noticeText())
             const notice = Notice.current
-            compare(findChild(notice.contentItem, "snackBarClose"), null)
+            verify(findChild(notice.contentItem, "snackBarClose").visible)
             const action = findChild(notice.contentItem, "noticeAction")
             compare(action.text, "Save Data")
 
@@ -155,6 +155,10 @@ Item {
             verify(compareDotsWithRows(true) >= 9)
             compare(page.beginButton.label, "Reset")
 
+            // The notice stays: ten seconds after the run ended it still saves the run.
+            wait(10000)
+            compare(Notice.current, notice)
+            verify(notice.opened)
             mouseClick(action)
             const path = desktop + "/Korvan_pace_data.txt"
             tryVerify(() => noticeText() === "Already save data to desktop:" + path, 5000, noticeText())
@@ -181,9 +185,19 @@ Item {
             compare(Number(cell(1, "paceCell").text),
                     Math.abs(Number(cell(1, "valueCell").text) - parseInt(first)))
 
-            // A redraw while the run stays complete puts the notice up again.
+            // The confirmation passes and the notice with the action is back: the run can be saved
+            // again.
+            tryVerify(() => Notice.current === notice && notice.opened, 8000, noticeText())
+            compare(noticeText(), App.s.alreadyGenerateDataToList)
+
+            // Closed by the user, it stays closed; a redraw in another language brings it back.
+            mouseClick(findChild(notice.contentItem, "snackBarClose"))
+            tryVerify(() => Notice.current === null, 5000, noticeText())
+            wait(500)
+            compare(Notice.current, null)
             App.language.isZh = true
             tryVerify(() => noticeText() === "已生成数据到列表, 请重置以再次测试.", 5000, noticeText())
+            compare(findChild(Notice.current.contentItem, "noticeAction").text, "保存数据")
 
             // Reset: an empty table of the same size, an empty chart, no completion notice.
             mouseClick(page.beginButton)
@@ -211,6 +225,35 @@ Item {
             tryVerify(() => noticeText() === data.notice, 20000, noticeText())
             compare(page.beginButton.label, "Begin")
             compare(provider.btnReset, false)
+        }
+
+        // The notice of a complete run goes with the run: Reset, another axis, another sample
+        // count, or leaving the page.
+        function test_completionNoticeGoesWithTheRun_data() {
+            return [
+                { tag: "reset", end: () => mouseClick(page.beginButton) },
+                { tag: "axis", end: () => mouseClick(findChild(page.axisGroup, "axis2")) },
+                { tag: "sample count", end: () => mouseClick(findChild(page.samplesGroup, "samples1000")) },
+                { tag: "leaving the page", end: () => page.destroy() },
+            ]
+        }
+        function test_completionNoticeGoesWithTheRun(data) {
+            PaceSupport.freshDesktop()
+            PaceSupport.padForChildren(500, 70)
+            mouseClick(findChild(page.samplesGroup, "samples500"))
+            begin()
+            tryVerify(() => provider.complete, 30000)
+            tryVerify(() => noticeText() === App.s.alreadyGenerateDataToList, 5000, noticeText())
+            const notice = Notice.current
+
+            data.end()
+            tryVerify(() => Notice.current === null, 5000, noticeText())
+            // Gone for good, not hidden: a passing notice does not bring it back.
+            Notice.snackBar(root, "passing")
+            Notice.current.dismiss()
+            tryVerify(() => Notice.current === null, 5000, noticeText())
+            wait(300)
+            compare(Notice.current, null)
         }
 
         function test_bigChart() {

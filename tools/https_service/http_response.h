@@ -2,10 +2,14 @@
 
 #include <QByteArray>
 
-// The answer to one request. The service closes the connection after sending it.
+// The answer to one request. The service closes the connection after sending it (unless it is
+// told to stall).
 struct HttpResponse {
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
     int delayMs = 0; // hold the answer back this long after the request arrived
+    // When 0 or more: send only this many bytes of the answer (0: nothing at all) and then keep the
+    // connection open without another word, like a service that hangs.
+    qsizetype stallAfterBytes = -1;
 };

@@ -185,6 +185,12 @@ void HttpsService::_send(QSslSocket* socket, const HttpResponse& response) {
     }
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
-    socket->write(head + response.body);
+    const QByteArray answer = head + response.body;
+    if (response.stallAfterBytes >= 0) {
+        // The connection stays open until the client gives up (or the service closes).
+        socket->write(answer.left(response.stallAfterBytes));
+        return;
+    }
+    socket->write(answer);
     socket->disconnectFromHost();
 }

@@ -218,47 +218,78 @@ void KorvanNet::_send(const QByteArray& method, const QString& path, const std::
         reply = m_network.sendCustomRequest(request, method);
     }
 
-    // The connect time-out: it runs until the connection is up (TLS included) and the request has
-    // gone out; from then on the service may take as long as it likes.
+    // Two limits, one after the other. The connect time-out runs until the connection is up (TLS
+    // included) or the request has gone out; from then on the response time-out runs until the
+    // answer is complete. Either one aborts the request as a failure without an answer, even when a
+    // status line has already come.
+    enum class TimedOut { no, connecting, answering };
+    auto timedOut = std::make_shared<TimedOut>(TimedOut::no);
     auto* connectTimer = new QTimer(reply);
     connectTimer->setSingleShot(true);
-    auto timedOut = std::make_shared<bool>(false);
+    auto* responseTimer = new QTimer(reply);
+    responseTimer->setSingleShot(true);
     connect(connectTimer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
+        *timedOut = TimedOut::connecting;
         reply->abort();
     });
-    connect(reply, &QNetworkReply::encrypted, connectTimer, &QTimer::stop);
-    connect(reply, &QNetworkReply::requestSent, connectTimer, &QTimer::stop);
+    connect(responseTimer, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = TimedOut::answering;
+        reply->abort();
+    });
+    auto connected = [connectTimer, responseTimer, timeout = m_responseTimeout] {
+        connectTimer->stop();
+        // Restarted when the request has gone out: the limit counts from the moment it was sent.
+        responseTimer->start(timeout);
+    };
+    connect(reply, &QNetworkReply::encrypted, responseTimer, connected);
+    connect(reply, &QNetworkReply::requestSent, responseTimer, connected);
     connect(reply, &QNetworkReply::metaDataChanged, connectTimer, &QTimer::stop);
     connectTimer->start(m_connectTimeout);
 
-    connect(reply, &QNetworkReply::finished, this,
-            [reply, timedOut, handle = std::move(handle), timeout = m_connectTimeout] {
-                reply->deleteLater();
-                Response response;
-                const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-                response.answered = status.isValid();
+    connect(
+        reply, &QNetworkReply::finished, this,
+        [reply, timedOut, handle = std::move(handle), connectTimeout = m_connectTimeout,
+         responseTimeout = m_responseTimeout] {
+            reply->deleteLater();
+            Response response;
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            const auto seconds = [](std::chrono::milliseconds limit) {
+                return QString::number(std::chrono::duration<double>(limit).count());
+            };
+            switch (*timedOut) {
+            case TimedOut::connecting:
+                response.failure = QStringLiteral("Connection timed out after %1 s").arg(seconds(connectTimeout));
+                break;
+            case TimedOut::answering:
+                // A status line may have come, but the answer never ended: no answer at all.
+                response.failure = QStringLiteral("No complete answer within %1 s").arg(seconds(responseTimeout));
+                break;
+            case TimedOut::no:
+                // A failure of the connection itself (codes below 100) after the status line
+                // has come cuts the answer short: that is no answer either.
+                response.answered = status.isValid() && (reply->error() == QNetworkReply::NoError ||
+                                                         reply->error() >= QNetworkReply::ProxyConnectionRefusedError);
                 response.status = status.toInt();
-                if (*timedOut) {
-                    response.failure = QStringLiteral("Connection timed out after %1 s")
-                                           .arg(std::chrono::duration<double>(timeout).count());
-                } else if (!response.answered) {
+                if (!response.answered)
                     response.failure = reply->errorString();
-                }
-                const QByteArray raw = reply->isOpen() ? reply->readAll() : QByteArray(); // closed when aborted
-                response.text = QString::fromUtf8(raw); // malformed sequences become U+FFFD
-                const bool jsonType =
-                    isJsonContentType(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
-                response.hasBody = jsonType ? raw.size() >= 2 : !raw.isEmpty();
-                if (jsonType && response.hasBody) {
-                    QJsonParseError error{};
-                    const QJsonDocument document = QJsonDocument::fromJson(response.text.toUtf8(), &error);
-                    if (error.error == QJsonParseError::NoError) {
-                        response.isJson = true;
-                        response.json =
-                            document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-                    }
-                }
+                break;
+            }
+            if (!response.answered) {
                 handle(response);
-            });
+                return;
+            }
+            const QByteArray raw = reply->isOpen() ? reply->readAll() : QByteArray(); // closed when aborted
+            response.text = QString::fromUtf8(raw); // malformed sequences become U+FFFD
+            const bool jsonType = isJsonContentType(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+            response.hasBody = jsonType ? raw.size() >= 2 : !raw.isEmpty();
+            if (jsonType && response.hasBody) {
+                QJsonParseError error{};
+                const QJsonDocument document = QJsonDocument::fromJson(response.text.toUtf8(), &error);
+                if (error.error == QJsonParseError::NoError) {
+                    response.isJson = true;
+                    response.json = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+                }
+            }
+            handle(response);
+        });
 }

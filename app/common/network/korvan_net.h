@@ -31,6 +31,7 @@ public:
     using UserInfoResult = std::function<void(const QString& decodeFailure)>;
 
     static constexpr std::chrono::milliseconds defaultConnectTimeout = std::chrono::seconds(180);
+    static constexpr std::chrono::milliseconds defaultResponseTimeout = std::chrono::seconds(30);
 
     // The service and the extra trusted CA of the build settings.
     explicit KorvanNet(QObject* parent = nullptr);
@@ -40,10 +41,14 @@ public:
 
     [[nodiscard]] QUrl baseAddress() const { return m_baseAddress; }
 
-    // How long establishing a connection (TCP and TLS) may take. Waiting for an answer on an
-    // established connection has no limit.
+    // How long establishing a connection (TCP and TLS) may take.
     void setConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
     [[nodiscard]] std::chrono::milliseconds connectTimeout() const { return m_connectTimeout; }
+    // How long the whole answer may take once the connection is up and the request has gone out. A
+    // service that takes the request and then says nothing, or stops halfway through its answer,
+    // would otherwise keep the request (and the page waiting for it) open for ever.
+    void setResponseTimeout(std::chrono::milliseconds timeout) { m_responseTimeout = timeout; }
+    [[nodiscard]] std::chrono::milliseconds responseTimeout() const { return m_responseTimeout; }
 
     // The certificates of a PEM file; none for an empty path. A file that cannot be read is reported
     // on the console and yields none, so the service is then only trusted through the system's CAs.
@@ -71,4 +76,5 @@ private:
     QSslConfiguration m_sslConfiguration;
     QList<std::pair<QByteArray, QByteArray>> m_defaultHeaders;
     std::chrono::milliseconds m_connectTimeout = defaultConnectTimeout;
+    std::chrono::milliseconds m_responseTimeout = defaultResponseTimeout;
 };

@@ -6,7 +6,10 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
+#include <QVariant>
 #include <qt6keychain/keychain.h>
+
+#include <memory>
 
 namespace {
 
@@ -14,9 +17,55 @@ const QString secretService = QStringLiteral("padbench");
 const QString tokenKey = QStringLiteral("token");
 const QString loginTimeKey = QStringLiteral("loginTime");
 
-// One preference store for the whole run, so that every read sees every earlier write.
-Q_GLOBAL_STATIC(QSettings, preferences, QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("padbench"),
-                QStringLiteral("padbench"))
+// The preference store. Each operation opens its own QSettings object: QSettings keeps the first
+// error it meets (a damaged file, a file it could not write) for the object's whole life, so a
+// shared object would report that error for every later write, true or not. The objects share
+// Qt's in-memory copy of the file, so a value written is seen by every later read of the run.
+std::unique_ptr<QSettings> openPreferences() {
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("padbench"),
+                                       QStringLiteral("padbench"));
+}
+
+// Set once a read has found the file damaged or unreadable, so that its values are not trusted for
+// the rest of the run (Qt parses a file only once); cleared when a write has rewritten it.
+bool preferencesUnreadable = false;
+
+// A value of the preference store; nothing when the key is not there. `readable` is false when the
+// file is damaged or cannot be read: its values are then not to be trusted.
+std::optional<QVariant> readPreference(const QString& key, bool* readable) {
+    const auto settings = openPreferences();
+    std::optional<QVariant> value;
+    if (settings->contains(key))
+        value = settings->value(key);
+    if (settings->status() != QSettings::NoError && !preferencesUnreadable) {
+        preferencesUnreadable = true;
+        consoleLine(QStringLiteral("The preference store could not be read: ") + settings->fileName());
+    }
+    *readable = !preferencesUnreadable;
+    return value;
+}
+
+// Applies `change` to the preference store and reports whether the file now holds it. A damaged
+// file is rewritten whole.
+bool writePreferences(const std::function<void(QSettings&)>& change) {
+    const auto settings = openPreferences();
+    change(*settings);
+    settings->sync();
+    // The status may carry a read problem of the file as it was, which would hide the write's own
+    // result. A second object sharing the in-memory copy writes whatever is still pending when it
+    // opens: its status is the write's own (on Windows the registry reports through the first).
+    const auto check = openPreferences();
+    check->sync();
+    const QSettings::Status status = settings->status();
+    const bool written =
+        (status == QSettings::NoError || status == QSettings::FormatError) && check->status() == QSettings::NoError;
+    if (!written) {
+        consoleLine(QStringLiteral("The preference store could not be written: ") + settings->fileName());
+        return false;
+    }
+    preferencesUnreadable = false;
+    return true;
+}
 
 // Runs `done` later on the context's thread, unless the context is gone by then.
 template <typename Callback, typename... Args> void completeLater(QObject* context, Callback done, Args... args) {
@@ -44,15 +93,6 @@ void writeSecret(const QString& token, std::function<void(bool written, const QS
     job->start();
 }
 
-bool syncPreferences() {
-    preferences->sync();
-    if (preferences->status() != QSettings::NoError) {
-        consoleLine(QStringLiteral("The preference store could not be written: ") + preferences->fileName());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void StorageService::saveToken(const QString& token, QObject* context, std::function<void(bool saved)> done) {
@@ -63,9 +103,10 @@ void StorageService::saveToken(const QString& token, QObject* context, std::func
         if (!written) {
             consoleLine(QStringLiteral("Secret store unavailable, the token was not saved: ") + error);
         } else {
-            preferences->setValue(loginTimeKey, formatLoginTime(QDateTime::currentDateTime()));
-            preferences->remove(tokenKey); // an older version's plain-text token, now replaced
-            saved = syncPreferences();
+            saved = writePreferences([](QSettings& preferences) {
+                preferences.setValue(loginTimeKey, formatLoginTime(QDateTime::currentDateTime()));
+                preferences.remove(tokenKey); // an older version's plain-text token, now replaced
+            });
         }
         if (guard) {
             completeLater(guard, done, saved);
@@ -74,11 +115,18 @@ void StorageService::saveToken(const QString& token, QObject* context, std::func
 }
 
 void StorageService::getToken(QObject* context, std::function<void(const std::optional<QString>& token)> done) {
+    lookUpToken(context, [done = std::move(done)](const TokenLookup& found) {
+        if (done)
+            done(found.token);
+    });
+}
+
+void StorageService::lookUpToken(QObject* context, std::function<void(const TokenLookup& found)> done) {
     Q_ASSERT(context);
     QPointer<QObject> guard(context);
-    auto finish = [guard, done = std::move(done)](const std::optional<QString>& token) {
+    auto finish = [guard, done = std::move(done)](const std::optional<QString>& token, bool failed = false) {
         if (guard) {
-            completeLater(guard, done, token);
+            completeLater(guard, done, TokenLookup{token, failed});
         }
     };
 
@@ -90,25 +138,26 @@ void StorageService::getToken(QObject* context, std::function<void(const std::op
         }
         if (finished->error() != QKeychain::EntryNotFound) {
             consoleLine(QStringLiteral("Secret store unavailable, the token was not read: ") + finished->errorString());
-            finish(std::nullopt);
+            finish(std::nullopt, true);
             return;
         }
-        if (!preferences->contains(tokenKey)) {
+        bool readable = false;
+        const std::optional<QVariant> stored = readPreference(tokenKey, &readable);
+        if (!stored || !readable) {
             finish(std::nullopt);
             return;
         }
         // An older version kept the token as plain text: move it into the secret store, and take it
         // out of the preference store only once it is safely there.
-        const QString plain = preferences->value(tokenKey).toString();
+        const QString plain = stored->toString();
         writeSecret(plain, [finish, plain](bool written, const QString& error) {
             if (!written) {
                 consoleLine(QStringLiteral("Secret store unavailable, the stored token was not moved into it: ") +
                             error);
-                finish(std::nullopt);
+                finish(std::nullopt, true);
                 return;
             }
-            preferences->remove(tokenKey);
-            syncPreferences();
+            writePreferences([](QSettings& preferences) { preferences.remove(tokenKey); });
             finish(plain);
         });
     });
@@ -117,9 +166,13 @@ void StorageService::getToken(QObject* context, std::function<void(const std::op
 
 void StorageService::getLoginTime(QObject* context, std::function<void(const std::optional<QDateTime>& time)> done) {
     Q_ASSERT(context);
+    bool readable = false;
+    const std::optional<QVariant> stored = readPreference(loginTimeKey, &readable);
     std::optional<QDateTime> time;
-    if (preferences->contains(loginTimeKey)) {
-        time = parseLoginTime(preferences->value(loginTimeKey).toString());
+    if (!readable) {
+        time = QDateTime(); // whatever the file holds is not to be trusted
+    } else if (stored) {
+        time = parseLoginTime(stored->toString());
         if (!time->isValid()) {
             consoleLine(QStringLiteral("The stored loginTime is not a date-time."));
         }
@@ -133,14 +186,16 @@ void StorageService::clearToken(QObject* context, std::function<void(bool cleare
     auto* job = secretJob<QKeychain::DeletePasswordJob>();
     QObject::connect(job, &QKeychain::Job::finished, job, [guard, done = std::move(done)](QKeychain::Job* finished) {
         const bool removed = finished->error() == QKeychain::NoError || finished->error() == QKeychain::EntryNotFound;
-        preferences->remove(tokenKey); // a plain-text token of an older version goes in any case
-        if (removed) {
-            preferences->remove(loginTimeKey);
-        } else {
+        if (!removed) {
             consoleLine(QStringLiteral("Secret store unavailable, the token was not removed: ") +
                         finished->errorString());
         }
-        const bool cleared = syncPreferences() && removed;
+        const bool written = writePreferences([removed](QSettings& preferences) {
+            preferences.remove(tokenKey); // a plain-text token of an older version goes in any case
+            if (removed)
+                preferences.remove(loginTimeKey);
+        });
+        const bool cleared = written && removed;
         if (guard) {
             completeLater(guard, done, cleared);
         }

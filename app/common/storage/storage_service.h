@@ -23,16 +23,27 @@ public:
 
     // Stores the token, then (once that has worked) the current local time as "loginTime".
     // Also drops a plain-text token that an older version left in the preference store.
-    // `saved` is false when the token could not be stored; "loginTime" is then left as it was.
+    // `saved` is false when the token could not be stored ("loginTime" is then left as it was) or
+    // the preference file could not be written. A damaged preference file is rewritten.
     static void saveToken(const QString& token, QObject* context, std::function<void(bool saved)> done);
+
+    // What lookUpToken found: the token, or nothing; `secretStoreFailed` when the secret store could
+    // not be reached or refused access (the token is then unknown, not known to be missing).
+    struct TokenLookup {
+        std::optional<QString> token;
+        bool secretStoreFailed = false;
+    };
 
     // The stored token, or nothing. A plain-text token left in the preference store by an older
     // version is moved into the secret store on the way; while the secret store is unavailable it
     // stays where it is (for a later move) and nothing is yielded.
     static void getToken(QObject* context, std::function<void(const std::optional<QString>& token)> done);
+    // getToken, also telling a secret store that failed from one that holds no token.
+    static void lookUpToken(QObject* context, std::function<void(const TokenLookup& found)> done);
 
-    // Nothing when no "loginTime" is stored. A stored text that is not a date-time yields an
-    // invalid QDateTime, which the caller must treat as an expired login.
+    // Nothing when no "loginTime" is stored. A stored text that is not a date-time, and a
+    // preference file that is damaged or cannot be read, yield an invalid QDateTime, which the
+    // caller must treat as an expired login.
     static void getLoginTime(QObject* context, std::function<void(const std::optional<QDateTime>& time)> done);
 
     // Removes the token, then "loginTime". Removing what is not there is no error. When the token

@@ -16,11 +16,12 @@ Item {
     // The login is stored: the page gives way to `route`.
     signal replaceRoute(string route)
 
-    // Notices that wait for the one shown to go away.
+    // Notices that wait for the one shown to go away. A standing notice (the secret store's) does
+    // not hold them up: it makes way for them and comes back afterwards.
     property var pendingNotices: []
 
     function showNotice(text, replaceShown) {
-        const shown = Notice.current
+        const shown = Notice.passing
         if (!replaceShown && shown && shown.visible) {
             pendingNotices.push(text)
             return
@@ -29,10 +30,19 @@ Item {
     }
 
     function showNextNotice() {
-        const shown = Notice.current
+        const shown = Notice.passing
         if (pendingNotices.length === 0 || (shown && shown.visible))
             return
         Notice.snackBar(body, pendingNotices.shift())
+    }
+
+    // The stored login could not be read from the secret store: the user is told why the login
+    // page came, and that this login may not be remembered either.
+    readonly property alias secretStoreNotice: secretStoreNotice
+    StandingNotice {
+        id: secretStoreNotice
+        shown: App.secretStoreFailed
+        text: App.s.secretStoreUnavailable
     }
 
     Connections {
@@ -41,7 +51,7 @@ Item {
         function onReplaceRoute(route) { body.replaceRoute(route) }
     }
     Connections {
-        target: Notice.current
+        target: Notice.passing
         ignoreUnknownSignals: true
         function onVisibleChanged() {
             if (body.pendingNotices.length > 0)
@@ -97,6 +107,7 @@ Item {
                 id: loginButton
                 objectName: "loginButton"
                 anchors.horizontalCenter: parent.horizontalCenter
+                busy: body.provider.loginPending
                 onClicked: body.provider.login()
             }
             Item { width: 1; height: 20 }

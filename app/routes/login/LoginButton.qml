@@ -1,11 +1,15 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Padbench
 
 // "登录": a button filled with primary, its text in primary container, 100 units of inner space
-// left and right and 15 above and below. The form decides what a press does.
+// left and right and 15 above and below. The form decides what a press does. While `busy`, a
+// spinner takes the place of the text (the page's holder ignores presses
+// then).
 Button {
     id: button
+    property bool busy: false
     text: "登录"
     leftPadding: 100
     rightPadding: 100
@@ -19,13 +23,30 @@ Button {
     font.pixelSize: 14
     font.weight: Font.Medium
 
-    contentItem: Text {
-        objectName: "buttonText"
-        text: button.text
-        color: Style.primaryContainer
-        font: button.font
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+        Text {
+            id: label
+            objectName: "buttonText"
+            anchors.fill: parent
+            visible: !button.busy
+            text: button.text
+            color: Style.primaryContainer
+            font: button.font
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        BusyIndicator {
+            objectName: "busyIndicator"
+            anchors.centerIn: parent
+            width: 24
+            height: 24
+            padding: 0
+            visible: running
+            running: button.busy
+            Material.accent: Style.primaryContainer
+        }
     }
     background: Rectangle {
         objectName: "buttonFace"

@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import Padbench
 
 // The phone-number input: digits only, no length limit. The button at its end requests an SMS code
-// in the code method (its label follows the countdown) and opens the password-reset page in the
+// in the code method (its label follows the countdown, a spinner covers it while a request waits)
+// and opens the password-reset page in the
 // password method.
 LoginTextField {
     id: phoneField
@@ -32,6 +33,21 @@ LoginTextField {
         font.weight: Font.Medium
         text: phoneField.codeMethod ? (phoneField.provider ? phoneField.provider.countdown.sendLabel : "")
                                     : "忘记密码"
+        // A code request waits for the service: a spinner over the label says so, and the holder
+        // sends nothing more until the answer (or its time-out) has come.
+        readonly property bool busy: phoneField.codeMethod && phoneField.provider !== null
+                                     && phoneField.provider.sendPending
+        contentItem.opacity: busy ? 0 : 1
+        BusyIndicator {
+            objectName: "sendBusyIndicator"
+            anchors.centerIn: parent
+            width: 24
+            height: 24
+            padding: 0
+            visible: running
+            running: actionButton.busy
+            Material.accent: Style.primary
+        }
         onClicked: {
             if (phoneField.codeMethod)
                 phoneField.provider._sendMsg()

@@ -64,14 +64,16 @@ void LoginProvider::_loginWithPwd() {
 }
 
 void LoginProvider::_login(int method) {
-    if (!_checkPhoneNumber() || !_checkPwd())
+    // One login at a time: a second press would send the code or password again.
+    if (m_loginPending || !_checkPhoneNumber() || !_checkPwd())
         return;
-    // Every press runs a login of its own, with the texts as they are in the inputs.
+    setLoginPending(true);
     auto done = [this, method](const QString& token) {
         if (!token.isEmpty()) {
             _completeLogin(token);
             return;
         }
+        setLoginPending(false);
         emit notice(method == codeMethod ? QStringLiteral("手机号/验证码错误")
                                          : QStringLiteral("登录失败, 请检查网络环境, 账号/密码是否正确"),
                     false);
@@ -88,15 +90,21 @@ void LoginProvider::_completeLogin(const QString& token) {
             // The service's user record is not what the app expects: the login ends here and the
             // token is not kept. The failure names a member, never a value.
             consoleLine(QStringLiteral("getUserInfo err: ") + decodeFailure);
+            setLoginPending(false);
             return;
         }
         // A token the secret store refused is reported by the store; the user is in for this run
         // all the same and is asked to log in again at the next start.
-        StorageService::saveToken(token, this, [this](bool) { emit replaceRoute(QStringLiteral("./test")); });
+        StorageService::saveToken(token, this, [this](bool) {
+            setLoginPending(false);
+            emit replaceRoute(QStringLiteral("./test"));
+        });
     });
 }
 
 void LoginProvider::_sendMsg() {
+    if (m_sendPending)
+        return; // the answer to the earlier request decides; a second request would mean a second SMS
     if (!m_countdown.canSend()) {
         consoleLine(QStringLiteral("计时未到, 不能请求发送验证码"));
         return;
@@ -104,14 +112,31 @@ void LoginProvider::_sendMsg() {
     if (!_checkPhoneNumber())
         return;
     const QString phone = m_phone;
+    setSendPending(true);
     m_net->sendMsg(phone, this, [this, phone](const QString& result) {
-        if (!result.isEmpty() && result != QLatin1String("ok")) {
-            emit notice(result, false);
+        setSendPending(false);
+        if (result != QLatin1String("ok")) {
+            if (!result.isEmpty())
+                emit notice(result, false);
             return;
         }
         consoleLine(phone);
         m_countdown.start();
     });
+}
+
+void LoginProvider::setSendPending(bool pending) {
+    if (pending == m_sendPending)
+        return;
+    m_sendPending = pending;
+    emit sendPendingChanged();
+}
+
+void LoginProvider::setLoginPending(bool pending) {
+    if (pending == m_loginPending)
+        return;
+    m_loginPending = pending;
+    emit loginPendingChanged();
 }
 
 void LoginProvider::_forgetPwd() {

@@ -26,6 +26,12 @@ class LoginProvider : public QObject {
     // 1: SMS code (the default), 2: password.
     Q_PROPERTY(int loginMethod READ loginMethod NOTIFY loginMethodChanged)
     Q_PROPERTY(SendCountdownProvider* countdown READ countdown CONSTANT)
+    // A code request has gone out and its answer has not come yet: the send-code button is busy and
+    // sends nothing more.
+    Q_PROPERTY(bool sendPending READ sendPending NOTIFY sendPendingChanged)
+    // A login is under way, from the request to the stored login (or its failure): the login
+    // button is busy, and neither it nor Enter starts another one.
+    Q_PROPERTY(bool loginPending READ loginPending NOTIFY loginPendingChanged)
 public:
     static constexpr int codeMethod = 1;
     static constexpr int passwordMethod = 2;
@@ -42,6 +48,8 @@ public:
     void setSecretController(const QString& text);
     [[nodiscard]] int loginMethod() const { return m_loginMethod; }
     [[nodiscard]] SendCountdownProvider* countdown() { return &m_countdown; }
+    [[nodiscard]] bool sendPending() const { return m_sendPending; }
+    [[nodiscard]] bool loginPending() const { return m_loginPending; }
 
     // How a web address reaches the browser; by default the desktop's handler.
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
@@ -56,11 +64,13 @@ public:
     // notice "请输入密码/验证码" replaces the one shown.
     Q_INVOKABLE bool _checkPwd();
 
-    // Logs in with the current method (Enter in either input, the login button).
+    // Logs in with the current method (Enter in either input, the login button); nothing while a
+    // login is under way.
     Q_INVOKABLE void login();
     Q_INVOKABLE void _loginWithMsg();
     Q_INVOKABLE void _loginWithPwd();
-    // Requests an SMS code for the phone number and starts the countdown once it has gone out.
+    // Requests an SMS code for the phone number and starts the countdown once the service has
+    // said "ok"; nothing while an earlier request waits for its answer.
     Q_INVOKABLE void _sendMsg();
     // Opens the password-reset page in the browser.
     Q_INVOKABLE void _forgetPwd();
@@ -69,6 +79,8 @@ signals:
     void phoneControllerChanged();
     void secretControllerChanged();
     void loginMethodChanged();
+    void sendPendingChanged();
+    void loginPendingChanged();
     // A text for the notice bar. `replaceShown`: the notice shown now goes first; otherwise this
     // one follows it.
     void notice(const QString& text, bool replaceShown);
@@ -78,6 +90,8 @@ signals:
 private:
     void _login(int method);
     void _completeLogin(const QString& token);
+    void setSendPending(bool pending);
+    void setLoginPending(bool pending);
 
     KorvanNet* m_net;
     SendCountdownProvider m_countdown;
@@ -85,4 +99,6 @@ private:
     QString m_phone;
     QString m_secret;
     int m_loginMethod = codeMethod;
+    bool m_sendPending = false;
+    bool m_loginPending = false;
 };

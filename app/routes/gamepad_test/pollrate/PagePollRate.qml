@@ -2,8 +2,8 @@ import QtQuick
 import Padbench
 
 // The report-rate page: the live left stick and the sample count on the left, the intervals on
-// the right, the figures and Begin/Reset under them. The page owns its holder: leaving the page
-// kills a running sampler, and coming back starts over with 1000 samples.
+// the right, the figures with Begin/Reset beside them underneath. The page owns its holder: leaving
+// the page kills a running sampler, and coming back starts over with 1000 samples.
 Item {
     id: page
     readonly property PollrateProvider provider: App.createPollrate(page)
@@ -38,15 +38,20 @@ Item {
             }
             DurationList { id: durationList; provider: page.provider }
         }
-        PollRateResultCard {
-            id: resultCard
+        // The figures and, beside them, Begin/Reset: one row leaves the bottom of the window free
+        // for the notice bar, which would otherwise cover the button.
+        Row {
             anchors.horizontalCenter: parent.horizontalCenter
-            provider: page.provider
-        }
-        PollrateButtonBegin {
-            id: beginButton
-            anchors.horizontalCenter: parent.horizontalCenter
-            provider: page.provider
+            spacing: 20
+            PollRateResultCard {
+                id: resultCard
+                provider: page.provider
+            }
+            PollrateButtonBegin {
+                id: beginButton
+                anchors.verticalCenter: parent.verticalCenter
+                provider: page.provider
+            }
         }
     }
 }

@@ -2,7 +2,7 @@ import QtQuick
 import Padbench
 
 // The pace test page: the small chart, the view-detail button and the two option groups on the
-// left, the table on the right, the figures and Begin/Reset under them. The page owns its
+// left, the table on the right, the figures with Begin/Reset beside them underneath. The page owns its
 // holder: leaving the page kills a running sampler, and coming back starts over with axis 0 and
 // 1001 entries.
 Item {
@@ -63,15 +63,20 @@ Item {
             }
             ResolutionList { id: list; provider: page.provider }
         }
-        ResolutionResultBox {
-            id: resultBox
+        // The figures and, beside them, Begin/Reset: one row leaves the bottom of the window free
+        // for the notice bar, which would otherwise cover the button.
+        Row {
             anchors.horizontalCenter: parent.horizontalCenter
-            provider: page.provider
-        }
-        ResolutionBeginButton {
-            id: beginButton
-            anchors.horizontalCenter: parent.horizontalCenter
-            provider: page.provider
+            spacing: 20
+            ResolutionResultBox {
+                id: resultBox
+                provider: page.provider
+            }
+            ResolutionBeginButton {
+                id: beginButton
+                anchors.verticalCenter: parent.verticalCenter
+                provider: page.provider
+            }
         }
     }
 }

@@ -4,8 +4,7 @@ import Padbench
 
 // The pace table: a header, then one 30-pixel row per entry, kept scrolled so that the row of the
 // latest line is the bottom row of the view. Row 0 holds the first value, which no pace is taken
-// from. A complete run puts up the notice with the Save Data action, again at every redraw while
-// the run stays complete.
+// from. A complete run puts up the notice with the Save Data action.
 Column {
     id: table
     property ResolutionProvider provider
@@ -31,62 +30,29 @@ Column {
         view.contentY = Math.max(0, Math.min(rowHeight * provider.receivedCount - view.height, range))
     }
 
-    function _showCompletion() {
-        if (!provider || !provider.complete)
-            return
-        if (Notice.current)
-            Notice.current.dismiss()
-        let root = table
-        while (root.parent)
-            root = root.parent
-        _notice = completionNotice.createObject(root)
-        Notice.current = _notice
-        _notice.open()
-    }
-    // The completion notice while it is up. It runs in this table's context, so it goes with the
-    // table rather than outlive the holder its action saves.
-    property Popup _notice: null
-    Component.onDestruction: {
-        if (!_notice)
-            return
-        if (Notice.current === _notice)
-            Notice.current = null
-        _notice.destroy()
-    }
-
-    // Every notification of the holder redraws the table; a complete run then shows its notice
-    // after that frame.
-    function _redraw() {
-        _jumpToLatest()
-        if (provider && provider.complete)
-            Qt.callLater(_showCompletion)
+    // A complete run: the notice with the Save Data action stays until the user closes it or the
+    // run ends (Reset, another axis or sample count, leaving the page). Saving shows where the
+    // file went for a moment; the notice then comes back, so the run can be saved again.
+    readonly property alias completionNotice: completionNotice
+    StandingNotice {
+        id: completionNotice
+        shown: table.provider !== null && table.provider.complete
+        text: App.s.alreadyGenerateDataToList
+        actionText: App.s.saveDataToLocal
+        onActionTriggered: table.provider.saveDataToLocal()
     }
 
     Connections {
         target: table.provider
-        function onReceivedCountChanged() { table._redraw() }
-        // Idle again (Reset, an axis or a sample count): the notice of the finished run goes.
-        function onCompleteChanged() {
-            if (!table.provider.complete && table._notice)
-                table._notice.dismiss()
-        }
-        function onBtnResetChanged() { table._redraw() }
-        function onSampleCountChanged() { table._redraw() }
-        function onTestAxisChanged() { table._redraw() }
+        function onReceivedCountChanged() { table._jumpToLatest() }
+        function onSampleCountChanged() { table._jumpToLatest() }
+        function onTestAxisChanged() { table._jumpToLatest() }
         function onDataSaved(path) { Notice.snackBar(table, App.s.saveDataToLocalDown + path) }
     }
+    // A change of language redraws the page: a complete run shows its notice again.
     Connections {
         target: App.s
-        function onTextsChanged() { table._redraw() }
-    }
-
-    Component {
-        id: completionNotice
-        ActionNotice {
-            text: App.s.alreadyGenerateDataToList
-            actionText: App.s.saveDataToLocal
-            onActionTriggered: table.provider.saveDataToLocal()
-        }
+        function onTextsChanged() { completionNotice.show() }
     }
 
     // The header: one title per column over the whole width of the list.

@@ -5,6 +5,8 @@
 
 #include <QStringView>
 
+#include <cmath>
+
 namespace {
 
 const QString noFigure = QStringLiteral("----");
@@ -57,7 +59,10 @@ void PollrateProvider::listData(const QString& line) {
     bool intervalOk = false;
     const int index = fields[1].trimmed().toInt(&indexOk);
     const double interval = fields[2].trimmed().toDouble(&intervalOk);
-    if (!indexOk || !intervalOk || index < 0 || index >= m_pollRate.durations.size()) {
+    // "inf" and "nan" parse as numbers, and a zero or negative interval is no report interval:
+    // either would stay in the figures for the rest of the run.
+    const bool sound = indexOk && intervalOk && std::isfinite(interval) && interval > 0.0;
+    if (!sound || index < 0 || index >= m_pollRate.durations.size()) {
         consoleLine(QStringLiteral("Deal pollRateListData err"));
         return;
     }

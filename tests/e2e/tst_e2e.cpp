@@ -44,17 +44,17 @@ constexpr int cardX[4] = {226, 375, 524, 673};
 // The empty page left of everything, and the bottom strip where the notice bar comes up.
 constexpr QPoint pageMargin{5, 650};
 constexpr QPoint noticeStrip{5, 795};
-constexpr QPoint noticeClose{872, 776};
+constexpr QPoint noticeClose{863, 768};
 // Report-rate page.
-constexpr QPoint pollrateBegin{450, 712};
-const QRect pollrateBeginFace{415, 695, 70, 34};
+constexpr QPoint pollrateBegin{752, 647};
+const QRect pollrateBeginFace{722, 632, 60, 30};
 const QRect intervalList{440, 300, 300, 300};
-const QRect rateFigure{622, 648, 100, 22};
+const QRect rateFigure{578, 648, 100, 22};
 // Pace page.
 constexpr QPoint samples500{184, 615};
-constexpr QPoint paceBegin{450, 766};
-const QRect paceBeginFace{420, 750, 60, 32};
-constexpr QPoint saveData{845, 776}; // the action of the completion notice
+constexpr QPoint paceBegin{759, 690};
+const QRect paceBeginFace{734, 676, 50, 28};
+constexpr QPoint saveData{803, 776}; // the action of the completion notice
 // Rumble page: the two trigger bars, 350 high, filled from the bottom.
 constexpr int leftBarX = 222;
 constexpr int rightBarX = 622;

@@ -4,7 +4,7 @@ import Padbench
 
 // The intervals of the run, one 30-pixel row per sample in a 300-pixel view. The view follows
 // the run so that the row of the latest sample is its bottom row; once the run is complete the
-// outliers are marked and the notice asks for a reset.
+// outliers are marked and the notice asks for a reset and offers to save the data.
 Column {
     id: list
     property PollrateProvider provider
@@ -26,8 +26,38 @@ Column {
         view.contentY = view.originY + top
     }
     function showCompleteNotice() {
-        if (provider && provider.complete)
-            Notice.snackBar(list, App.s.alreadyGenerateDataToList)
+        if (!provider || !provider.complete)
+            return
+        if (Notice.current)
+            Notice.current.dismiss()
+        let root = list
+        while (root.parent)
+            root = root.parent
+        _notice = completionNotice.createObject(root)
+        Notice.current = _notice
+        _notice.open()
+    }
+    // The completion notice while it is up. It runs in this list's context, so it goes with the
+    // page rather than outlive the holder whose data its action saves.
+    property Popup _notice: null
+    Component.onDestruction: {
+        if (!_notice)
+            return
+        if (Notice.current === _notice)
+            Notice.current = null
+        _notice.destroy()
+    }
+    Component {
+        id: completionNotice
+        ActionNotice {
+            text: App.s.alreadyGenerateDataToList
+            actionText: App.s.saveDataToLocal
+            onActionTriggered: list.provider.distribution.saveDataToLocal()
+        }
+    }
+    Connections {
+        target: list.provider ? list.provider.distribution : null
+        function onDataSaved(path) { Notice.snackBar(list, App.s.saveDataToLocalDown + path) }
     }
 
     Connections {
@@ -37,7 +67,12 @@ Column {
             Qt.callLater(list.follow)
             Qt.callLater(list.showCompleteNotice)
         }
-        function onCompleteChanged() { Qt.callLater(list.showCompleteNotice) }
+        function onCompleteChanged() {
+            // Idle again: the notice of the finished run goes.
+            if (!list.provider.complete && list._notice)
+                list._notice.dismiss()
+            Qt.callLater(list.showCompleteNotice)
+        }
     }
     // A change of language redraws the page: a complete run shows its notice again, in the new language.
     Connections {

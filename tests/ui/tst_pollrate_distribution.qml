@@ -159,7 +159,8 @@ Item {
             }
         }
 
-        // Over the whole window, with the drawer behind the title bar's menu button.
+        // Over the whole window, with the drawer behind the title bar's menu button, and over the
+        // page's notices.
         function test_drawer() {
             feed(0, 1000)
             const view = openView()
@@ -167,6 +168,12 @@ Item {
             tryCompare(view.drawer, "opened", true)
             view.drawer.close()
             tryCompare(view.drawer, "visible", false)
+
+            // A language change there brings the page's completion notice again, under the view.
+            const before = Notice.current
+            App.language.isZh = true
+            tryVerify(() => Notice.current && Notice.current !== before && Notice.current.opened)
+            verify(Notice.current.z < view.z)
         }
 
         // The completion notice saves the run to the desktop and then names the file.

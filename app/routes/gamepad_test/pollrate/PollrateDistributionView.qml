@@ -23,6 +23,8 @@ Popup {
     width: parent ? parent.width : 900
     height: parent ? parent.height : 800
     modal: true
+    // Over the page's notices, which come again when the language changes in the drawer.
+    z: 1
     padding: 0
     closePolicy: Popup.NoAutoClose
     background: Rectangle { color: Style.surface }

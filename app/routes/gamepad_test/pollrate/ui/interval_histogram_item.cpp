@@ -17,7 +17,7 @@ constexpr qreal kBreakSlots = 0.8;
 constexpr qreal kMinBarHeight = 3;
 
 QString rangeText(const HistogramBin& bin) {
-    const auto text = [](double v) { return QString::number(v, 'f', v >= 100.0 ? 1 : 3); };
+    const auto text = [](double v) { return QString::number(v, 'f', v >= 10.0 ? 1 : 3); };
     return bin.from == bin.to ? text(bin.from) : text(bin.from) + QStringLiteral("–") + text(bin.to);
 }
 
@@ -113,11 +113,24 @@ void IntervalHistogramItem::paintData(QPainter* painter, const QRectF& area) {
         painter->drawRect(l.bars[i]);
     }
     painter->setBrush(Qt::NoBrush);
+    const QFontMetricsF metrics(labelFont());
+
+    // The outlier bins first, so that their labels win over the regular ones: their count over
+    // them (a few stalls among thousands make a low bar), their range under them.
+    for (qsizetype i : {qsizetype(0), h.bins.size() - 1}) {
+        if (i < 0 || !h.bins[i].outlier)
+            continue;
+        const QRectF& bar = l.bars[i];
+        paintXTick(painter, area, bar.center().x(), rangeText(h.bins[i]));
+        const QString count = QString::number(h.bins[i].count);
+        const qreal baseline = std::max(bar.top() - 4, area.top() + metrics.ascent());
+        painter->setPen(outlierColor());
+        painter->drawText(QPointF(bar.center().x() - metrics.horizontalAdvance(count) / 2, baseline), count);
+    }
 
     // The x labels of the regular bins: round values on their own scale; a single bin of no
     // width is labelled with its value.
     const int regular = int(std::count_if(h.bins.begin(), h.bins.end(), [](const auto& b) { return !b.outlier; }));
-    const QFontMetricsF metrics(labelFont());
     if (h.binWidth > 0.0) {
         const double low = h.regularLow;
         const double high = h.regularLow + regular * h.binWidth;
@@ -133,18 +146,7 @@ void IntervalHistogramItem::paintData(QPainter* painter, const QRectF& area) {
         paintXTick(painter, area, l.bars[first].center().x(), rangeText(h.bins[first]));
     }
 
-    // The outlier bins: their count over them (a few stalls among thousands make a low bar),
-    // their range under them, and a break in the axis before or after.
-    for (qsizetype i : {qsizetype(0), h.bins.size() - 1}) {
-        if (i < 0 || !h.bins[i].outlier)
-            continue;
-        const QRectF& bar = l.bars[i];
-        paintXTick(painter, area, bar.center().x(), rangeText(h.bins[i]));
-        const QString count = QString::number(h.bins[i].count);
-        const qreal baseline = std::max(bar.top() - 4, area.top() + metrics.ascent());
-        painter->setPen(outlierColor());
-        painter->drawText(QPointF(bar.center().x() - metrics.horizontalAdvance(count) / 2, baseline), count);
-    }
+    // The breaks in the axis before and after the regular bins.
     painter->setPen(QPen(axisColor(), 1));
     for (qreal x : l.breaks) {
         painter->drawLine(QPointF(x - 5, area.bottom() + 4), QPointF(x - 1, area.bottom() - 4));

@@ -60,19 +60,27 @@ QString IntervalPlotItem::tickText(double value, double step) {
     return QString::number(value, 'f', decimals);
 }
 
-void IntervalPlotItem::paintXTick(QPainter* painter, const QRectF& area, double x, const QString& text) const {
-    painter->setPen(QPen(m_axisColor, 1));
-    painter->drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + kTickLength));
-    painter->setPen(m_textColor);
+bool IntervalPlotItem::paintXTick(QPainter* painter, const QRectF& area, double x, const QString& text) {
     const QFontMetricsF metrics(m_font);
     const qreal w = metrics.horizontalAdvance(text);
     // Kept inside the item, also for the labels at either end.
     const qreal left = std::clamp(x - w / 2, 0.0, std::max(0.0, width() - w));
+    constexpr qreal kGap = 8;
+    for (const auto& [l, r] : std::as_const(m_xLabels)) {
+        if (left < r + kGap && left + w + kGap > l)
+            return false;
+    }
+    m_xLabels.append({left, left + w});
+    painter->setPen(QPen(m_axisColor, 1));
+    painter->drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + kTickLength));
+    painter->setPen(m_textColor);
     painter->drawText(QPointF(left, area.bottom() + kTickLength + metrics.ascent() + 1), text);
+    return true;
 }
 
 void IntervalPlotItem::paint(QPainter* painter) {
     const QRectF area = plotArea();
+    m_xLabels.clear();
     if (area.width() < 10 || area.height() < 10)
         return;
     painter->setRenderHint(QPainter::Antialiasing, true);

@@ -57,7 +57,9 @@ protected:
     [[nodiscard]] double yPosition(const YAxis& axis, double value, const QRectF& area) const;
     // A label text for `value` with as many decimals as the step between labels needs.
     [[nodiscard]] static QString tickText(double value, double step);
-    void paintXTick(QPainter* painter, const QRectF& area, double x, const QString& text) const;
+    // An x label with its tick mark, unless it would touch a label already drawn in this paint
+    // (the ones drawn first win); returns whether it was drawn.
+    bool paintXTick(QPainter* painter, const QRectF& area, double x, const QString& text);
 
     [[nodiscard]] const QColor& color() const { return m_color; }
     [[nodiscard]] const QColor& outlierColor() const { return m_outlierColor; }
@@ -78,4 +80,6 @@ private:
     QFont m_font;
     QString m_xTitle;
     QString m_yTitle;
+    // The x labels drawn in the current paint, as left and right ends.
+    QList<std::pair<qreal, qreal>> m_xLabels;
 };

@@ -33,8 +33,11 @@ IntervalPlotItem::YAxis IntervalScatterItem::yAxis() const {
 }
 
 qreal IntervalScatterItem::xPosition(qsizetype index, const QRectF& area) const {
+    // A little inside the axes, so that the first dot or mark does not sit on the y axis.
+    constexpr qreal kInset = 6;
     const qsizetype n = distribution()->count();
-    return n > 1 ? area.left() + double(index) / double(n - 1) * area.width() : area.center().x();
+    return n > 1 ? area.left() + kInset + double(index) / double(n - 1) * (area.width() - 2 * kInset)
+                 : area.center().x();
 }
 
 QPointF IntervalScatterItem::dotPosition(int index) const {
@@ -69,6 +72,8 @@ void IntervalScatterItem::paintData(QPainter* painter, const QRectF& area) {
     QList<QRectF> regular;
     QList<QRectF> outliers;
     QPainterPath marks;
+    // Marks of neighbouring samples overlap; each is filled whole.
+    marks.setFillRule(Qt::WindingFill);
     regular.reserve(intervals.size());
     for (qsizetype i = 0; i < intervals.size(); ++i) {
         const qreal x = xPosition(i, area);

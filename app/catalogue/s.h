@@ -15,40 +15,53 @@ class S : public QObject {
     Q_PROPERTY(QString avg READ avg NOTIFY textsChanged)
     Q_PROPERTY(QString avgPace READ avgPace NOTIFY textsChanged)
     Q_PROPERTY(QString avgResolution READ avgResolution NOTIFY textsChanged)
+    Q_PROPERTY(QString back READ back NOTIFY textsChanged)
     Q_PROPERTY(QString begin READ begin NOTIFY textsChanged)
     Q_PROPERTY(QString channel READ channel NOTIFY textsChanged)
     Q_PROPERTY(QString chooseAxis READ chooseAxis NOTIFY textsChanged)
     Q_PROPERTY(QString contact READ contact NOTIFY textsChanged)
     Q_PROPERTY(QString controller READ controller NOTIFY textsChanged)
     Q_PROPERTY(QString controllerNotUsable READ controllerNotUsable NOTIFY textsChanged)
+    Q_PROPERTY(QString count READ count NOTIFY textsChanged)
     Q_PROPERTY(QString dark READ dark NOTIFY textsChanged)
+    Q_PROPERTY(QString distributionFigures READ distributionFigures NOTIFY textsChanged)
     Q_PROPERTY(QString duration READ duration NOTIFY textsChanged)
     Q_PROPERTY(QString email READ email NOTIFY textsChanged)
     Q_PROPERTY(QString exitApp READ exitApp NOTIFY textsChanged)
     Q_PROPERTY(QString firstValue READ firstValue NOTIFY textsChanged)
     Q_PROPERTY(QString green READ green NOTIFY textsChanged)
     Q_PROPERTY(QString index READ index NOTIFY textsChanged)
+    Q_PROPERTY(QString intervalHistogram READ intervalHistogram NOTIFY textsChanged)
+    Q_PROPERTY(QString intervalMs READ intervalMs NOTIFY textsChanged)
+    Q_PROPERTY(QString intervalScatter READ intervalScatter NOTIFY textsChanged)
+    Q_PROPERTY(QString jitter READ jitter NOTIFY textsChanged)
     Q_PROPERTY(QString language READ language NOTIFY textsChanged)
     Q_PROPERTY(QString lsX READ lsX NOTIFY textsChanged)
     Q_PROPERTY(QString lsY READ lsY NOTIFY textsChanged)
     Q_PROPERTY(QString max READ max NOTIFY textsChanged)
     Q_PROPERTY(QString maxPace READ maxPace NOTIFY textsChanged)
+    Q_PROPERTY(QString median READ median NOTIFY textsChanged)
+    Q_PROPERTY(QString medianRate READ medianRate NOTIFY textsChanged)
     Q_PROPERTY(QString min READ min NOTIFY textsChanged)
     Q_PROPERTY(QString minPace READ minPace NOTIFY textsChanged)
     Q_PROPERTY(QString minResolution READ minResolution NOTIFY textsChanged)
     Q_PROPERTY(QString motorJoy READ motorJoy NOTIFY textsChanged)
     Q_PROPERTY(QString motorTooltips READ motorTooltips NOTIFY textsChanged)
     Q_PROPERTY(QString motorTrigger READ motorTrigger NOTIFY textsChanged)
+    Q_PROPERTY(QString nearestRate READ nearestRate NOTIFY textsChanged)
     Q_PROPERTY(QString noConnect READ noConnect NOTIFY textsChanged)
     Q_PROPERTY(QString noControllerFound READ noControllerFound NOTIFY textsChanged)
     Q_PROPERTY(QString normal READ normal NOTIFY textsChanged)
     Q_PROPERTY(QString outliers READ outliers NOTIFY textsChanged)
     Q_PROPERTY(QString pace READ pace NOTIFY textsChanged)
     Q_PROPERTY(QString paceTest READ paceTest NOTIFY textsChanged)
+    Q_PROPERTY(QString percentile1 READ percentile1 NOTIFY textsChanged)
+    Q_PROPERTY(QString percentile99 READ percentile99 NOTIFY textsChanged)
     Q_PROPERTY(QString pink READ pink NOTIFY textsChanged)
     Q_PROPERTY(QString pollRateTest READ pollRateTest NOTIFY textsChanged)
     Q_PROPERTY(QString pollrate READ pollrate NOTIFY textsChanged)
     Q_PROPERTY(QString purple READ purple NOTIFY textsChanged)
+    Q_PROPERTY(QString rateDistance READ rateDistance NOTIFY textsChanged)
     Q_PROPERTY(QString reset READ reset NOTIFY textsChanged)
     Q_PROPERTY(QString resolutionTooltips READ resolutionTooltips NOTIFY textsChanged)
     Q_PROPERTY(QString rsX READ rsX NOTIFY textsChanged)
@@ -63,8 +76,11 @@ class S : public QObject {
     Q_PROPERTY(QString saveDataToLocalDown READ saveDataToLocalDown NOTIFY textsChanged)
     Q_PROPERTY(QString secretStoreUnavailable READ secretStoreUnavailable NOTIFY textsChanged)
     Q_PROPERTY(QString speed READ speed NOTIFY textsChanged)
+    Q_PROPERTY(QString stability READ stability NOTIFY textsChanged)
+    Q_PROPERTY(QString standardDeviation READ standardDeviation NOTIFY textsChanged)
     Q_PROPERTY(QString themeSet READ themeSet NOTIFY textsChanged)
     Q_PROPERTY(QString value READ value NOTIFY textsChanged)
+    Q_PROPERTY(QString viewDistribution READ viewDistribution NOTIFY textsChanged)
     Q_PROPERTY(QString website READ website NOTIFY textsChanged)
     Q_PROPERTY(QString wechat READ wechat NOTIFY textsChanged)
 
@@ -83,40 +99,53 @@ public:
     [[nodiscard]] QString avg() const { return text(QStringLiteral("avg")); }
     [[nodiscard]] QString avgPace() const { return text(QStringLiteral("avgPace")); }
     [[nodiscard]] QString avgResolution() const { return text(QStringLiteral("avgResolution")); }
+    [[nodiscard]] QString back() const { return text(QStringLiteral("back")); }
     [[nodiscard]] QString begin() const { return text(QStringLiteral("begin")); }
     [[nodiscard]] QString channel() const { return text(QStringLiteral("channel")); }
     [[nodiscard]] QString chooseAxis() const { return text(QStringLiteral("chooseAxis")); }
     [[nodiscard]] QString contact() const { return text(QStringLiteral("contact")); }
     [[nodiscard]] QString controller() const { return text(QStringLiteral("controller")); }
     [[nodiscard]] QString controllerNotUsable() const { return text(QStringLiteral("controllerNotUsable")); }
+    [[nodiscard]] QString count() const { return text(QStringLiteral("count")); }
     [[nodiscard]] QString dark() const { return text(QStringLiteral("dark")); }
+    [[nodiscard]] QString distributionFigures() const { return text(QStringLiteral("distributionFigures")); }
     [[nodiscard]] QString duration() const { return text(QStringLiteral("duration")); }
     [[nodiscard]] QString email() const { return text(QStringLiteral("email")); }
     [[nodiscard]] QString exitApp() const { return text(QStringLiteral("exitApp")); }
     [[nodiscard]] QString firstValue() const { return text(QStringLiteral("firstValue")); }
     [[nodiscard]] QString green() const { return text(QStringLiteral("green")); }
     [[nodiscard]] QString index() const { return text(QStringLiteral("index")); }
+    [[nodiscard]] QString intervalHistogram() const { return text(QStringLiteral("intervalHistogram")); }
+    [[nodiscard]] QString intervalMs() const { return text(QStringLiteral("intervalMs")); }
+    [[nodiscard]] QString intervalScatter() const { return text(QStringLiteral("intervalScatter")); }
+    [[nodiscard]] QString jitter() const { return text(QStringLiteral("jitter")); }
     [[nodiscard]] QString language() const { return text(QStringLiteral("language")); }
     [[nodiscard]] QString lsX() const { return text(QStringLiteral("lsX")); }
     [[nodiscard]] QString lsY() const { return text(QStringLiteral("lsY")); }
     [[nodiscard]] QString max() const { return text(QStringLiteral("max")); }
     [[nodiscard]] QString maxPace() const { return text(QStringLiteral("maxPace")); }
+    [[nodiscard]] QString median() const { return text(QStringLiteral("median")); }
+    [[nodiscard]] QString medianRate() const { return text(QStringLiteral("medianRate")); }
     [[nodiscard]] QString min() const { return text(QStringLiteral("min")); }
     [[nodiscard]] QString minPace() const { return text(QStringLiteral("minPace")); }
     [[nodiscard]] QString minResolution() const { return text(QStringLiteral("minResolution")); }
     [[nodiscard]] QString motorJoy() const { return text(QStringLiteral("motorJoy")); }
     [[nodiscard]] QString motorTooltips() const { return text(QStringLiteral("motorTooltips")); }
     [[nodiscard]] QString motorTrigger() const { return text(QStringLiteral("motorTrigger")); }
+    [[nodiscard]] QString nearestRate() const { return text(QStringLiteral("nearestRate")); }
     [[nodiscard]] QString noConnect() const { return text(QStringLiteral("noConnect")); }
     [[nodiscard]] QString noControllerFound() const { return text(QStringLiteral("noControllerFound")); }
     [[nodiscard]] QString normal() const { return text(QStringLiteral("normal")); }
     [[nodiscard]] QString outliers() const { return text(QStringLiteral("outliers")); }
     [[nodiscard]] QString pace() const { return text(QStringLiteral("pace")); }
     [[nodiscard]] QString paceTest() const { return text(QStringLiteral("paceTest")); }
+    [[nodiscard]] QString percentile1() const { return text(QStringLiteral("percentile1")); }
+    [[nodiscard]] QString percentile99() const { return text(QStringLiteral("percentile99")); }
     [[nodiscard]] QString pink() const { return text(QStringLiteral("pink")); }
     [[nodiscard]] QString pollRateTest() const { return text(QStringLiteral("pollRateTest")); }
     [[nodiscard]] QString pollrate() const { return text(QStringLiteral("pollrate")); }
     [[nodiscard]] QString purple() const { return text(QStringLiteral("purple")); }
+    [[nodiscard]] QString rateDistance() const { return text(QStringLiteral("rateDistance")); }
     [[nodiscard]] QString reset() const { return text(QStringLiteral("reset")); }
     [[nodiscard]] QString resolutionTooltips() const { return text(QStringLiteral("resolutionTooltips")); }
     [[nodiscard]] QString rsX() const { return text(QStringLiteral("rsX")); }
@@ -131,8 +160,11 @@ public:
     [[nodiscard]] QString saveDataToLocalDown() const { return text(QStringLiteral("saveDataToLocalDown")); }
     [[nodiscard]] QString secretStoreUnavailable() const { return text(QStringLiteral("secretStoreUnavailable")); }
     [[nodiscard]] QString speed() const { return text(QStringLiteral("speed")); }
+    [[nodiscard]] QString stability() const { return text(QStringLiteral("stability")); }
+    [[nodiscard]] QString standardDeviation() const { return text(QStringLiteral("standardDeviation")); }
     [[nodiscard]] QString themeSet() const { return text(QStringLiteral("themeSet")); }
     [[nodiscard]] QString value() const { return text(QStringLiteral("value")); }
+    [[nodiscard]] QString viewDistribution() const { return text(QStringLiteral("viewDistribution")); }
     [[nodiscard]] QString website() const { return text(QStringLiteral("website")); }
     [[nodiscard]] QString wechat() const { return text(QStringLiteral("wechat")); }
 

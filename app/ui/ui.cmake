@@ -5,7 +5,8 @@
 # kept in the folder of its screen (routes/gamepad_test/<page>/, routes/login/, controls/); the
 # page then goes into PageIndex.qml (test pages) or the route table of ui/MainApp.qml (login).
 # Every QML file imports Padbench to reach the types of the other folders.
-# Charts: the pace charts, whose series are filled from C++ (PaceChartFeed).
+# Charts: the pace charts, whose series are filled from C++ (PaceChartFeed), and the report-rate
+# distribution charts, painted whole by C++ items.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Qml Quick QuickControls2 Widgets Charts)
 
 set(PADBENCH_QML_FILES
@@ -49,6 +50,9 @@ set(PADBENCH_QML_FILES
     routes/gamepad_test/pollrate/DurationList.qml
     routes/gamepad_test/pollrate/PollRateResultCard.qml
     routes/gamepad_test/pollrate/PollrateButtonBegin.qml
+    routes/gamepad_test/pollrate/ViewDistribution.qml
+    routes/gamepad_test/pollrate/PollrateDistributionView.qml
+    routes/gamepad_test/pollrate/DistributionFiguresCard.qml
     routes/gamepad_test/rumble/PageRumbleTest.qml
     routes/gamepad_test/rumble/TriggerProgress.qml
     routes/gamepad_test/rumble/MotorBtnGroup.qml
@@ -73,6 +77,10 @@ set(PADBENCH_QML_SOURCES
     ui/routes.h
     ui/theme_roles.cpp ui/theme_roles.h
     ui/window_manager.cpp ui/window_manager.h
+    routes/gamepad_test/pollrate/ui/interval_plot_item.cpp routes/gamepad_test/pollrate/ui/interval_plot_item.h
+    routes/gamepad_test/pollrate/ui/interval_histogram_item.cpp routes/gamepad_test/pollrate/ui/interval_histogram_item.h
+    routes/gamepad_test/pollrate/ui/interval_scatter_item.cpp routes/gamepad_test/pollrate/ui/interval_scatter_item.h
+    routes/gamepad_test/pollrate/ui/pollrate_types.h
     routes/gamepad_test/resolution/ui/pace_chart_feed.cpp routes/gamepad_test/resolution/ui/pace_chart_feed.h
     routes/gamepad_test/resolution/ui/pace_types.h
 )
@@ -89,7 +97,8 @@ qt_add_qml_module(padbench_ui
 )
 # The generated type registrations include the glue headers by their bare names.
 target_include_directories(padbench_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
-    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ui ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/resolution/ui)
+    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ui ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/resolution/ui
+            ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/pollrate/ui)
 # Widgets for QApplication: the chart component of the pace page needs it.
 target_link_libraries(padbench_ui PUBLIC padbench_core Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Widgets Qt6::Charts
     PRIVATE padbench_qrcodegen)

@@ -54,6 +54,23 @@ int TestSupport::killSamplers() {
     return int(pids.size());
 }
 
+QString TestSupport::freshDesktop() {
+    // On Linux the desktop is XDG_DESKTOP_DIR of the user-dirs file under XDG_CONFIG_HOME, else
+    // $HOME/Desktop: an empty config folder leaves the latter.
+    m_home = std::make_unique<QTemporaryDir>();
+    const QString home = m_home->path();
+    QDir(home).mkpath(QStringLiteral("config"));
+    QDir(home).mkpath(QStringLiteral("Desktop"));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
+    return home + QStringLiteral("/Desktop");
+}
+
+QString TestSupport::readText(const QString& path) const {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 QStringList TestSupport::padLog() const {
     QFile file(m_padLog);
     if (!file.open(QIODevice::ReadOnly))

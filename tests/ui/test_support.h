@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
 
 // What the screen tests need beyond QML: moving the virtual pads and reading a QR code back.
 class TestSupport : public QObject {
@@ -22,12 +25,17 @@ public:
     Q_INVOKABLE int killSamplers();
     // The lines of the virtual pads' log (PADSHIM_LOG) so far.
     Q_INVOKABLE QStringList padLog() const;
+    // Points the desktop folder (HOME, with an empty XDG config) at a new empty folder and returns it.
+    Q_INVOKABLE QString freshDesktop();
+    // The whole file at `path` as UTF-8 text, or "" when it cannot be read.
+    Q_INVOKABLE QString readText(const QString& path) const;
     // The text of the QR code in `image` (dark modules on a transparent background), or "".
     Q_INVOKABLE QString decodeQr(const QImage& image);
 
 private:
     [[nodiscard]] QList<qint64> samplerPids() const;
 
+    std::unique_ptr<QTemporaryDir> m_home;
     // Taken at start: the tests change the environment for the children they start.
     const QString m_padLog = qEnvironmentVariable("PADSHIM_LOG");
 };

@@ -4,7 +4,7 @@ import Padbench
 
 // The intervals of the run, one 30-pixel row per sample in a 300-pixel view. The view follows
 // the run so that the row of the latest sample is its bottom row; once the run is complete the
-// outliers are marked and the notice asks for a reset.
+// outliers are marked and the notice asks for a reset and offers to save the data.
 Column {
     id: list
     property PollrateProvider provider
@@ -25,24 +25,31 @@ Column {
                                          view.contentHeight - view.height))
         view.contentY = view.originY + top
     }
-    function showCompleteNotice() {
-        if (provider && provider.complete)
-            Notice.snackBar(list, App.s.alreadyGenerateDataToList)
+    // A complete run: the notice with the Save Data action stays until the user closes it or the
+    // run ends (Reset, another sample count, leaving the page). Saving shows where the file went
+    // for a moment; the notice then comes back, so the run can be saved again.
+    readonly property alias completionNotice: completionNotice
+    StandingNotice {
+        id: completionNotice
+        shown: list.provider !== null && list.provider.complete
+        text: App.s.alreadyGenerateDataToList
+        actionText: App.s.saveDataToLocal
+        onActionTriggered: list.provider.distribution.saveDataToLocal()
+    }
+    Connections {
+        target: list.provider ? list.provider.distribution : null
+        function onDataSaved(path) { Notice.snackBar(list, App.s.saveDataToLocalDown + path) }
     }
 
     Connections {
         target: list.provider
         // Once per event-loop pass at most, whatever the rate of samples.
-        function onReceivedCountChanged() {
-            Qt.callLater(list.follow)
-            Qt.callLater(list.showCompleteNotice)
-        }
-        function onCompleteChanged() { Qt.callLater(list.showCompleteNotice) }
+        function onReceivedCountChanged() { Qt.callLater(list.follow) }
     }
-    // A change of language redraws the page: a complete run shows its notice again, in the new language.
+    // A change of language redraws the page: a complete run shows its notice again.
     Connections {
         target: App.s
-        function onTextsChanged() { Qt.callLater(list.showCompleteNotice) }
+        function onTextsChanged() { completionNotice.show() }
     }
 
     Rectangle {

@@ -1,9 +1,10 @@
 import QtQuick
 import Padbench
 
-// The report-rate page: the live left stick and the sample count on the left, the intervals on
-// the right, the figures with Begin/Reset beside them underneath. The page owns its holder: leaving
-// the page kills a running sampler, and coming back starts over with 1000 samples.
+// The report-rate page: the live left stick, the distribution button (once a run is complete) and
+// the sample count on the left, the intervals on the right, the figures with Begin/Reset beside them
+// underneath. The page owns its holder: leaving the page kills a running sampler, and coming back
+// starts over with 1000 samples.
 Item {
     id: page
     readonly property PollrateProvider provider: App.createPollrate(page)
@@ -11,6 +12,7 @@ Item {
     readonly property alias durationList: durationList
     readonly property alias resultCard: resultCard
     readonly property alias beginButton: beginButton
+    readonly property alias viewDistribution: viewDistribution
 
     // A run that stops before its count (no controller, the sampler gone) says why.
     Connections {
@@ -33,6 +35,17 @@ Item {
             Column {
                 spacing: 10
                 LeftStickPaint { anchors.horizontalCenter: parent.horizontalCenter }
+                // Shown once the run is complete; its place is kept, so nothing moves then.
+                Item {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: viewDistribution.width
+                    height: viewDistribution.height
+                    ViewDistribution {
+                        id: viewDistribution
+                        provider: page.provider
+                        visible: page.provider.complete
+                    }
+                }
                 TipsView { text: App.s.samples }
                 SamplesBtn { id: samplesBtn; provider: page.provider }
             }

@@ -94,8 +94,10 @@ void PollrateProvider::updateCompletedFigures() {
         m_avgText = PollRate::msText(mean);
         m_rateText = PollRate::hzText(1000.0 / mean);
         m_outliersText = PollRate::outliersText(m_outliers.size(), m_pollRate.durations.size());
+        m_distribution.takeRun(m_pollRate.durations, m_outliers);
     } else {
         m_outliers.clear();
+        m_distribution.clear();
     }
     m_durationList.setOutliers(m_outliers);
 }
@@ -108,6 +110,7 @@ void PollrateProvider::reset() {
     m_durationList.beginReplace();
     m_pollRate = PollRate(sampleCount());
     m_outliers.clear();
+    m_distribution.clear();
     m_durationList.endReplace(&m_pollRate.durations);
 
     notify(before);

@@ -3,6 +3,7 @@
 #include "common/process/sampler_run.h"
 #include "routes/gamepad_test/pollrate/models/duration_list_model.h"
 #include "routes/gamepad_test/pollrate/models/pollrate_model.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_distribution.h"
 
 // State of the report-rate page: the record of the current run, the sampler child that feeds it
 // and the flag of the Begin/Reset button. The figure texts are what the result card shows,
@@ -15,6 +16,7 @@ class PollrateProvider : public SamplerRun {
     Q_PROPERTY(QString avgText READ avgText NOTIFY figuresChanged)
     Q_PROPERTY(QString rateText READ rateText NOTIFY figuresChanged)
     Q_PROPERTY(DurationListModel* durationList READ durationList CONSTANT)
+    Q_PROPERTY(PollrateDistribution* distribution READ distribution CONSTANT)
 public:
     static constexpr int defaultSampleCount = 1000;
 
@@ -28,6 +30,8 @@ public:
     [[nodiscard]] QString rateText() const;
 
     [[nodiscard]] DurationListModel* durationList() { return &m_durationList; }
+    // The distribution of the completed run, and its export; empty while the run is not complete.
+    [[nodiscard]] PollrateDistribution* distribution() { return &m_distribution; }
     [[nodiscard]] const PollRate& pollRate() const { return m_pollRate; }
     // Outliers of the completed run; empty while it is not complete.
     [[nodiscard]] const QList<int>& outliers() const { return m_outliers; }
@@ -48,6 +52,7 @@ private:
 
     PollRate m_pollRate;
     DurationListModel m_durationList;
+    PollrateDistribution m_distribution;
     QList<int> m_outliers;
     QString m_avgText;
     QString m_rateText;

@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Layouts
+import Padbench
+
+// The figures of the completed run: the nearest standard rate large, as the answer to "which rate
+// is it?", then one labelled row per figure.
+Rectangle {
+    id: card
+    property PollrateProvider provider
+    readonly property PollrateDistribution distribution: provider ? provider.distribution : null
+
+    implicitHeight: column.implicitHeight + 32
+    radius: 12
+    color: Style.surfaceContainerLow
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        spacing: 6
+
+        Text {
+            Layout.fillWidth: true
+            text: App.s.distributionFigures
+            color: Style.colorOnSurface
+            font: Style.body
+            elide: Text.ElideRight
+        }
+        Text {
+            objectName: "standardRate"
+            Layout.fillWidth: true
+            text: card.distribution ? card.distribution.standardRateText : "----"
+            color: Style.primary
+            font.family: Style.body.family
+            font.pixelSize: 34
+            font.weight: Font.Black
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 16
+        }
+        Text {
+            Layout.fillWidth: true
+            text: App.s.nearestRate
+            color: Style.colorOnSurface
+            font.family: Style.body.family
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            Layout.bottomMargin: 4
+            height: 1
+            color: Style.secondary
+        }
+
+        Repeater {
+            model: card.distribution ? [
+                { name: "medianRate", label: App.s.medianRate, value: card.distribution.medianRateText },
+                { name: "rateDistance", label: App.s.rateDistance, value: card.distribution.rateDistanceText },
+                { name: "median", label: App.s.median, value: card.distribution.medianText },
+                { name: "p1", label: App.s.percentile1, value: card.distribution.p1Text },
+                { name: "p99", label: App.s.percentile99, value: card.distribution.p99Text },
+                { name: "standardDeviation", label: App.s.standardDeviation,
+                  value: card.distribution.standardDeviationText },
+                { name: "jitter", label: App.s.jitter, value: card.distribution.jitterText },
+                { name: "stability", label: App.s.stability, value: card.distribution.stabilityText },
+                { name: "outliers", label: App.s.outliers, value: card.provider.outliersText,
+                  alert: card.distribution.outlierCount > 0 },
+            ] : []
+            delegate: RowLayout {
+                required property var modelData
+                objectName: modelData.name
+                readonly property string label: modelData.label
+                readonly property string value: modelData.value
+                Layout.fillWidth: true
+                spacing: 8
+                Text {
+                    Layout.fillWidth: true
+                    text: modelData.label
+                    color: Style.colorOnSurface
+                    font.family: Style.body.family
+                    font.pixelSize: 13
+                    elide: Text.ElideRight
+                }
+                Text {
+                    objectName: "value"
+                    text: modelData.value
+                    color: modelData.alert ? Style.error : Style.colorOnSurface
+                    font: Style.body
+                    horizontalAlignment: Text.AlignRight
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Padbench
+
+// The distribution of a completed run, over the whole window: the title bar, the histogram of the
+// intervals and their scatter by index on the left, the figures on the right, and a button back
+// to the page. The charts are drawn from the holder's distribution, worked out when the run
+// completed; nothing here follows a running test.
+Popup {
+    id: dialog
+    property PollrateProvider provider
+    readonly property PollrateDistribution distribution: provider ? provider.distribution : null
+    readonly property alias histogram: histogram
+    readonly property alias scatter: scatter
+    readonly property alias figures: figures
+    readonly property alias backButton: backButton
+    readonly property alias drawer: drawer
+
+    x: 0
+    y: 0
+    width: parent ? parent.width : 900
+    height: parent ? parent.height : 800
+    modal: true
+    // Over the page's notices, which come again when the language changes in the drawer.
+    z: 1
+    padding: 0
+    closePolicy: Popup.NoAutoClose
+    background: Rectangle { color: Style.surface }
+    enter: null
+    exit: null
+
+    component ChartTitle: RowLayout {
+        property alias text: tip.text
+        property bool legend: false
+        Layout.fillWidth: true
+        spacing: 6
+        TipsView { id: tip; Layout.fillWidth: true }
+        Rectangle {
+            visible: parent.legend
+            width: 10
+            height: 10
+            color: Style.error
+        }
+        Text {
+            visible: parent.legend
+            text: App.s.outliers
+            color: Style.colorOnSurface
+            font.family: Style.body.family
+            font.pixelSize: 12
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 8
+
+        TitleBar {
+            Layout.fillWidth: true
+            onMenuRequested: drawer.open()
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            spacing: 20
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                spacing: 4
+
+                ChartTitle { text: App.s.intervalHistogram; legend: true }
+                IntervalHistogramItem {
+                    id: histogram
+                    objectName: "histogram"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    distribution: dialog.distribution
+                    color: Style.primary
+                    outlierColor: Style.error
+                    axisColor: Style.colorOnSurface
+                    textColor: Style.colorOnSurface
+                    font.family: Style.body.family
+                    font.pixelSize: 11
+                    xTitle: App.s.intervalMs
+                    yTitle: App.s.count
+                }
+                ChartTitle { text: App.s.intervalScatter }
+                IntervalScatterItem {
+                    id: scatter
+                    objectName: "scatter"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    distribution: dialog.distribution
+                    color: Style.primary
+                    outlierColor: Style.error
+                    axisColor: Style.colorOnSurface
+                    textColor: Style.colorOnSurface
+                    font.family: Style.body.family
+                    font.pixelSize: 11
+                    xTitle: App.s.index
+                    yTitle: App.s.intervalMs
+                }
+            }
+
+            DistributionFiguresCard {
+                id: figures
+                Layout.preferredWidth: 250
+                Layout.alignment: Qt.AlignTop
+                provider: dialog.provider
+            }
+        }
+
+        BeginButton {
+            id: backButton
+            objectName: "distributionBack"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 12
+            label: App.s.back
+            callback: () => dialog.close()
+        }
+    }
+
+    KorvanDrawer {
+        id: drawer
+        objectName: "distributionDrawer"
+        edge: Qt.LeftEdge
+        parent: dialog.parent
+        z: dialog.z + 1
+    }
+}

@@ -1,0 +1,119 @@
+#include "pollrate_distribution.h"
+
+#include "common/console.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_export.h"
+#include "common/platform/desktop_folder.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace {
+
+const QString noFigure = QStringLiteral("----");
+
+QString msText(double ms) {
+    return QString::number(ms, 'f', 3) + QStringLiteral(" ms");
+}
+
+QString percentText(double share, int decimals) {
+    return QString::number(share * 100.0, 'f', decimals) + QStringLiteral(" %");
+}
+
+} // namespace
+
+PollrateDistribution::PollrateDistribution(QObject* parent) : QObject(parent) {}
+
+void PollrateDistribution::takeRun(const QList<double>& intervals, const QList<int>& outliers) {
+    m_ready = true;
+    m_intervals = intervals;
+    m_outliers = outliers;
+    m_outlierFlags = QList<bool>(intervals.size(), false);
+    for (int i : outliers) {
+        if (i >= 0 && i < intervals.size())
+            m_outlierFlags[i] = true;
+    }
+    m_figures = computeIntervalFigures(intervals);
+    m_histogram = buildIntervalHistogram(intervals, outliers);
+    emit changed();
+}
+
+void PollrateDistribution::clear() {
+    if (!m_ready)
+        return;
+    m_ready = false;
+    m_intervals.clear();
+    m_outliers.clear();
+    m_outlierFlags.clear();
+    m_figures = {};
+    m_histogram = {};
+    emit changed();
+}
+
+QString PollrateDistribution::medianText() const {
+    return m_ready ? msText(m_figures.median) : noFigure;
+}
+
+QString PollrateDistribution::p1Text() const {
+    return m_ready ? msText(m_figures.p1) : noFigure;
+}
+
+QString PollrateDistribution::p99Text() const {
+    return m_ready ? msText(m_figures.p99) : noFigure;
+}
+
+QString PollrateDistribution::standardDeviationText() const {
+    return m_ready ? msText(m_figures.standardDeviation) : noFigure;
+}
+
+QString PollrateDistribution::jitterText() const {
+    return m_ready ? msText(m_figures.jitter) : noFigure;
+}
+
+QString PollrateDistribution::stabilityText() const {
+    return m_ready ? percentText(m_figures.stability, 1) : noFigure;
+}
+
+QString PollrateDistribution::medianRateText() const {
+    return m_ready && m_figures.medianRate > 0.0 ? QString::number(m_figures.medianRate, 'f', 3) + QStringLiteral(" Hz")
+                                                 : noFigure;
+}
+
+QString PollrateDistribution::standardRateText() const {
+    return m_ready && m_figures.standardRate > 0 ? QString::number(m_figures.standardRate) + QStringLiteral(" Hz")
+                                                 : noFigure;
+}
+
+QString PollrateDistribution::rateDistanceText() const {
+    if (!m_ready || m_figures.standardRate == 0)
+        return noFigure;
+    QString number = QString::number(m_figures.rateDistance * 100.0, 'f', 2);
+    if (number == QStringLiteral("-0.00"))
+        number = QStringLiteral("0.00");
+    else if (m_figures.rateDistance > 0.0 && number != QStringLiteral("0.00"))
+        number.prepend(u'+');
+    return number + QStringLiteral(" %");
+}
+
+bool PollrateDistribution::saveDataToLocal() {
+    if (!m_ready) {
+        consoleLine(QStringLiteral("write path err: no completed run"));
+        return false;
+    }
+    const QString folder = desktopFolder();
+    if (folder.isEmpty()) {
+        consoleLine(QStringLiteral("write path err: the desktop folder is unknown"));
+        return false;
+    }
+    const QString path = QDir::toNativeSeparators(folder + u'/' + exportFileName);
+    const QByteArray text = pollrateExportText(m_intervals, m_outliers);
+
+    // Written beside the target and renamed over it: an earlier file is replaced whole or kept.
+    QSaveFile file(QDir::fromNativeSeparators(path));
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    if (!written) {
+        consoleLine(QStringLiteral("write path err: ") + path + QStringLiteral(": ") + file.errorString());
+        return false;
+    }
+    emit dataSaved(path);
+    return true;
+}

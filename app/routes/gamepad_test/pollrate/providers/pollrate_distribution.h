@@ -1,0 +1,75 @@
+#pragma once
+
+#include "routes/gamepad_test/pollrate/models/interval_figures.h"
+#include "routes/gamepad_test/pollrate/models/interval_histogram.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// The distribution of a completed report-rate run: its intervals and outliers as the page holds
+// them, the figures of interval_figures.h, the histogram, and the export of the intervals to
+// "Korvan_pollrate_data.csv" on the desktop. The report-rate holder hands it each completed run
+// and clears it on reset, so nothing here is worked out while samples are still coming in.
+// The texts read "----" while there is no completed run.
+class PollrateDistribution : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool ready READ ready NOTIFY changed)
+    Q_PROPERTY(int count READ count NOTIFY changed)
+    Q_PROPERTY(int outlierCount READ outlierCount NOTIFY changed)
+    Q_PROPERTY(QString medianText READ medianText NOTIFY changed)
+    Q_PROPERTY(QString p1Text READ p1Text NOTIFY changed)
+    Q_PROPERTY(QString p99Text READ p99Text NOTIFY changed)
+    Q_PROPERTY(QString standardDeviationText READ standardDeviationText NOTIFY changed)
+    Q_PROPERTY(QString jitterText READ jitterText NOTIFY changed)
+    Q_PROPERTY(QString stabilityText READ stabilityText NOTIFY changed)
+    Q_PROPERTY(QString medianRateText READ medianRateText NOTIFY changed)
+    Q_PROPERTY(QString standardRateText READ standardRateText NOTIFY changed)
+    Q_PROPERTY(QString rateDistanceText READ rateDistanceText NOTIFY changed)
+public:
+    static inline const QString exportFileName = QStringLiteral("Korvan_pollrate_data.csv");
+
+    explicit PollrateDistribution(QObject* parent = nullptr);
+
+    // A completed run: its intervals and the indexes of its 3-sigma outliers.
+    void takeRun(const QList<double>& intervals, const QList<int>& outliers);
+    // No completed run (any more).
+    void clear();
+
+    [[nodiscard]] bool ready() const { return m_ready; }
+    [[nodiscard]] int count() const { return int(m_intervals.size()); }
+    [[nodiscard]] int outlierCount() const { return int(m_outliers.size()); }
+    [[nodiscard]] const QList<double>& intervals() const { return m_intervals; }
+    [[nodiscard]] const QList<int>& outliers() const { return m_outliers; }
+    [[nodiscard]] bool isOutlier(qsizetype index) const { return m_outlierFlags.value(index, false); }
+    [[nodiscard]] const IntervalFigures& figures() const { return m_figures; }
+    [[nodiscard]] const IntervalHistogram& histogram() const { return m_histogram; }
+
+    [[nodiscard]] QString medianText() const; // "1.000 ms"
+    [[nodiscard]] QString p1Text() const;
+    [[nodiscard]] QString p99Text() const;
+    [[nodiscard]] QString standardDeviationText() const;
+    [[nodiscard]] QString jitterText() const;
+    [[nodiscard]] QString stabilityText() const;    // "99.9 %"
+    [[nodiscard]] QString medianRateText() const;   // "1025.641 Hz"
+    [[nodiscard]] QString standardRateText() const; // "1000 Hz"
+    [[nodiscard]] QString rateDistanceText() const; // "+2.56 %"
+
+    // Writes the intervals of the completed run to "Korvan_pollrate_data.csv" in the desktop
+    // folder, replacing an earlier file whole (never leaving it half-written). On success emits
+    // dataSaved with the full path; a failure, or no completed run, writes "write path err: " and
+    // the reason to the console.
+    Q_INVOKABLE bool saveDataToLocal();
+
+signals:
+    void changed();
+    void dataSaved(const QString& path);
+
+private:
+    bool m_ready = false;
+    QList<double> m_intervals;
+    QList<int> m_outliers;
+    QList<bool> m_outlierFlags;
+    IntervalFigures m_figures;
+    IntervalHistogram m_histogram;
+};

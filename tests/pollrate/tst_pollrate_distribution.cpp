@@ -1,0 +1,221 @@
+// The distribution that the report-rate holder works out when a run completes, its texts, and
+// the export of the run to "Korvan_pollrate_data.csv" on the desktop.
+#include "console_capture.h"
+
+#include "common/function/statistics.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_export.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
+#include "common/platform/desktop_folder.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The twelve lines of the golden file's run, as the sampler prints them; index 3 never arrives.
+const QStringList kTwelveSamples = {"|0|0.975000\r",  "|1|1.950000\r",  "|2|0.975123\r", "|4|0.974999\r",
+                                    "|5|30.500000\r", "|6|0.975000\r",  "|7|1.000001\r", "|8|0.975000\r",
+                                    "|9|0.975000\r",  "|10|0.975000\r", "|11|0.975000\r"};
+
+void feed(PollrateProvider& provider, const QStringList& lines) {
+    for (const QString& line : lines)
+        provider.listData(line);
+}
+
+} // namespace
+
+class TestPollrateDistribution : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+    [[nodiscard]] QString desktop() const { return m_home.filePath("Desktop"); }
+    [[nodiscard]] QString target() const { return desktop() + "/Korvan_pollrate_data.csv"; }
+
+private slots:
+    // A home of our own whose desktop is the default one.
+    void initTestCase() {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
+    }
+    void init() {
+        QDir(desktop()).removeRecursively();
+        QVERIFY(QDir().mkpath(desktop()));
+        QCOMPARE(desktopFolder(), desktop());
+    }
+
+    // The figures appear with the line that completes the run, once, from the intervals as the
+    // page holds them (the missing entry as 0.0); a reset takes them away.
+    void workedOutOnceOnCompletion() {
+        PollrateProvider provider;
+        provider.setSampleCount(12);
+        provider.reset();
+        PollrateDistribution* d = provider.distribution();
+        QSignalSpy changed(d, &PollrateDistribution::changed);
+        QCOMPARE(d->medianText(), "----");
+
+        feed(provider, kTwelveSamples.mid(0, 10));
+        QVERIFY(!d->ready());
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(d->standardRateText(), "----");
+
+        feed(provider, kTwelveSamples.mid(10));
+        QVERIFY(provider.complete());
+        QVERIFY(d->ready());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(d->count(), 12);
+        QCOMPARE(d->intervals(), provider.pollRate().durations);
+        QCOMPARE(d->intervals()[3], 0.0);
+        QCOMPARE(d->outliers(), QList<int>{5});
+        QCOMPARE(d->outlierCount(), 1);
+        QVERIFY(d->isOutlier(5));
+        QVERIFY(!d->isOutlier(4));
+        QVERIFY(!d->histogram().isEmpty());
+
+        // Sorted: 0, 0.974999, 0.975 x 6, 0.975123, 1.000001, 1.95, 30.5: the median is 0.975.
+        QCOMPARE(d->medianText(), "0.975 ms");
+        QCOMPARE(d->stabilityText(), "75.0 %"); // nine of twelve within 0.0975 of it
+        QCOMPARE(d->medianRateText(), "1025.641 Hz");
+        QCOMPARE(d->standardRateText(), "1000 Hz");
+        QCOMPARE(d->rateDistanceText(), "+2.56 %");
+
+        provider.reset();
+        QVERIFY(!d->ready());
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(d->count(), 0);
+        QCOMPARE(d->medianText(), "----");
+        QCOMPARE(d->rateDistanceText(), "----");
+    }
+
+    // A late line for an earlier index leaves the run incomplete: no figures until it completes again.
+    void lateLineClears() {
+        PollrateProvider provider;
+        provider.setSampleCount(12);
+        provider.reset();
+        feed(provider, kTwelveSamples);
+        QVERIFY(provider.distribution()->ready());
+        provider.listData("|3|0.975000\r");
+        QVERIFY(!provider.distribution()->ready());
+        QCOMPARE(provider.distribution()->jitterText(), "----");
+    }
+
+    void texts_data() {
+        QTest::addColumn<QList<double>>("intervals");
+        QTest::addColumn<QStringList>("texts"); // median, p1, p99, sd, jitter, stability, rate, standard, distance
+        QTest::newRow("bimodal") << [] {
+            QList<double> l;
+            for (int i = 0; i < 1000; ++i)
+                l << (i % 2 == 0 ? 1.0 : 2.0);
+            return l;
+        }() << QStringList{"1.500 ms", "1.000 ms",   "2.000 ms", "0.500 ms", "1.000 ms",
+                           "0.0 %",    "666.667 Hz", "500 Hz",   "+33.33 %"};
+        QTest::newRow("slow") << QList<double>{2.5, 2.5, 2.5}
+                              << QStringList{"2.500 ms", "2.500 ms",   "2.500 ms", "0.000 ms", "0.000 ms",
+                                             "100.0 %",  "400.000 Hz", "500 Hz",   "-20.00 %"};
+        QTest::newRow("on the mark") << QList<double>{1.0, 1.0}
+                                     << QStringList{"1.000 ms", "1.000 ms",    "1.000 ms", "0.000 ms", "0.000 ms",
+                                                    "100.0 %",  "1000.000 Hz", "1000 Hz",  "0.00 %"};
+        // A hair below the mark rounds to 0.00, without a sign.
+        QTest::newRow("a hair slow") << QList<double>{1.00001}
+                                     << QStringList{"1.000 ms", "1.000 ms",   "1.000 ms", "0.000 ms", "0.000 ms",
+                                                    "100.0 %",  "999.990 Hz", "1000 Hz",  "0.00 %"};
+        QTest::newRow("no rate") << QList<double>{0.0, 0.0, 1.0}
+                                 << QStringList{"0.000 ms", "0.000 ms", "0.980 ms", "0.471 ms", "0.500 ms",
+                                                "66.7 %",   "----",     "----",     "----"};
+    }
+    void texts() {
+        QFETCH(QList<double>, intervals);
+        PollrateDistribution d;
+        d.takeRun(intervals, findOutliers(intervals));
+        const QStringList texts = {
+            d.medianText(),    d.p1Text(),         d.p99Text(),          d.standardDeviationText(), d.jitterText(),
+            d.stabilityText(), d.medianRateText(), d.standardRateText(), d.rateDistanceText()};
+        QTEST(texts, "texts");
+    }
+
+    void twelveSamplesMatchGoldenFile() {
+        PollrateProvider provider;
+        provider.setSampleCount(12);
+        provider.reset();
+        feed(provider, kTwelveSamples);
+        QSignalSpy saved(provider.distribution(), &PollrateDistribution::dataSaved);
+
+        QVERIFY(provider.distribution()->saveDataToLocal());
+        QCOMPARE(readAll(target()), readAll(GOLDEN_DIR "/pollrate_data_twelve_samples.csv"));
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.at(0).at(0).toString(), target());
+    }
+
+    // A run of 3000: header and 3000 rows, numbered from 1, the flags where the list marks outliers.
+    void longRun() {
+        PollrateProvider provider;
+        provider.setSampleCount(3000);
+        provider.reset();
+        for (int i = 0; i < 3000; ++i)
+            provider.listData(QStringLiteral("|%1|%2\r").arg(i).arg(i == 1234 ? "49.876543" : "0.975000"));
+        QVERIFY(provider.distribution()->saveDataToLocal());
+        const QByteArray text = readAll(target());
+        QVERIFY(text.endsWith('\n'));
+        QVERIFY(!text.contains('\r'));
+        const QList<QByteArray> lines = text.chopped(1).split('\n');
+        QCOMPARE(lines.size(), 3001);
+        QCOMPARE(lines[1], "1,0.975000,0");
+        QCOMPARE(lines[1235], "1235,49.876543,1");
+        QCOMPARE(lines[3000], "3000,0.975000,0");
+        QCOMPARE(provider.outliers(), QList<int>{1234});
+    }
+
+    // A second save replaces the first file whole and leaves nothing else behind.
+    void replacesTheWholeFile() {
+        {
+            QFile old(target());
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(200000, 'x'));
+        }
+        PollrateDistribution d;
+        d.takeRun({1.0, 2.0}, {});
+        QVERIFY(d.saveDataToLocal());
+        QCOMPARE(readAll(target()), "index,interval_ms,outlier\n1,1.000000,0\n2,2.000000,0\n");
+        QCOMPARE(QDir(desktop()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{"Korvan_pollrate_data.csv"});
+    }
+
+    void failure_data() {
+        QTest::addColumn<QString>("setUp");
+        QTest::newRow("no desktop folder") << "no desktop";
+        QTest::newRow("target is a folder") << "folder";
+        QTest::newRow("no completed run") << "no run";
+    }
+    void failure() {
+        QFETCH(QString, setUp);
+        if (setUp == "folder")
+            QVERIFY(QDir().mkpath(target()));
+        else if (setUp == "no desktop")
+            QVERIFY(QDir(desktop()).removeRecursively());
+        PollrateDistribution d;
+        if (setUp != "no run")
+            d.takeRun({1.0}, {});
+        QSignalSpy saved(&d, &PollrateDistribution::dataSaved);
+        QString console;
+        bool written = true;
+        {
+            ConsoleCapture capture;
+            written = d.saveDataToLocal();
+            console = capture.text();
+        }
+        QVERIFY(!written);
+        QCOMPARE(saved.count(), 0);
+        QVERIFY2(console.startsWith("write path err: ") && console.count('\n') == 1, qPrintable(console));
+        QVERIFY(!QFileInfo(target()).isFile());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPollrateDistribution)
+#include "tst_pollrate_distribution.moc"

@@ -46,6 +46,10 @@ Column {
         font.pixelSize: 12
         font.weight: Font.Bold
     }
+    // The range figures' titles, set off from the centre figures.
+    component RangeLabel: Label {
+        Layout.leftMargin: 14
+    }
     component Heading: Text {
         color: Style.primary
         font.family: Style.body.family
@@ -165,12 +169,12 @@ Column {
         // The value columns keep their width whatever they show, so nothing moves as figures come.
         Label { text: App.s.meanOffset }
         Label { objectName: "meanValue"; text: panel.meanText; Layout.preferredWidth: 60 }
-        Label { text: App.s.circularityError; Layout.leftMargin: 14 }
+        RangeLabel { text: App.s.circularityError }
         Label { objectName: "errorValue"; text: panel.errorText; Layout.preferredWidth: 110 }
 
         Label { text: App.s.maxOffset }
         Label { objectName: "maxValue"; text: panel.maxText }
-        Label { text: App.s.sectors }
+        RangeLabel { text: App.s.sectors }
         Label {
             objectName: "sectorsValue"
             text: panel.sectorsText
@@ -180,15 +184,15 @@ Column {
 
         Label { text: App.s.driftLimit }
         Label { objectName: "limitValue"; text: panel.percent(panel.stick ? panel.stick.driftLimit : 5) }
-        Label { text: App.s.turns }
+        RangeLabel { text: App.s.turns }
         Label { objectName: "turnsValue"; text: panel.turnsText }
 
         Item { Layout.columnSpan: 2; implicitHeight: 1 }
-        Label { text: App.s.xRange }
+        RangeLabel { text: App.s.xRange }
         Label { objectName: "xRangeValue"; text: panel.xRangeText }
 
         Item { Layout.columnSpan: 2; implicitHeight: 1 }
-        Label { text: App.s.yRange }
+        RangeLabel { text: App.s.yRange }
         Label { objectName: "yRangeValue"; text: panel.yRangeText }
     }
 }

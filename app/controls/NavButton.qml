@@ -3,18 +3,19 @@ import QtQuick.Controls
 import QtQuick.Controls.Material.impl
 import Padbench
 
-// The row of the three test-page buttons. The selected one is drawn in primary, the others in
+// The row of the test-page buttons. The selected one is drawn in primary, the others in
 // secondary container.
 Row {
     id: row
     property int selectedIndex: 1
     // One action per button, left to right.
-    property var actions: [() => {}, () => {}, () => {}]
+    property var actions: [() => {}, () => {}, () => {}, () => {}]
 
     readonly property var entries: [
         { index: 1, label: App.s.pollRateTest, icon: "trendingUp" },
         { index: 2, label: App.s.rumbleTest, icon: "vibration" },
-        { index: 3, label: App.s.paceTest, icon: "linearScale" }
+        { index: 3, label: App.s.paceTest, icon: "linearScale" },
+        { index: 4, label: App.s.stickCheck, icon: "adjust" }
     ]
 
     Repeater {

@@ -112,6 +112,8 @@ private:
         gamepad_.rightTrigger = axes.trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 5);
         gamepad_.lsX = axes.stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
         gamepad_.lsY = axes.stick(SDL_CONTROLLER_AXIS_LEFTY, 1);
+        gamepad_.rsX = axes.stick(SDL_CONTROLLER_AXIS_RIGHTX, 2);
+        gamepad_.rsY = axes.stick(SDL_CONTROLLER_AXIS_RIGHTY, 3);
         yieldPoint();
         if (!terminated())
             sendSnapshot();

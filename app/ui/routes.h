@@ -12,12 +12,14 @@ class Routes : public QObject {
     Q_PROPERTY(int pollrate READ pollrateValue CONSTANT)
     Q_PROPERTY(int resolution READ resolutionValue CONSTANT)
     Q_PROPERTY(int rumble READ rumbleValue CONSTANT)
+    Q_PROPERTY(int stickCheck READ stickCheckValue CONSTANT)
 public:
-    enum Route { pollrate, resolution, rumble };
+    enum Route { pollrate, resolution, rumble, stickCheck };
     Q_ENUM(Route)
 
     using QObject::QObject;
     [[nodiscard]] static int pollrateValue() { return pollrate; }
     [[nodiscard]] static int resolutionValue() { return resolution; }
     [[nodiscard]] static int rumbleValue() { return rumble; }
+    [[nodiscard]] static int stickCheckValue() { return stickCheck; }
 };

@@ -36,9 +36,10 @@ constexpr QPoint loginRightPanel{700, 700};
 // Frame of the test screen.
 constexpr QPoint titleStrip{300, 20};
 constexpr QPoint menuButton{870, 38};
-constexpr QPoint navPollrate{280, 130};
-constexpr QPoint navRumble{450, 130};
-constexpr QPoint navPace{620, 130};
+constexpr QPoint navPollrate{195, 130};
+constexpr QPoint navRumble{365, 130};
+constexpr QPoint navPace{535, 130};
+constexpr QPoint navStick{705, 130};
 constexpr int cardNameY = 231;
 constexpr int cardX[4] = {226, 375, 524, 673};
 // The empty page left of everything, and the bottom strip where the notice bar comes up.
@@ -60,6 +61,10 @@ constexpr int leftBarX = 222;
 constexpr int rightBarX = 622;
 constexpr int barTop = 281;
 constexpr int barBottom = 629;
+// Stick check page: Begin of each stick's centre and range measurement.
+constexpr QPoint leftCentreBegin{265, 396};
+constexpr QPoint rightCentreBegin{715, 396};
+constexpr QPoint leftRangeBegin{265, 515};
 // Drawer.
 constexpr QPoint languageSwitch{273, 24};
 constexpr QPoint themeBox{240, 72};
@@ -121,7 +126,7 @@ bool loginPage(const QImage& window) {
 bool testScreen(const QImage& window) {
     const QRgb strip = pixel(window, at::titleStrip);
     const bool oneSelected = same(strip, pixel(window, at::navPollrate)) || same(strip, pixel(window, at::navRumble)) ||
-                             same(strip, pixel(window, at::navPace));
+                             same(strip, pixel(window, at::navPace)) || same(strip, pixel(window, at::navStick));
     return oneSelected && !same(strip, pixel(window, at::pageMargin));
 }
 bool noticeShown(const QImage& window) {
@@ -552,6 +557,51 @@ private slots:
                 QVERIFY2(line.endsWith(QStringLiteral(" 0")) || line == QStringLiteral("rumble 0 0 0"),
                          qPrintable(line));
         }
+    }
+
+    // The stick check page with a virtual pad that rests while the centres are measured and then,
+    // once the test is ready, turns its left stick along a circle five times: no drift, and a
+    // circularity error near 0.
+    void stickCheckCircle() {
+        step(QStringLiteral("the stick check page"));
+        QTemporaryDir goDir;
+        QVERIFY(goDir.isValid());
+        const QString go = goDir.filePath(QStringLiteral("go"));
+        QVERIFY(startApp(QStringLiteral("Korvan Pad"), {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("padbench-e2e")},
+                                                         {QStringLiteral("PADSHIM_PATTERN"), QStringLiteral("circle")},
+                                                         {QStringLiteral("PADSHIM_RATE"), QStringLiteral("500")},
+                                                         {QStringLiteral("PADSHIM_TURN_TICKS"), QStringLiteral("500")},
+                                                         {QStringLiteral("PADSHIM_TICKS"), QStringLiteral("2500")},
+                                                         {QStringLiteral("PADSHIM_RADIUS"), QStringLiteral("30000")},
+                                                         {QStringLiteral("PADSHIM_GO_FILE"), go}}));
+        QVERIFY(reachTestScreen());
+        click(at::navStick);
+        QVERIFY(m_session.waitForWindow(
+            [](const QImage& w) { return same(pixel(w, at::titleStrip), pixel(w, at::navStick)); }));
+
+        step(QStringLiteral("the centres of the resting sticks"));
+        click(at::leftCentreBegin);
+        click(at::rightCentreBegin);
+        const QRegularExpression centre(QStringLiteral("Stick check: (left|right) stick centre: mean ([0-9.]+) %, "
+                                                       "max ([0-9.]+) %, (no drift|drifting)"));
+        QVERIFY(QTest::qWaitFor([&] { return console().count(centre) == 2; }, 30000));
+        for (auto it = centre.globalMatch(console()); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            QVERIFY2(m.captured(2).toDouble() <= 0.5 && m.captured(3).toDouble() <= 0.5 && m.captured(4) == QStringLiteral("no drift"),
+                     qPrintable(m.captured()));
+        }
+
+        step(QStringLiteral("the left stick turned along its edge"));
+        click(at::leftRangeBegin);
+        QFile goFile(go);
+        QVERIFY(goFile.open(QIODevice::WriteOnly));
+        goFile.close();
+        const QRegularExpression range(
+            QStringLiteral("Stick check: left stick range complete, circularity error ([0-9.]+) %"));
+        QVERIFY(QTest::qWaitFor([&] { return range.match(console()).hasMatch(); }, 30000));
+        const QRegularExpressionMatch m = range.match(console());
+        QVERIFY2(m.captured(1).toDouble() <= 1.0, qPrintable(m.captured()));
+        QVERIFY(!console().contains(QStringLiteral("right stick range complete")));
     }
 };
 

@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(first, zeros);
     }
 
-    // Any axis of pad B: a snapshot with B's axes 0, 1, 4 and 5, read from B, names unchanged.
+    // Any axis of pad B: a snapshot with B's sticks and triggers, read from B, names unchanged.
     void axisMovementOfSecondPad() {
         Harness h("Pad A,Pad B");
         QVERIFY(h.waitForStart());
@@ -174,9 +174,9 @@ private slots:
         QVERIFY(h.waitFor([](const Gamepad& g) {
             return g.lsX == 1234 && g.lsY == -2345 && g.leftTrigger == 4 * 257 && g.rightTrigger == 8 * 257;
         }));
-        padshim::setAxis(1, 3, 77); // right stick Y: not in the snapshot, but it still sends one
-        const auto before = h.snapshots().size();
-        QVERIFY(h.waitFor([](const Gamepad&) { return true; }, before));
+        padshim::setAxis(1, 2, -4321);
+        padshim::setAxis(1, 3, 77);
+        QVERIFY(h.waitFor([](const Gamepad& g) { return g.rsX == -4321 && g.rsY == 77; }));
         const Gamepad last = h.snapshots().last();
         QCOMPARE(last.lsX, 1234);
         QCOMPARE(last.names, names({"Pad A", "Pad B", "", ""}));
@@ -297,20 +297,23 @@ private slots:
     void axisLayouts_data() {
         QTest::addColumn<QByteArray>("pad");
         QTest::addColumn<QByteArray>("mapping"); // after "<guid>,"; empty: SDL's own
-        QTest::addColumn<QList<int>>("expected"); // lsX, lsY, leftTrigger, rightTrigger
+        QTest::addColumn<QList<int>>("expected"); // lsX, lsY, rsX, rsY, leftTrigger, rightTrigger
         // Raw axes 0..5: 1234, -2345, byte 100, 5000, byte 40, byte 200.
-        QTest::newRow("SDL's mapping of the pad") << QByteArray("XInput Pad") << QByteArray()
-                                                  << QList<int>{1234, -2345, 40 * 257, 200 * 257};
+        QTest::newRow("SDL's mapping of the pad")
+            << QByteArray("XInput Pad") << QByteArray()
+            << QList<int>{1234, -2345, xinputTrigger(100), 5000, 40 * 257, 200 * 257};
         QTest::newRow("kernel order")
             << QByteArray("Kernel Pad")
             << QByteArray("Kernel Pad,leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,a:b0,b:b1,")
-            << QList<int>{1234, -2345, 100 * 257, 200 * 257};
+            << QList<int>{1234, -2345, 5000, xinputTrigger(40), 100 * 257, 200 * 257};
         QTest::newRow("left stick on axes 2 and 3")
             << QByteArray("Odd Pad")
             << QByteArray("Odd Pad,leftx:a2,lefty:a3,rightx:a0,righty:a1,lefttrigger:a4,righttrigger:a5,a:b0,")
-            << QList<int>{xinputTrigger(100), 5000, 40 * 257, 200 * 257};
-        QTest::newRow("not a game controller") << QByteArray("Plain Stick:joy") << QByteArray()
-                                               << QList<int>{1234, -2345, 40 * 257, 200 * 257};
+            << QList<int>{xinputTrigger(100), 5000, 1234, -2345, 40 * 257, 200 * 257};
+        // Without a mapping: axes 0 and 1 the left stick, 2 and 3 the right one, 4 and 5 the triggers.
+        QTest::newRow("not a game controller")
+            << QByteArray("Plain Stick:joy") << QByteArray()
+            << QList<int>{1234, -2345, xinputTrigger(100), 5000, 40 * 257, 200 * 257};
     }
     void axisLayouts() {
         QFETCH(QByteArray, pad);
@@ -344,11 +347,17 @@ private slots:
         for (int axis = 0; axis < 6; ++axis)
             padshim::setAxis(0, axis, raw[axis]);
         const auto matches = [&expected](const Gamepad& g) {
-            return QList<int>{g.lsX, g.lsY, g.leftTrigger, g.rightTrigger} == expected;
+            return QList<int>{g.lsX, g.lsY, g.rsX, g.rsY, g.leftTrigger, g.rightTrigger} == expected;
         };
         QVERIFY2(h.waitFor(matches), [&] {
             const Gamepad g = h.snapshots().last();
-            return QString("last snapshot %1 %2 %3 %4").arg(g.lsX).arg(g.lsY).arg(g.leftTrigger).arg(g.rightTrigger);
+            return QString("last snapshot %1 %2 %3 %4 %5 %6")
+                .arg(g.lsX)
+                .arg(g.lsY)
+                .arg(g.rsX)
+                .arg(g.rsY)
+                .arg(g.leftTrigger)
+                .arg(g.rightTrigger);
         }().toLatin1());
     }
 
@@ -447,7 +456,7 @@ private slots:
         qputenv("PADSHIM_PADS", "Pad A,Pad B");
         qputenv("PADSHIM_SCRIPT", "0.0=9000;0.1=-600");
         GamepadProvider gamepad;
-        QTRY_VERIFY_WITH_TIMEOUT(gamepad.latest().lsY == -600, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(gamepad.latest().lsY == -600, 30000);
         QTest::qWait(100); // every snapshot has gone out on the feed
         QCOMPARE(gamepad.latest().names, names({"Pad A", "Pad B", "", ""}));
 

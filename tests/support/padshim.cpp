@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <errno.h>
@@ -26,11 +27,14 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <numbers>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -129,6 +133,25 @@ int32_t triggerRaw(int value) {
     return static_cast<int32_t>(std::ceil(value * 65535.0 / 32767.0)) - 32768;
 }
 
+// Tick k of a circle of `radius` raw units around the centre, `ticksPerTurn` ticks a turn,
+// anticlockwise as seen by the user (SDL's raw Y grows downwards). Rounded to raw values; with
+// fewer than about 100 000 ticks a turn at least one axis changes on every tick.
+std::pair<int32_t, int32_t> circlePoint(long k, long ticksPerTurn, long radius) {
+    const double a = 2.0 * std::numbers::pi * static_cast<double>(k % ticksPerTurn) / static_cast<double>(ticksPerTurn);
+    return {static_cast<int32_t>(std::lround(radius * std::cos(a))),
+            static_cast<int32_t>(std::lround(-radius * std::sin(a)))};
+}
+
+struct Circle {
+    int pad = 0;
+    int xAxis = 0;
+    int yAxis = 1;
+    long radius = 30000;
+    long ticksPerTurn = 1000;
+    long ticks = 0; // <= 0: until SDL quits
+    long rate = 1000;
+};
+
 class Shim {
 public:
     Shim() {
@@ -136,6 +159,13 @@ public:
         real_init_subsystem = reinterpret_cast<InitFn>(dlsym(RTLD_NEXT, "SDL_InitSubSystem"));
         real_quit_subsystem = reinterpret_cast<QuitSubSystemFn>(dlsym(RTLD_NEXT, "SDL_QuitSubSystem"));
         real_quit = reinterpret_cast<QuitFn>(dlsym(RTLD_NEXT, "SDL_Quit"));
+    }
+
+    // A circle never calls into SDL: at exit it is simply stopped.
+    ~Shim() {
+        stop_ = true;
+        if (circle_.joinable())
+            circle_.join();
     }
 
     InitFn real_init = nullptr;
@@ -230,6 +260,24 @@ public:
         return 0;
     }
 
+    // Turns a stick of a pad along a circle on a thread of its own; one circle at a time.
+    int startCircle(const Circle& circle) {
+        std::lock_guard lock(mutex_);
+        if (!active_ || circle.pad < 0 || circle.pad >= padCount_ || circle.ticksPerTurn < 2 || circle.rate < 1)
+            return -1;
+        if (circleRunning_)
+            return -1;
+        if (circle_.joinable())
+            circle_.join();
+        circleRunning_ = true;
+        circle_ = std::thread([this, circle] {
+            prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+            runCircle(circle, nowNs());
+            circleRunning_ = false;
+        });
+        return 0;
+    }
+
     // Runs on the program's polling thread with SDL's joystick lock held.
     void update(Pad& pad) {
         pad.polled.store(true, std::memory_order_relaxed);
@@ -317,6 +365,20 @@ private:
         stop_ = true;
         if (driver_.joinable() && driver_.get_id() != std::this_thread::get_id())
             driver_.join();
+        if (circle_.joinable() && circle_.get_id() != std::this_thread::get_id())
+            circle_.join();
+    }
+
+    void runCircle(const Circle& c, int64_t first) {
+        const double period = 1e9 / static_cast<double>(c.rate);
+        for (long k = 0; c.ticks <= 0 || k < c.ticks; ++k) {
+            if (!waitUntil(first + static_cast<int64_t>(std::llround(k * period))))
+                return;
+            const auto [x, y] = circlePoint(k, c.ticksPerTurn, c.radius);
+            setAxis(c.pad, c.xAxis, x);
+            setAxis(c.pad, c.yAxis, y);
+        }
+        writeLog("circle_done\n");
     }
 
     // Waits until the absolute time, returning false as soon as SDL is going down.
@@ -393,10 +455,30 @@ private:
         const long rate = envLong("PADSHIM_RATE", 1000);
         const long ticks = envLong("PADSHIM_TICKS", -1);
         const long step = envLong("PADSHIM_STEP", 7);
+        const bool circle = std::getenv("PADSHIM_PATTERN") && std::string(std::getenv("PADSHIM_PATTERN")) == "circle";
+        const char* axesText = std::getenv("PADSHIM_AXES");
         std::vector<int> axes;
-        for (const std::string& a : split(std::getenv("PADSHIM_AXES") ? std::getenv("PADSHIM_AXES") : "0", ','))
+        for (const std::string& a : split(axesText ? axesText : (circle ? "0,1" : "0"), ','))
             axes.push_back(std::atoi(a.c_str()));
-        const int64_t first = startNs_ + envLong("PADSHIM_START_MS", 100) * 1000000;
+        int64_t first = startNs_ + envLong("PADSHIM_START_MS", 100) * 1000000;
+        if (const char* go = std::getenv("PADSHIM_GO_FILE"); go && *go) {
+            while (access(go, F_OK) != 0) {
+                if (!waitUntil(nowNs() + 10000000))
+                    return;
+            }
+            first = std::max(first, nowNs());
+        }
+        if (circle) {
+            Circle c;
+            c.xAxis = axes.empty() ? 0 : axes[0];
+            c.yAxis = axes.size() < 2 ? 1 : axes[1];
+            c.radius = envLong("PADSHIM_RADIUS", 30000);
+            c.ticksPerTurn = std::max(2L, envLong("PADSHIM_TURN_TICKS", rate));
+            c.ticks = ticks;
+            c.rate = std::max(1L, rate);
+            runCircle(c, first);
+            return;
+        }
         const double period = 1e9 / static_cast<double>(rate);
         for (long k = 0; ticks < 0 || k < ticks; ++k) {
             if (!waitUntil(first + static_cast<int64_t>(std::llround(k * period))))
@@ -465,6 +547,8 @@ private:
     std::size_t nextLate_ = 0;
     int64_t startNs_ = 0;
     std::thread driver_;
+    std::thread circle_;
+    std::atomic<bool> circleRunning_{false};
     FILE* log_ = nullptr;
     // Written by one thread each (the driver or a test thread / the polling thread); read only
     // after the driver has stopped.
@@ -516,6 +600,19 @@ __attribute__((visibility("default"))) int padshim_detach(int pad) {
 
 __attribute__((visibility("default"))) int padshim_set_triggers(int pad, int left, int right) {
     return Shim::instance().setTriggers(pad, left, right);
+}
+
+__attribute__((visibility("default"))) int padshim_circle(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn,
+                                                          int ticks, int rate) {
+    Circle c;
+    c.pad = pad;
+    c.xAxis = xAxis;
+    c.yAxis = yAxis;
+    c.radius = radius;
+    c.ticksPerTurn = ticksPerTurn;
+    c.ticks = ticks;
+    c.rate = rate;
+    return Shim::instance().startCircle(c);
 }
 
 } // extern "C"

@@ -19,7 +19,14 @@
 //   PADSHIM_AXES      periodic mode: axes set on every tick (default "0")
 //   PADSHIM_TICKS     periodic mode: number of ticks (default: until SDL quits)
 //   PADSHIM_START_MS  periodic mode: delay before the first tick (default 100)
+//   PADSHIM_GO_FILE   periodic mode: the first tick waits until this file exists as well, so that a
+//                     test driving a program from outside starts the pattern when it is ready
 //   PADSHIM_STEP      periodic mode: value of tick k is ((k * step) mod 60001) - 30000 (default 7)
+//   PADSHIM_PATTERN   periodic mode: "circle" turns a stick instead: tick k sets the first two axes
+//                     of PADSHIM_AXES (default "0,1": the left stick) to
+//                     (r·cos(2πk/n), -r·sin(2πk/n)), anticlockwise as the user sees it
+//   PADSHIM_RADIUS    circle: r in raw units (default 30000)
+//   PADSHIM_TURN_TICKS circle: n, ticks a turn (default PADSHIM_RATE: one turn a second)
 //   PADSHIM_TRIGGERS  "left,right" trigger values held on every pad, as the controller API
 //                     reports them (0..32767)
 //   PADSHIM_LOG       file that gets one line per attach, detach and rumble request
@@ -34,6 +41,7 @@ using padshim_set_axis_fn = int (*)(int pad, int axis, int value);
 using padshim_attach_fn = int (*)(const char* name, int gameController);
 using padshim_detach_fn = int (*)(int pad);
 using padshim_set_triggers_fn = int (*)(int pad, int left, int right);
+using padshim_circle_fn = int (*)(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn, int ticks, int rate);
 }
 
 namespace padshim {
@@ -60,6 +68,14 @@ inline int detach(int pad) {
 inline int setTriggers(int pad, int left, int right) {
     auto fn = lookup<padshim_set_triggers_fn>("padshim_set_triggers");
     return fn ? fn(pad, left, right) : -1;
+}
+// Turns a stick of `pad` (its raw axes xAxis and yAxis) along a circle of `radius` raw units, as the
+// circle pattern does, on a thread of its own: `ticks` values (<= 0: until SDL quits) at `rate` per
+// second, `ticksPerTurn` a turn. The log gets "circle_done" at the end. One circle at a time: -1
+// while one runs.
+inline int circle(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn, int ticks, int rate) {
+    auto fn = lookup<padshim_circle_fn>("padshim_circle");
+    return fn ? fn(pad, xAxis, yAxis, radius, ticksPerTurn, ticks, rate) : -1;
 }
 inline bool loaded() {
     return lookup<padshim_set_axis_fn>("padshim_set_axis") != nullptr;

@@ -17,6 +17,10 @@ bool TestSupport::setAxis(int pad, int axis, int value) {
     return padshim::setAxis(pad, axis, value) == 0;
 }
 
+bool TestSupport::circle(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn, int ticks, int rate) {
+    return padshim::circle(pad, xAxis, yAxis, radius, ticksPerTurn, ticks, rate) == 0;
+}
+
 void TestSupport::setEnv(const QString& name, const QString& value) {
     if (value.isEmpty())
         qunsetenv(name.toLocal8Bit().constData());

@@ -16,6 +16,9 @@ public:
 
     // Sets a raw axis value (-32768..32767) of a virtual pad.
     Q_INVOKABLE bool setAxis(int pad, int axis, int value);
+    // Turns a stick of a virtual pad along a circle (raw axes xAxis and yAxis, radius in raw units),
+    // `ticks` values at `rate` a second, `ticksPerTurn` a turn; false while another circle runs.
+    Q_INVOKABLE bool circle(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn, int ticks, int rate);
     // Sets (or, with an empty value, removes) a variable of this process's environment, which
     // the sampler children started after it inherit.
     Q_INVOKABLE void setEnv(const QString& name, const QString& value);

@@ -35,6 +35,7 @@ Item {
             screen.body.pageIndex.pollratePage = holderPage
             screen.body.pageIndex.rumblePage = holderPage
             screen.body.pageIndex.resolutionPage = holderPage
+            screen.body.pageIndex.stickCheckPage = holderPage
             waitForRendering(screen)
         }
 
@@ -67,6 +68,7 @@ Item {
             return [
                 { tag: "rumble", button: 2, route: Routes.rumble },
                 { tag: "pace", button: 3, route: Routes.resolution },
+                { tag: "stick check", button: 4, route: Routes.stickCheck },
             ]
         }
         function test_navigation(data) {
@@ -95,13 +97,37 @@ Item {
             compare(screen.body.currentRoute, Routes.pollrate)
         }
 
+        // The four buttons lie side by side within the 900-wide window, each label within its face,
+        // in both languages.
+        function test_navigationFitsTheWindow_data() {
+            return [{ tag: "zh", zh: true }, { tag: "en", zh: false }]
+        }
+        function test_navigationFitsTheWindow(data) {
+            App.language.isZh = data.zh
+            tryCompare(navLabel(4), "text", data.zh ? "摇杆检测" : "STICK CHECK")
+            wait(50) // the buttons of the other language are gone
+            let right = 0
+            for (let n = 1; n <= 4; ++n) {
+                const face = navFace(n)
+                const r = face.mapToItem(screen, 0, 0, face.width, face.height)
+                verify(r.x >= right, "button " + n + " starts at " + r.x)
+                verify(r.x + r.width <= screen.width, "button " + n + " ends at " + (r.x + r.width))
+                compare(r.width, 150)
+                compare(r.height, 80)
+                right = r.x + r.width
+                const label = navLabel(n)
+                verify(label.implicitWidth <= face.width, label.text + " is " + label.implicitWidth + " wide")
+            }
+            compare(screen.width, 900)
+        }
+
         function test_languageSwitchRelabels() {
             compare(navLabel(1).text, "回报率测试")
             mouseClick(findChild(screen.body.titleBar, "menuButton"))
             const drawer = screen.leftDrawer
             tryCompare(drawer, "opened", true)
             const texts = () => ({
-                nav: [navLabel(1).text, navLabel(2).text, navLabel(3).text],
+                nav: [navLabel(1).text, navLabel(2).text, navLabel(3).text, navLabel(4).text],
                 theme: findChild(drawer.contentItem, "themeSetText").text,
                 exit: findChild(findChild(drawer.contentItem, "exitRow"), "title").text,
                 contact: findChild(findChild(drawer.contentItem, "contactRow"), "title").text,
@@ -116,7 +142,7 @@ Item {
             mouseClick(languageSwitch)
             compare(App.language.isZh, false)
             verify(!languageSwitch.checked)
-            compare(texts().nav, ["POLLRATE TEST", "RUMBLE TEST", "PACE TEST"])
+            compare(texts().nav, ["POLLRATE TEST", "RUMBLE TEST", "PACE TEST", "STICK CHECK"])
             compare(texts().theme, "Theme Set")
             compare(texts().exit, "Exit App")
             compare(texts().contact, "Contact")
@@ -126,7 +152,7 @@ Item {
 
             mouseClick(languageSwitch)
             compare(App.language.isZh, true)
-            compare(texts().nav, ["回报率测试", "震动测试", "分辨率测试"])
+            compare(texts().nav, ["回报率测试", "震动测试", "分辨率测试", "摇杆检测"])
             compare(texts().menu, "预设")
         }
 

@@ -31,7 +31,8 @@ ColumnLayout {
         actions: [
             () => body._onItemTapped(Routes.pollrate),
             () => body._onItemTapped(Routes.rumble),
-            () => body._onItemTapped(Routes.resolution)
+            () => body._onItemTapped(Routes.resolution),
+            () => body._onItemTapped(Routes.stickCheck)
         ]
     }
     JoystickNameList {

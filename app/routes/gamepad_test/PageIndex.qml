@@ -11,13 +11,17 @@ Item {
     property Component pollratePage: Component { PagePollRate {} }
     property Component resolutionPage: Component { PageResolutionTest {} }
     property Component rumblePage: Component { PageRumbleTest {} }
+    property Component stickCheckPage: Component { PageStickCheck {} }
 
     readonly property Item page: loader.item
 
     Component { id: emptyPage; Item {} }
 
     function pageFor(route) {
-        return route === Routes.rumble ? rumblePage : route === Routes.resolution ? resolutionPage : pollratePage
+        return route === Routes.rumble ? rumblePage
+             : route === Routes.resolution ? resolutionPage
+             : route === Routes.stickCheck ? stickCheckPage
+             : pollratePage
     }
 
     // A new route always gets a fresh page, also where two routes share one placeholder.

@@ -1,0 +1,198 @@
+import QtQuick
+import QtQuick.Layouts
+import Padbench
+
+// One stick: its plot, the centre and the range measurement, each with an instruction, Begin or
+// Reset and its result, and the figures under them.
+Column {
+    id: panel
+    property StickCheckProvider provider
+    // 0 the left stick, 1 the right one.
+    property int stickIndex: 0
+    property string title
+
+    readonly property StickCheckStick stick: provider ? (stickIndex === 1 ? provider.right : provider.left) : null
+    readonly property alias plot: plot
+    readonly property alias centreButton: centreButton
+    readonly property alias rangeButton: rangeButton
+    readonly property alias verdict: verdict
+    readonly property alias rangeStatus: rangeStatus
+
+    // Texts of the figures, as shown.
+    function percent(value) {
+        return value.toFixed(1) + " %"
+    }
+    readonly property string meanText: stick && stick.centreState === 2 ? percent(stick.driftMean) : "—"
+    readonly property string maxText: stick && stick.centreState === 2 ? percent(stick.driftMax) : "—"
+    readonly property string errorText: !stick || stick.rangeState === 0 ? "—"
+                                        : stick.circularityError < 0 ? App.s.incomplete
+                                        : percent(stick.circularityError)
+    readonly property string sectorsText: stick && stick.rangeState !== 0
+                                          ? stick.sectorsReached + "/" + stick.sectorCount : "—"
+    readonly property string turnsText: stick && stick.rangeState !== 0 ? stick.turns.toFixed(1) : "—"
+    readonly property string xRangeText: stick && stick.rangeState !== 0
+                                         ? stick.minX.toFixed(1) + " … " + percent(stick.maxX) : "—"
+    readonly property string yRangeText: stick && stick.rangeState !== 0
+                                         ? stick.minY.toFixed(1) + " … " + percent(stick.maxY) : "—"
+
+    readonly property real plotSize: 200
+
+    width: 420
+    spacing: 12
+
+    component Label: Text {
+        color: Style.colorOnSurface
+        font.family: Style.body.family
+        font.pixelSize: 12
+        font.weight: Font.Bold
+    }
+    // The range figures' titles, set off from the centre figures.
+    component RangeLabel: Label {
+        Layout.leftMargin: 14
+    }
+    component Heading: Text {
+        color: Style.primary
+        font.family: Style.body.family
+        font.pixelSize: 14
+        font.weight: Font.Black
+    }
+    component Tip: Text {
+        width: parent.width
+        color: Style.secondary
+        font.family: Style.body.family
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+    }
+
+    Text {
+        objectName: "title"
+        text: panel.title
+        color: Style.primary
+        font.family: Style.body.family
+        font.pixelSize: 18
+        font.weight: Font.Black
+    }
+
+    Row {
+        spacing: 16
+
+        Rectangle {
+            width: panel.plotSize
+            height: panel.plotSize
+            radius: 8
+            color: Style.surfaceContainerLow
+            border.color: Style.secondaryContainer
+            border.width: 1
+
+            StickPlot {
+                id: plot
+                objectName: "plot"
+                anchors.fill: parent
+                anchors.margins: 6
+                provider: panel.provider
+                stick: panel.stickIndex
+                axisColor: Style.secondaryContainer
+                circleColor: Style.secondary
+                missingColor: Qt.rgba(Style.error.r, Style.error.g, Style.error.b, 0.16)
+                outlineColor: Style.primary
+                traceColor: Qt.rgba(Style.primary.r, Style.primary.g, Style.primary.b, 0.45)
+                dotColor: Style.primary
+            }
+        }
+
+        Column {
+            width: panel.width - panel.plotSize - 16
+            spacing: 6
+
+            Heading { text: App.s.centreCheck }
+            Tip { text: App.s.centreTips }
+            Row {
+                spacing: 12
+                BeginButton {
+                    id: centreButton
+                    objectName: "centreButton"
+                    label: panel.stick && panel.stick.centreState !== 0 ? App.s.reset : App.s.begin
+                    callback: () => panel.stick.centreState !== 0 ? panel.provider.resetCentre(panel.stickIndex)
+                                                                  : panel.provider.beginCentre(panel.stickIndex)
+                }
+                Text {
+                    id: verdict
+                    objectName: "verdict"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: !panel.stick || panel.stick.centreState === 0 ? ""
+                          : panel.stick.centreState === 1 ? App.s.measuring
+                          : panel.stick.driftOk ? App.s.noDrift : App.s.drifting
+                    width: parent.parent.width - centreButton.width - parent.spacing
+                    elide: Text.ElideRight
+                    color: panel.stick && panel.stick.centreState === 2 && !panel.stick.driftOk ? Style.error
+                                                                                              : Style.primary
+                    font.family: Style.body.family
+                    font.pixelSize: 14
+                    font.weight: Font.Black
+                }
+            }
+            Item { width: 1; height: 4 }
+            Heading { text: App.s.rangeCheck }
+            Tip { text: App.s.rangeTips }
+            Row {
+                spacing: 12
+                BeginButton {
+                    id: rangeButton
+                    objectName: "rangeButton"
+                    label: panel.stick && panel.stick.rangeState !== 0 ? App.s.reset : App.s.begin
+                    callback: () => panel.stick.rangeState !== 0 ? panel.provider.resetRange(panel.stickIndex)
+                                                                 : panel.provider.beginRange(panel.stickIndex)
+                }
+                Text {
+                    id: rangeStatus
+                    objectName: "rangeStatus"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: !panel.stick || panel.stick.rangeState === 0 ? ""
+                          : panel.stick.rangeState === 1 ? App.s.measuring : panel.errorText
+                    width: parent.parent.width - rangeButton.width - parent.spacing
+                    elide: Text.ElideRight
+                    color: Style.primary
+                    font.family: Style.body.family
+                    font.pixelSize: 14
+                    font.weight: Font.Black
+                }
+            }
+        }
+    }
+
+    GridLayout {
+        objectName: "figures"
+        columns: 4
+        columnSpacing: 10
+        rowSpacing: 6
+
+        // The value columns keep their width whatever they show, so nothing moves as figures come.
+        Label { text: App.s.meanOffset }
+        Label { objectName: "meanValue"; text: panel.meanText; Layout.preferredWidth: 60 }
+        RangeLabel { text: App.s.circularityError }
+        Label { objectName: "errorValue"; text: panel.errorText; Layout.preferredWidth: 110 }
+
+        Label { text: App.s.maxOffset }
+        Label { objectName: "maxValue"; text: panel.maxText }
+        RangeLabel { text: App.s.sectors }
+        Label {
+            objectName: "sectorsValue"
+            text: panel.sectorsText
+            color: panel.stick && panel.stick.rangeState !== 0 && panel.stick.sectorsReached < panel.stick.sectorCount
+                   ? Style.error : Style.colorOnSurface
+        }
+
+        Label { text: App.s.driftLimit }
+        Label { objectName: "limitValue"; text: panel.percent(panel.stick ? panel.stick.driftLimit : 5) }
+        RangeLabel { text: App.s.turns }
+        Label { objectName: "turnsValue"; text: panel.turnsText }
+
+        Item { Layout.columnSpan: 2; implicitHeight: 1 }
+        RangeLabel { text: App.s.xRange }
+        Label { objectName: "xRangeValue"; text: panel.xRangeText }
+
+        Item { Layout.columnSpan: 2; implicitHeight: 1 }
+        RangeLabel { text: App.s.yRange }
+        Label { objectName: "yRangeValue"; text: panel.yRangeText }
+    }
+}

@@ -1,0 +1,130 @@
+#include "stick_figures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace stick {
+
+double normalise(int raw) {
+    return std::clamp(raw / kFullScale, -1.0, 1.0);
+}
+
+Position fromRaw(int rawX, int rawY) {
+    return {normalise(rawX), -normalise(rawY)};
+}
+
+double radius(Position p) {
+    return std::hypot(p.x, p.y);
+}
+
+double angleDegrees(Position p) {
+    double degrees = std::atan2(p.y, p.x) * 180.0 / std::numbers::pi;
+    if (degrees < 0)
+        degrees += 360.0;
+    // atan2 of a tiny negative y gives -0.0…, which rounds up to exactly 360.
+    return degrees >= 360.0 ? 0.0 : degrees;
+}
+
+int sectorOf(Position p) {
+    return std::min(kSectors - 1, static_cast<int>(angleDegrees(p) / kSectorDegrees));
+}
+
+void CentreWindow::begin(std::int64_t startMs, Position held) {
+    startMs_ = startMs;
+    lastMs_ = startMs;
+    lastRadius_ = radius(held);
+    maxRadius_ = lastRadius_;
+    weighted_ = 0;
+    running_ = true;
+    done_ = false;
+}
+
+void CentreWindow::add(std::int64_t atMs, Position p) {
+    if (!running_ || closeIfDue(atMs))
+        return;
+    // A clock never runs backwards here, but a stamp before the last one must not weigh negative.
+    weighted_ += lastRadius_ * static_cast<double>(std::max<std::int64_t>(0, atMs - lastMs_));
+    lastMs_ = std::max(lastMs_, atMs);
+    lastRadius_ = radius(p);
+    maxRadius_ = std::max(maxRadius_, lastRadius_);
+}
+
+bool CentreWindow::closeIfDue(std::int64_t nowMs) {
+    if (running_ && nowMs >= endMs())
+        close();
+    return done_;
+}
+
+void CentreWindow::close() {
+    weighted_ += lastRadius_ * static_cast<double>(endMs() - lastMs_);
+    lastMs_ = endMs();
+    running_ = false;
+    done_ = true;
+}
+
+double CentreWindow::meanPercent() const {
+    // While running: the mean so far, the held value counted up to the last report.
+    const std::int64_t span = (done_ ? endMs() : lastMs_) - startMs_;
+    if (span <= 0)
+        return lastRadius_ * 100.0;
+    return weighted_ / static_cast<double>(span) * 100.0;
+}
+
+void RangeSweep::add(Position p) {
+    if (complete())
+        return;
+    if (!any_) {
+        minX_ = maxX_ = p.x;
+        minY_ = maxY_ = p.y;
+        any_ = true;
+    }
+    minX_ = std::min(minX_, p.x);
+    maxX_ = std::max(maxX_, p.x);
+    minY_ = std::min(minY_, p.y);
+    maxY_ = std::max(maxY_, p.y);
+
+    const double r = radius(p);
+    if (r < kEdgeRadius) {
+        // Back from the edge: the next turn starts afresh where the stick comes out again.
+        lastAngle_ = -1;
+        return;
+    }
+    double& sector = sectors_[static_cast<std::size_t>(sectorOf(p))];
+    if (sector < 0)
+        ++reached_;
+    sector = std::max(sector, r);
+
+    const double angle = angleDegrees(p);
+    if (lastAngle_ >= 0) {
+        // The shorter way between two successive positions.
+        double step = angle - lastAngle_;
+        if (step > 180.0)
+            step -= 360.0;
+        else if (step <= -180.0)
+            step += 360.0;
+        swept_ += step;
+    }
+    lastAngle_ = angle;
+}
+
+double RangeSweep::turns() const {
+    return std::abs(swept_) / 360.0;
+}
+
+double RangeSweep::circularityErrorPercent() const {
+    if (!allSectorsReached())
+        return -1.0;
+    double mean = 0;
+    for (double r : sectors_)
+        mean += r;
+    mean /= kSectors;
+    double squares = 0;
+    for (double r : sectors_) {
+        const double d = r / mean - 1.0;
+        squares += d * d;
+    }
+    return std::sqrt(squares / kSectors) * 100.0;
+}
+
+} // namespace stick

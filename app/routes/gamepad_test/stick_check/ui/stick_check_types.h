@@ -1,0 +1,48 @@
+#pragma once
+
+// The stick check page's holder as QML knows it. The page creates its holder itself and hands it
+// the app (StickCheckProvider { app: App }), from which it takes the snapshot feed.
+
+#include "routes/gamepad_test/stick_check/providers/stick_check_provider.h"
+#include "routes/gamepad_test/stick_check/providers/stick_check_stick.h"
+#include "ui/main_app.h"
+
+#include <QPointer>
+#include <QtQml/qqml.h>
+
+struct StickCheckStickForeign {
+    Q_GADGET
+    QML_FOREIGN(StickCheckStick)
+    QML_NAMED_ELEMENT(StickCheckStick)
+    QML_UNCREATABLE("Reached as StickCheckProvider.left and .right")
+};
+
+struct StickCheckProviderBaseForeign {
+    Q_GADGET
+    QML_FOREIGN(StickCheckProvider)
+    QML_ANONYMOUS
+};
+
+// The holder on the app's snapshot feed, listening from the moment `app` is set.
+class AppStickCheckProvider : public StickCheckProvider {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(StickCheckProvider)
+    Q_PROPERTY(MainApp* app READ app WRITE setApp NOTIFY appChanged)
+public:
+    explicit AppStickCheckProvider(QObject* parent = nullptr) : StickCheckProvider(nullptr, nullptr, parent) {}
+
+    [[nodiscard]] MainApp* app() const { return m_app; }
+    void setApp(MainApp* app) {
+        if (m_app == app || !app)
+            return;
+        m_app = app;
+        listen(app->gamepad()->stream());
+        emit appChanged();
+    }
+
+signals:
+    void appChanged();
+
+private:
+    QPointer<MainApp> m_app;
+};

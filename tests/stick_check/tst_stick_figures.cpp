@@ -1,0 +1,240 @@
+// The stick check's figures: scale and sectors, drift of a released stick over its window, and
+// range and circularity of a stick turned along its edge.
+#include "routes/gamepad_test/stick_check/models/stick_figures.h"
+
+#include <QPointF>
+#include <QtTest>
+
+#include <cmath>
+#include <numbers>
+
+using namespace stick;
+
+namespace {
+
+using Path = QList<QPointF>;                // normalised positions, y up
+using Reports = QList<QPair<int, QPointF>>; // ms after Begin, position
+
+// Positions as the pad reports them: each passes through the raw axis values first.
+Position reported(QPointF p) {
+    return fromRaw(static_cast<int>(std::lround(p.x() * kFullScale)),
+                   static_cast<int>(std::lround(-p.y() * kFullScale)));
+}
+
+// `turns` turns anticlockwise along a circle of radius r around (cx, cy), every `step` degrees,
+// both ends included.
+Path circle(double r, double turns, double cx = 0, double cy = 0, double step = 0.5) {
+    Path path;
+    const auto steps = std::lround(360.0 * turns / step);
+    for (long k = 0; k <= steps; ++k) {
+        const double rad = double(k) * step * std::numbers::pi / 180.0;
+        path << QPointF(cx + r * std::cos(rad), cy + r * std::sin(rad));
+    }
+    return path;
+}
+
+// Along the edge of a square gate of half-side `a`.
+Path squareGate(double a, double turns) {
+    Path path;
+    for (const QPointF& p : circle(1.0, turns, 0, 0, 0.1)) {
+        const double m = std::max(std::abs(p.x()), std::abs(p.y()));
+        path << p * (a / m);
+    }
+    return path;
+}
+
+RangeSweep sweep(const Path& path) {
+    RangeSweep s;
+    for (const QPointF& p : path)
+        s.add(reported(p));
+    return s;
+}
+
+} // namespace
+
+class TestStickFigures : public QObject {
+    Q_OBJECT
+private slots:
+    // Full scale is 32767 both ways; raw Y grows downwards, the figures' Y upwards.
+    void scaleAndSectors_data() {
+        QTest::addColumn<int>("rawX");
+        QTest::addColumn<int>("rawY");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<int>("sector");
+        QTest::newRow("right") << 32767 << 0 << 1.0 << 0.0 << 0;
+        QTest::newRow("up: raw Y at its minimum") << 0 << -32768 << 0.0 << 1.0 << 9;
+        QTest::newRow("left: -32768 is full scale too") << -32768 << 0 << -1.0 << 0.0 << 18;
+        QTest::newRow("down") << 0 << 32767 << 0.0 << -1.0 << 27;
+        QTest::newRow("just below the right") << 32767 << 1 << 1.0 << -1 / kFullScale << 35;
+        QTest::newRow("upper right diagonal") << 20000 << -20000 << 20000 / kFullScale << 20000 / kFullScale << 4;
+        QTest::newRow("just past 10°: sector 1") << 32270 << -5700 << 32270 / kFullScale << 5700 / kFullScale << 1;
+    }
+    void scaleAndSectors() {
+        QFETCH(int, rawX);
+        QFETCH(int, rawY);
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(int, sector);
+        const Position p = fromRaw(rawX, rawY);
+        QCOMPARE(p.x, x);
+        QCOMPARE(p.y, y);
+        QCOMPARE(sectorOf(p), sector);
+    }
+
+    // Distances over the window are weighted by how long each position was held; a report at or
+    // after the window's end is not part of it.
+    void centreWindow_data() {
+        QTest::addColumn<QPointF>("held");
+        QTest::addColumn<Reports>("reports");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<bool>("ok");
+        using R = Reports;
+        QTest::newRow("still at the centre") << QPointF(0, 0) << R{} << 0.0 << 0.0 << true;
+        QTest::newRow("resting 4 % off: no report at all") << QPointF(0.04, 0) << R{} << 4.0 << 4.0 << true;
+        QTest::newRow("resting 5.1 % off drifts") << QPointF(0, -0.051) << R{} << 5.1 << 5.1 << false;
+        QTest::newRow("one second at 3 %, by time not by reports")
+            << QPointF(0, 0) << R{{1000, {0.03, 0}}, {2000, {0, 0}}, {2000, {0, 0}}} << 1.0 << 3.0 << true;
+        QTest::newRow("a jitter of many reports")
+            << QPointF(0.01, 0) << R{{1, {0.02, 0}}, {2, {0.01, 0}}, {3, {0.02, 0}}, {4, {0.01, 0}}}
+            << (0.02 * 2 + 0.01 * 2998) / 3000 * 100 << 2.0 << true;
+        QTest::newRow("diagonal 3 % and 4 %: 5 % off") << QPointF(0.03, 0.04) << R{} << 5.0 << 5.0 << true;
+        QTest::newRow("a spike beyond the limit")
+            << QPointF(0, 0) << R{{1500, {0.08, 0}}, {1510, {0, 0}}} << 8.0 * 10 / 3000 << 8.0 << false;
+        QTest::newRow("the report at the end is not counted")
+            << QPointF(0.01, 0) << R{{2999, {0.02, 0}}, {3000, {0.5, 0}}} << (0.01 * 2999 + 0.02) / 3000 * 100 << 2.0
+            << true;
+    }
+    void centreWindow() {
+        QFETCH(QPointF, held);
+        QFETCH(Reports, reports);
+        QFETCH(double, mean);
+        QFETCH(double, max);
+        QFETCH(bool, ok);
+        constexpr std::int64_t t0 = 50'000;
+        CentreWindow w;
+        w.begin(t0, {held.x(), held.y()});
+        QVERIFY(w.running());
+        for (const auto& [ms, p] : reports)
+            w.add(t0 + ms, {p.x(), p.y()});
+        if (reports.isEmpty() || reports.last().first < kCentreWindowMs)
+            QVERIFY(!w.closeIfDue(t0 + kCentreWindowMs - 1));
+        QVERIFY(w.closeIfDue(t0 + kCentreWindowMs));
+        QVERIFY(w.done());
+        QVERIFY(!w.running());
+        QVERIFY2(std::abs(w.meanPercent() - mean) < 1e-9, qPrintable(QString::number(w.meanPercent(), 'g', 12)));
+        QVERIFY2(std::abs(w.maxPercent() - max) < 1e-9, qPrintable(QString::number(w.maxPercent(), 'g', 12)));
+        QCOMPARE(w.withinLimit(), ok);
+        // Closed is closed: later reports change nothing.
+        w.add(t0 + 5000, {0.9, 0.9});
+        QVERIFY(std::abs(w.maxPercent() - max) < 1e-9);
+    }
+
+    // A window whose end passes while nothing is reported closes with the held position.
+    void centreWindowClosesOnTime() {
+        CentreWindow w;
+        w.begin(0, {0.02, 0});
+        QVERIFY(!w.closeIfDue(2999));
+        QVERIFY(w.running());
+        QVERIFY(w.closeIfDue(10'000));
+        QCOMPARE(w.endMs(), kCentreWindowMs);
+        QVERIFY(std::abs(w.meanPercent() - 2.0) < 1e-9);
+    }
+
+    void rangeSweep_data() {
+        QTest::addColumn<Path>("path");
+        QTest::addColumn<int>("sectors");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<double>("error"); // %, negative: none
+        QTest::addColumn<double>("tolerance");
+        QTest::addColumn<QList<double>>("extremes"); // min X, max X, min Y, max Y in %
+        // The complete ones turn a little over 3 times, as a hand does.
+
+        QTest::newRow("perfect circle") << circle(0.95, 3.02) << 36 << true << 0.0 << 0.01
+                                        << QList<double>{-95, 95, -95, 95};
+        // Square gate of half-side a. In a 10° sector the largest radius lies at the sector's edge
+        // nearest the corner: a / cos 10°, a / cos 20°, a / cos 30°, a / cos 40°, then a·√2 in the
+        // 40°..50° sector holding the corner, and the same back down; every quadrant alike. In
+        // units of a: 1.015427, 1.064178, 1.154701, 1.305407, 1.414214, 1.305407, 1.154701,
+        // 1.064178, 1.015427; mean 10.493640 / 9 = 1.165960. Ratios - 1: -0.129106, -0.087295,
+        // -0.009657, 0.119599, 0.212918 (and the first four again); squares 0.016668, 0.007620,
+        // 0.000093, 0.014304, 0.045334; mean (2 · 0.038685 + 0.045334) / 9 = 0.013634;
+        // root 0.11676, so 11.68 %. Sampled every 0.1°, a sector's largest radius lies up to 0.1°
+        // short of its edge: a little less, hence the tolerance.
+        QTest::newRow("square gate") << squareGate(0.9, 3.02) << 36 << true << 11.68 << 0.05
+                                     << QList<double>{-90, 90, -90, 90};
+        // A round gate of radius r whose centre sits d off to the right, seen from the true
+        // centre: radius ≈ r + d·cos θ, so sector radius / mean - 1 ≈ (d / r)·cos θ, whose root
+        // mean square over the turn is (d / r) / √2 = 0.0625 / 1.4142 = 4.42 %.
+        QTest::newRow("offset centre") << circle(0.8, 3.02, 0.05, 0) << 36 << true << 4.42 << 0.05
+                                       << QList<double>{-75, 85, -80, 80};
+        // Turned 4 times, but the stick catches from 100° to 130°, where it gets no further than
+        // 0.3: three sectors stay unreached, and the turns through the catch do not count.
+        Path catching = circle(0.9, 4);
+        for (QPointF& p : catching) {
+            const double a = std::fmod(std::atan2(p.y(), p.x()) * 180 / std::numbers::pi + 360, 360);
+            if (a > 99.75 && a < 130.25)
+                p *= 0.3 / 0.9;
+        }
+        QTest::newRow("missing sectors") << catching << 33 << false << -1.0 << 0.0 << QList<double>{-90, 90, -90, 90};
+        QTest::newRow("two turns: every sector, not yet complete")
+            << circle(0.9, 2.05) << 36 << false << 0.0 << 0.01 << QList<double>{-90, 90, -90, 90};
+        // Jitter within 1 % around the centre: nothing reaches the edge.
+        Path still;
+        for (int i = 0; i < 3000; ++i)
+            still << QPointF(0.01 * std::sin(i * 0.7), 0.01 * std::cos(i * 1.3));
+        QTest::newRow("never leaves the centre") << still << 0 << false << -1.0 << 0.0 << QList<double>{-1, 1, -1, 1};
+    }
+    void rangeSweep() {
+        QFETCH(Path, path);
+        QFETCH(int, sectors);
+        QFETCH(bool, complete);
+        QFETCH(double, error);
+        QFETCH(double, tolerance);
+        QFETCH(QList<double>, extremes);
+        const RangeSweep s = sweep(path);
+        QCOMPARE(s.sectorsReached(), sectors);
+        QCOMPARE(s.complete(), complete);
+        QCOMPARE(s.allSectorsReached(), sectors == kSectors);
+        const double measured = s.circularityErrorPercent();
+        if (error < 0)
+            QCOMPARE(measured, -1.0);
+        else
+            QVERIFY2(std::abs(measured - error) <= tolerance, qPrintable(QString::number(measured, 'f', 4)));
+        int withRadius = 0;
+        for (int i = 0; i < kSectors; ++i)
+            withRadius += s.sectorRadius(i) >= kEdgeRadius ? 1 : 0;
+        QCOMPARE(withRadius, sectors);
+        const QList<double> got{s.minXPercent(), s.maxXPercent(), s.minYPercent(), s.maxYPercent()};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(std::abs(got[i] - extremes[i]) < 0.2, qPrintable(QString("extreme %1: %2").arg(i).arg(got[i])));
+    }
+
+    // Turns count either way round, only out at the edge, and a complete sweep takes nothing more.
+    void turnsAndCompletion() {
+        RangeSweep clockwise;
+        for (const QPointF& p : circle(0.9, 3.01))
+            clockwise.add(reported({p.x(), -p.y()}));
+        QVERIFY(clockwise.complete());
+        QVERIFY(clockwise.turns() >= 3.0);
+        const double error = clockwise.circularityErrorPercent();
+        clockwise.add(reported({1.0, 1.0}));
+        QCOMPARE(clockwise.circularityErrorPercent(), error);
+        QVERIFY(clockwise.maxXPercent() < 95);
+
+        // Back and forth over half the edge: every sector of that half, no turn.
+        RangeSweep wiper;
+        for (int i = 0; i < 6; ++i)
+            for (double a = 0; a <= 180; a += 1) {
+                const double d = (i % 2 ? 180 - a : a) * std::numbers::pi / 180;
+                wiper.add(reported({0.9 * std::cos(d), 0.9 * std::sin(d)}));
+            }
+        QCOMPARE(wiper.sectorsReached(), 19); // 0°..180°: sectors 0 to 18
+        QVERIFY(wiper.turns() < 0.51);
+        QVERIFY(!wiper.complete());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestStickFigures)
+#include "tst_stick_figures.moc"

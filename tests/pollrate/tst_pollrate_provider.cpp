@@ -47,6 +47,10 @@ private slots:
         QTest::newRow("interval cut short") << "|5|" << -1 << 0.0 << true;
         QTest::newRow("index = sample count") << "|1000|7.0" << -1 << 0.0 << true;
         QTest::newRow("negative index") << "|-1|7.0" << -1 << 0.0 << true;
+        QTest::newRow("interval nan") << "|5|nan" << -1 << 0.0 << true;
+        QTest::newRow("interval inf") << "|5|inf\r" << -1 << 0.0 << true;
+        QTest::newRow("interval beyond double") << "|5|1e400" << -1 << 0.0 << true;
+        QTest::newRow("negative interval") << "|5|-3" << -1 << 0.0 << true;
     }
     void listData() {
         QFETCH(QString, line);
@@ -124,6 +128,25 @@ private slots:
         QCOMPARE(complete.count(), 2);
         QVERIFY(!rowIsOutlier(provider, 19));
         QCOMPARE(provider.avgText(), "----");
+    }
+
+    // Figures that would not be numbers are shown as no figure.
+    void figuresWithoutANumber() {
+        PollrateProvider provider;
+        provider.setSampleCount(2);
+        provider.reset();
+        provider.listData("|0|0.000000\r");
+        provider.listData("|1|0.000000\r");
+        QVERIFY(provider.complete());
+        QCOMPARE(provider.avgText(), "0.000 ms");
+        QCOMPARE(provider.rateText(), "----");
+
+        provider.reset();
+        provider.listData("|0|1e308\r");
+        provider.listData("|1|1e308\r");
+        QVERIFY(provider.complete());
+        QCOMPARE(provider.avgText(), "----");
+        QCOMPARE(provider.rateText(), "----");
     }
 
     // Choosing another count during a run: an empty record of the new size.

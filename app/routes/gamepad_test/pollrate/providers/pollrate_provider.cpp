@@ -5,6 +5,9 @@
 
 #include <QStringView>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QString noFigure = QStringLiteral("----");
@@ -57,7 +60,9 @@ void PollrateProvider::listData(const QString& line) {
     bool intervalOk = false;
     const int index = fields[1].trimmed().toInt(&indexOk);
     const double interval = fields[2].trimmed().toDouble(&intervalOk);
-    if (!indexOk || !intervalOk || index < 0 || index >= m_pollRate.durations.size()) {
+    // toDouble() also takes "nan" and "inf": an interval is a finite, non-negative number of ms.
+    if (!indexOk || !intervalOk || !std::isfinite(interval) || interval < 0.0 || index < 0 ||
+        index >= m_pollRate.durations.size()) {
         consoleLine(QStringLiteral("Deal pollRateListData err"));
         return;
     }
@@ -86,8 +91,9 @@ void PollrateProvider::updateCompletedFigures() {
     if (complete()) {
         const double mean = calculateMean(m_pollRate.durations);
         m_outliers = findOutliers(m_pollRate.durations);
-        m_avgText = PollRate::msText(mean);
-        m_rateText = PollRate::hzText(1000.0 / mean);
+        // Intervals of 0 ms have no rate, and huge ones may add up beyond a double: no figure.
+        m_avgText = std::isfinite(mean) ? PollRate::msText(mean) : noFigure;
+        m_rateText = std::isfinite(mean) && mean > 0.0 ? PollRate::hzText(1000.0 / mean) : noFigure;
         m_outliersText = PollRate::outliersText(m_outliers.size(), m_pollRate.durations.size());
     } else {
         m_outliers.clear();

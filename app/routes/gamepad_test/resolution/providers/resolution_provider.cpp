@@ -51,6 +51,7 @@ void ResolutionProvider::listData(const QString& line) {
         raw[i] = fields[2 + i].trimmed().toInt(&ok);
     if (ok)
         speed = fields[6].trimmed().toDouble(&ok);
+    ok = ok && std::isfinite(speed); // toDouble() also takes "nan" and "inf"
     if (!ok || index < 0 || index >= m_model.entries.size() || m_testAxis < 0 || m_testAxis > 3) {
         consoleLine(QStringLiteral("Deal pollRateListData err"));
         return;

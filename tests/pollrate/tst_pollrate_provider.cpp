@@ -142,6 +142,12 @@ private slots:
         QCOMPARE(provider.rateText(), "----");
 
         provider.reset();
+        provider.listData("|0|1e-320\r");
+        provider.listData("|1|1e-320\r");
+        QVERIFY(provider.complete());
+        QCOMPARE(provider.rateText(), "----");
+
+        provider.reset();
         provider.listData("|0|1e308\r");
         provider.listData("|1|1e308\r");
         QVERIFY(provider.complete());

@@ -91,9 +91,10 @@ void PollrateProvider::updateCompletedFigures() {
     if (complete()) {
         const double mean = calculateMean(m_pollRate.durations);
         m_outliers = findOutliers(m_pollRate.durations);
-        // Intervals of 0 ms have no rate, and huge ones may add up beyond a double: no figure.
+        // Intervals of (nearly) 0 ms have no rate, and huge ones may add up beyond a double: no figure.
+        const double rate = 1000.0 / mean;
         m_avgText = std::isfinite(mean) ? PollRate::msText(mean) : noFigure;
-        m_rateText = std::isfinite(mean) && mean > 0.0 ? PollRate::hzText(1000.0 / mean) : noFigure;
+        m_rateText = std::isfinite(rate) && rate > 0.0 ? PollRate::hzText(rate) : noFigure;
         m_outliersText = PollRate::outliersText(m_outliers.size(), m_pollRate.durations.size());
     } else {
         m_outliers.clear();

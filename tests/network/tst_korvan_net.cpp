@@ -353,9 +353,10 @@ void TestKorvanNet::connectTimeoutCoversOnlyTheConnection() {
     QVERIFY2(sent.startsWith("Request error: Connection timed out"), qPrintable(sent));
     QVERIFY(silent.hasPendingConnections());
 
-    // Once connected, a slow answer is waited for.
-    m_client->setConnectTimeout(300ms);
-    m_service->setReply("v1/sms/send", HttpResponse{200, "application/json", "{}", 1500});
+    // Once connected, a slow answer is waited for. The limit leaves room for a sanitizer build's
+    // TLS handshake on a busy machine; the answer comes well after it.
+    m_client->setConnectTimeout(2s);
+    m_service->setReply("v1/sms/send", HttpResponse{200, "application/json", "{}", 5000});
     QCOMPARE(sendMsg(*m_client, "13800138000"), "ok");
 
     QVERIFY(KorvanNet::defaultConnectTimeout == 180s);

@@ -55,6 +55,7 @@ private slots:
         QTest::newRow("zero interval") << "|6|0.000000" << -1 << 0.0 << true;
         QTest::newRow("negative interval") << "|6|-2.5" << -1 << 0.0 << true;
         QTest::newRow("tiny interval") << "|6|1e-300" << 6 << 1e-300 << false;
+        QTest::newRow("interval nan with CR") << "|5|nan\r" << -1 << 0.0 << true;
     }
     void listData() {
         QFETCH(QString, line);
@@ -132,6 +133,31 @@ private slots:
         QCOMPARE(complete.count(), 2);
         QVERIFY(!rowIsOutlier(provider, 19));
         QCOMPARE(provider.avgText(), "----");
+    }
+
+    // Figures that would not be numbers are shown as no figure.
+    void figuresWithoutANumber() {
+        PollrateProvider provider;
+        provider.setSampleCount(2);
+        provider.reset();
+        provider.listData("|0|0.000000\r");
+        provider.listData("|1|0.000000\r");
+        QVERIFY(provider.complete());
+        QCOMPARE(provider.avgText(), "0.000 ms");
+        QCOMPARE(provider.rateText(), "----");
+
+        provider.reset();
+        provider.listData("|0|1e-320\r");
+        provider.listData("|1|1e-320\r");
+        QVERIFY(provider.complete());
+        QCOMPARE(provider.rateText(), "----");
+
+        provider.reset();
+        provider.listData("|0|1e308\r");
+        provider.listData("|1|1e308\r");
+        QVERIFY(provider.complete());
+        QCOMPARE(provider.avgText(), "----");
+        QCOMPARE(provider.rateText(), "----");
     }
 
     // Choosing another count during a run: an empty record of the new size.

@@ -86,6 +86,8 @@ private slots:
         QTest::newRow("speed no number") << "|0|1|2|3|4|fast" << 0 << -1 << none << qint64(0) << 0.0 << true;
         QTest::newRow("index = sample count") << "|1001|1|2|3|4|1.0" << 0 << -1 << none << qint64(0) << 0.0 << true;
         QTest::newRow("negative index") << "|-1|1|2|3|4|1.0" << 0 << -1 << none << qint64(0) << 0.0 << true;
+        QTest::newRow("speed nan") << "|0|1|2|3|4|nan" << 0 << -1 << none << qint64(0) << 0.0 << true;
+        QTest::newRow("speed -inf") << "|0|1|2|3|4|-inf\r" << 0 << -1 << none << qint64(0) << 0.0 << true;
         QTest::newRow("axis beyond int") << "|0|4294967296|2|3|4|1.0" << 0 << -1 << none << qint64(0) << 0.0 << true;
         QTest::newRow("axis just beyond int")
             << "|0|1|2|3|-2147483649|1.0" << 0 << -1 << none << qint64(0) << 0.0 << true;

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 QStringList split(const QList<QByteArray>& chunks, bool close = true) {
@@ -80,6 +82,52 @@ private slots:
         splitter.finish(sink);
         QCOMPARE(lines, (QStringList{QStringLiteral("caf\u00e9"), "|1|2"}));
         QCOMPARE(splitter.malformedLines(), 1);
+    }
+
+    // A line over the limit is dropped whole, however the reads cut it; the lines around it are not
+    // touched, and the bytes kept never exceed the limit.
+    void overlongLines_data() {
+        QTest::addColumn<qsizetype>("length"); // of the middle line
+        QTest::addColumn<qsizetype>("read");   // bytes per read
+        QTest::addColumn<bool>("terminated");  // the middle line ends in a line feed (else the output closes)
+        QTest::addColumn<bool>("kept");
+        const qsizetype max = LineSplitter::maxLineBytes;
+        QTest::newRow("at the limit, one read") << max << qsizetype(1 << 20) << true << true;
+        QTest::newRow("at the limit, small reads") << max << qsizetype(100) << true << true;
+        QTest::newRow("at the limit, unterminated") << max << qsizetype(100) << false << true;
+        QTest::newRow("one over, one read") << max + 1 << qsizetype(1 << 20) << true << false;
+        QTest::newRow("one over, small reads") << max + 1 << qsizetype(100) << true << false;
+        QTest::newRow("one over, read ends at the limit") << max + 1 << max + 2 << true << false;
+        QTest::newRow("one over, unterminated") << max + 1 << qsizetype(100) << false << false;
+        QTest::newRow("a megabyte without line feed") << qsizetype(1 << 20) << qsizetype(4000) << true << false;
+    }
+    void overlongLines() {
+        QFETCH(qsizetype, length);
+        QFETCH(qsizetype, read);
+        QFETCH(bool, terminated);
+        QFETCH(bool, kept);
+        const QByteArray middle(length, 'x');
+        const QByteArray output = "|0|8.0\r\n" + middle + (terminated ? "\n|1|8.5\r\n" : "");
+
+        LineSplitter splitter;
+        QStringList lines;
+        const auto sink = [&lines](const QString& line) { lines << line; };
+        qsizetype mostPending = 0;
+        for (qsizetype from = 0; from < output.size(); from += read) {
+            splitter.feed(QByteArrayView(output).sliced(from, std::min(read, output.size() - from)), sink);
+            mostPending = std::max(mostPending, splitter.pendingSize());
+        }
+        splitter.finish(sink);
+
+        QStringList expected{"|0|8.0\r"};
+        if (kept)
+            expected << QString::fromLatin1(middle);
+        if (terminated)
+            expected << "|1|8.5\r";
+        QCOMPARE(lines, expected);
+        QCOMPARE(splitter.overlongLines(), kept ? 0 : 1);
+        QVERIFY(mostPending <= LineSplitter::maxLineBytes);
+        QCOMPARE(splitter.pendingSize(), 0);
     }
 };
 

@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int kMaxPads = 16;
+constexpr int kMaxPads = 256; // attached over a run; a pulled pad keeps its slot
 constexpr int kAxes = 6;
 constexpr int kButtons = 15;
 constexpr int32_t kEmpty = INT32_MIN;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -156,44 +157,83 @@ void KorvanNet::getUserInfo(const QString& token, QObject* context, UserInfoResu
     m_defaultHeaders.removeIf([&name](const auto& header) { return header.first == name; });
     m_defaultHeaders.append({name, token.toUtf8()});
 
-    _send("GET", QStringLiteral("v1/user/getUserinfo"), std::nullopt,
-          [done = whileAlive(context, std::move(done))](const Response& response) {
-              if (response.answered && response.status == 200) {
-                  if (!response.isJson || !response.json.isObject()) {
-                      done(QStringLiteral("the body is not a JSON object"));
-                      return;
-                  }
-                  QString failure;
-                  const std::optional<UserResponseModel> record =
-                      UserResponseModel::fromJson(response.json.toObject(), &failure);
-                  if (!record) {
-                      done(failure);
-                      return;
-                  }
-                  consoleLine(QString::number(record->data.info.coin));
-              } else if (response.accepted()) {
-                  consoleLine(QStringLiteral("Error: ") + QString::number(response.status));
-              } else if (!response.answered) {
-                  consoleLine(QStringLiteral("Request error: ") + response.failure);
-              } else {
-                  consoleLine(QStringLiteral("Request error: ") + QString::number(response.status) +
-                              QStringLiteral(" - ") + textForm(response.object().value(QLatin1String("msg"))));
-              }
-              done(QString());
-          });
+    _send(
+        "GET", QStringLiteral("v1/user/getUserinfo"), std::nullopt,
+        [done = whileAlive(context, std::move(done))](const Response& response) { done(_userInfoOutcome(response)); });
+}
+
+QString KorvanNet::_userInfoOutcome(const Response& response) {
+    if (response.answered && response.status == 200) {
+        if (!response.isJson || !response.json.isObject()) {
+            return QStringLiteral("the body is not a JSON object");
+        }
+        QString failure;
+        const std::optional<UserResponseModel> record = UserResponseModel::fromJson(response.json.toObject(), &failure);
+        if (!record) {
+            return failure;
+        }
+        consoleLine(QString::number(record->data.info.coin));
+    } else if (response.accepted()) {
+        consoleLine(QStringLiteral("Error: ") + QString::number(response.status));
+    } else if (!response.answered) {
+        consoleLine(QStringLiteral("Request error: ") + response.failure);
+    } else {
+        consoleLine(QStringLiteral("Request error: ") + QString::number(response.status) + QStringLiteral(" - ") +
+                    textForm(response.object().value(QLatin1String("msg"))));
+    }
+    return QString();
 }
 
 void KorvanNet::_login(const QString& path, const QJsonObject& body, QObject* context, TextResult done) {
-    _send("POST", path, body, [done = whileAlive(context, std::move(done))](const Response& response) {
-        if (!response.accepted() || !response.hasBody) {
-            done(QString());
-            return;
+    _send("POST", path, body,
+          [done = whileAlive(context, std::move(done))](const Response& response) { done(_loginToken(response)); });
+}
+
+QString KorvanNet::_loginToken(const Response& response) {
+    if (!response.accepted() || !response.hasBody) {
+        return QString();
+    }
+    const QJsonValue data = response.object().value(QLatin1String("data"));
+    const QJsonValue token = data.toObject().value(QLatin1String("token"));
+    // A token is a string or a number; anything else (missing, null, an object) is no token. It goes
+    // into the header of every later request: one with a control character (a line break would
+    // start a header of the service's choosing) is no token either.
+    if (!token.isString() && !token.isDouble()) {
+        return QString();
+    }
+    const QString text = textForm(token);
+    const bool control =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return control ? QString() : text;
+}
+
+QString KorvanNet::loginTokenOf(int status, const QByteArray& contentType, const QByteArray& body) {
+    return _loginToken(_response(status, QString(), contentType, body));
+}
+
+QString KorvanNet::userInfoOutcomeOf(int status, const QByteArray& contentType, const QByteArray& body) {
+    return _userInfoOutcome(_response(status, QString(), contentType, body));
+}
+
+KorvanNet::Response KorvanNet::_response(int status, const QString& failure, const QByteArray& contentType,
+                                         const QByteArray& raw) {
+    Response response;
+    response.answered = status != 0;
+    response.status = status;
+    response.failure = failure;
+    response.text = QString::fromUtf8(raw); // malformed sequences become U+FFFD
+    const bool jsonType = isJsonContentType(contentType);
+    response.hasBody = jsonType ? raw.size() >= 2 : !raw.isEmpty();
+    if (jsonType && response.hasBody) {
+        // Parsed from the bytes as they came: JSON that is not valid UTF-8 is no JSON.
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(raw, &error);
+        if (error.error == QJsonParseError::NoError) {
+            response.isJson = true;
+            response.json = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
         }
-        const QJsonValue data = response.object().value(QLatin1String("data"));
-        const QJsonValue token = data.toObject().value(QLatin1String("token"));
-        // A token is a string or a number; anything else (missing, null, an object) is no token.
-        done(token.isString() || token.isDouble() ? textForm(token) : QString());
-    });
+    }
+    return response;
 }
 
 void KorvanNet::_send(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
@@ -246,50 +286,53 @@ void KorvanNet::_send(const QByteArray& method, const QString& path, const std::
     connect(reply, &QNetworkReply::metaDataChanged, connectTimer, &QTimer::stop);
     connectTimer->start(m_connectTimeout);
 
+    // An answer longer than maxAnswerBytes (announced or as it arrives) is cut off there.
+    auto tooLarge = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
+        if (!*tooLarge && (received > maxAnswerBytes || total > maxAnswerBytes)) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
+
     connect(
         reply, &QNetworkReply::finished, this,
-        [reply, timedOut, handle = std::move(handle), connectTimeout = m_connectTimeout,
+        [reply, timedOut, tooLarge, handle = std::move(handle), connectTimeout = m_connectTimeout,
          responseTimeout = m_responseTimeout] {
             reply->deleteLater();
-            Response response;
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             const auto seconds = [](std::chrono::milliseconds limit) {
                 return QString::number(std::chrono::duration<double>(limit).count());
             };
+            // A failure of the connection itself (codes below 100) after the status line has come
+            // (the connection closed in the middle of the body, the answer cut off) leaves no
+            // answer to read: the operation failed.
+            const QNetworkReply::NetworkError error = reply->error();
+            const bool transportFailed =
+                error != QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
+            int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+            QString failure;
             switch (*timedOut) {
             case TimedOut::connecting:
-                response.failure = QStringLiteral("Connection timed out after %1 s").arg(seconds(connectTimeout));
+                failure = QStringLiteral("Connection timed out after %1 s").arg(seconds(connectTimeout));
+                status = 0;
                 break;
             case TimedOut::answering:
                 // A status line may have come, but the answer never ended: no answer at all.
-                response.failure = QStringLiteral("No complete answer within %1 s").arg(seconds(responseTimeout));
+                failure = QStringLiteral("No complete answer within %1 s").arg(seconds(responseTimeout));
+                status = 0;
                 break;
             case TimedOut::no:
-                // A failure of the connection itself (codes below 100) after the status line
-                // has come cuts the answer short: that is no answer either.
-                response.answered = status.isValid() && (reply->error() == QNetworkReply::NoError ||
-                                                         reply->error() >= QNetworkReply::ProxyConnectionRefusedError);
-                response.status = status.toInt();
-                if (!response.answered)
-                    response.failure = reply->errorString();
+                if (*tooLarge) {
+                    failure = QStringLiteral("The answer is larger than %1 bytes").arg(maxAnswerBytes);
+                    status = 0;
+                } else if (status == 0 || transportFailed) {
+                    failure = reply->errorString();
+                    status = 0;
+                }
                 break;
             }
-            if (!response.answered) {
-                handle(response);
-                return;
-            }
-            const QByteArray raw = reply->isOpen() ? reply->readAll() : QByteArray(); // closed when aborted
-            response.text = QString::fromUtf8(raw); // malformed sequences become U+FFFD
-            const bool jsonType = isJsonContentType(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
-            response.hasBody = jsonType ? raw.size() >= 2 : !raw.isEmpty();
-            if (jsonType && response.hasBody) {
-                QJsonParseError error{};
-                const QJsonDocument document = QJsonDocument::fromJson(response.text.toUtf8(), &error);
-                if (error.error == QJsonParseError::NoError) {
-                    response.isJson = true;
-                    response.json = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-                }
-            }
-            handle(response);
+            const QByteArray raw = status != 0 && reply->isOpen() ? reply->readAll() : QByteArray(); // closed when aborted
+            handle(_response(status, failure, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), raw));
         });
 }

@@ -32,6 +32,9 @@ public:
 
     static constexpr std::chrono::milliseconds defaultConnectTimeout = std::chrono::seconds(180);
     static constexpr std::chrono::milliseconds defaultResponseTimeout = std::chrono::seconds(30);
+    // The largest answer body taken in. Every answer of the service is a few kilobytes; a longer one
+    // is cut off at this size and the operation fails, so that no answer can fill the memory.
+    static constexpr qint64 maxAnswerBytes = 1024 * 1024;
 
     // The service and the extra trusted CA of the build settings.
     explicit KorvanNet(QObject* parent = nullptr);
@@ -63,6 +66,11 @@ public:
     // Sets the default "token" header and fetches the user record.
     void getUserInfo(const QString& token, QObject* context, UserInfoResult done);
 
+    // How an answer that arrived whole is read, without the network (for the fuzz target): the
+    // token that a login yields for it, and what getUserInfo passes on for it (console lines and all).
+    [[nodiscard]] static QString loginTokenOf(int status, const QByteArray& contentType, const QByteArray& body);
+    [[nodiscard]] static QString userInfoOutcomeOf(int status, const QByteArray& contentType, const QByteArray& body);
+
 private:
     struct Response;
     using ResponseHandler = std::function<void(const Response&)>;
@@ -70,6 +78,10 @@ private:
     void _send(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
                ResponseHandler handle);
     void _login(const QString& path, const QJsonObject& body, QObject* context, TextResult done);
+    // `status` 0: no answer, `failure` says why.
+    static Response _response(int status, const QString& failure, const QByteArray& contentType, const QByteArray& raw);
+    static QString _loginToken(const Response& response);
+    static QString _userInfoOutcome(const Response& response);
 
     QNetworkAccessManager m_network;
     QUrl m_baseAddress;

@@ -85,6 +85,7 @@ void SamplerLink::take(QProcess* child, LineSplitter& splitter, bool closed) {
     if (!isCurrent(child))
         return;
     const int malformed = splitter.malformedLines();
+    const int overlong = splitter.overlongLines();
     // A receiver may reset the holder in the middle of a chunk; from then on nothing more of
     // this child is passed on.
     const auto pass = [this, child](const QString& line) {
@@ -96,6 +97,8 @@ void SamplerLink::take(QProcess* child, LineSplitter& splitter, bool closed) {
         splitter.finish(pass);
     if (splitter.malformedLines() != malformed)
         consoleLine(QStringLiteral("Sampler output is not UTF-8, line dropped"));
+    if (splitter.overlongLines() != overlong)
+        consoleLine(QStringLiteral("Sampler output line too long, dropped"));
 }
 
 void SamplerLink::relayErrors(QProcess* child, LineSplitter& splitter, bool closed) {

@@ -5,6 +5,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -91,8 +92,10 @@ void PollrateProvider::updateCompletedFigures() {
     if (complete()) {
         const double mean = calculateMean(m_pollRate.durations);
         m_outliers = findOutliers(m_pollRate.durations);
-        m_avgText = PollRate::msText(mean);
-        m_rateText = PollRate::hzText(1000.0 / mean);
+        // Intervals of (nearly) 0 ms have no rate, and huge ones may add up beyond a double: no figure.
+        const double rate = 1000.0 / mean;
+        m_avgText = std::isfinite(mean) ? PollRate::msText(mean) : noFigure;
+        m_rateText = std::isfinite(rate) && rate > 0.0 ? PollRate::hzText(rate) : noFigure;
         m_outliersText = PollRate::outliersText(m_outliers.size(), m_pollRate.durations.size());
         m_distribution.takeRun(m_pollRate.durations, m_outliers);
     } else {

@@ -1,0 +1,206 @@
+// An evening of use, compressed: report-rate runs one after the other through the real test screen,
+// its real holders and the real sampler, with a page change between runs. Does anything pile up?
+//
+// The whole test screen is shown in a window; the app's own input worker reads the virtual pads as
+// the sampler does (bench/soak preloads the shim into this program, and the sampler inherits it).
+// Each cycle: the report-rate page (a fresh page with a fresh holder), Begin, wait until all samples
+// are in, then the pace page and the rumble page, then back. After the first cycle and after the
+// last, and every tenth in between, it measures, with the screen idle and deferred deletions done:
+//   - resident memory (VmRSS) and the allocator's bytes in use (mallinfo2: what is really held);
+//   - open file descriptors, threads, and child processes of this program (zombies included).
+//
+// Usage: bench_soak [runs = 200] [samples = 1000]
+#include "providers/gamepad_provider.h"
+#include "providers/language_provider.h"
+#include "providers/theme_provider.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
+#include "ui/main_app.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+Q_IMPORT_QML_PLUGIN(PadbenchPlugin)
+
+namespace {
+
+struct Usage {
+    double rssMb = 0;
+    double heapMb = 0;
+    int fds = 0;
+    int threads = 0;
+    int children = 0;
+};
+
+long statusField(const char* name) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(name) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Processes whose parent is this one, by the fourth field of /proc/<pid>/stat.
+int childProcesses() {
+    const QString self = QString::number(::getpid());
+    int count = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (pid.isEmpty() || !pid[0].isDigit())
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(1) == self.toLatin1())
+            ++count;
+    }
+    return count;
+}
+
+void wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+Usage measure() {
+    // Let the screen settle and the pages that went away be deleted.
+    wait(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Usage u;
+    u.rssMb = double(statusField("VmRSS")) / 1024.0;
+    u.threads = int(statusField("Threads"));
+    u.heapMb = double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    u.fds = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+    u.children = childProcesses();
+    return u;
+}
+
+void print(const char* label, const Usage& u) {
+    std::printf("%-12s %9.1f %9.1f %6d %8d %9d\n", label, u.rssMb, u.heapMb, u.fds, u.threads, u.children);
+    std::fflush(stdout);
+}
+
+QObject* findByProperty(QObject* from, const char* path) {
+    QObject* object = from;
+    for (const QByteArray& name : QByteArray(path).split('.'))
+        object = object ? object->property(name.constData()).value<QObject*>() : nullptr;
+    return object;
+}
+
+// What a navigation button does.
+void showPage(QQuickView& view, int route) {
+    QMetaObject::invokeMethod(findByProperty(view.rootObject(), "body"), "_onItemTapped", Q_ARG(QVariant, route));
+}
+
+// One report-rate run on a fresh page: Begin as the button does it, then wait for the last sample.
+bool reportRateRun(QQuickView& view, int samples, QString* why) {
+    showPage(view, 0); // Routes.pollrate
+    auto* provider = qobject_cast<PollrateProvider*>(findByProperty(view.rootObject(), "body.pageIndex.page.provider"));
+    if (!provider) {
+        *why = QStringLiteral("the report-rate page has no holder");
+        return false;
+    }
+    if (provider->sampleCount() != samples) {
+        provider->setSampleCount(samples);
+        provider->reset();
+    }
+    QEventLoop loop;
+    const auto done = QObject::connect(provider, &PollrateProvider::completeChanged, &loop, [&] {
+        if (provider->complete())
+            loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    QMetaObject::invokeMethod(provider, "getStd");
+    provider->setBtnReset(true);
+    if (!provider->complete())
+        loop.exec();
+    QObject::disconnect(done);
+    if (!provider->complete()) {
+        *why = QStringLiteral("%1 of %2 samples after 60 s").arg(provider->receivedCount()).arg(samples);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    const int runs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200;
+    const int samples = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
+
+    GamepadProvider gamepad;
+    ThemeProvider theme;
+    LanguageProvider language;
+    MainApp mainApp(&gamepad, &theme, &language, false);
+    registerMainApp(&mainApp);
+
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Padbench/routes/gamepad_test/GamepadTest.qml")));
+    if (view.status() != QQuickView::Ready) {
+        for (const auto& error : view.errors())
+            std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+        return 1;
+    }
+    view.resize(900, 800);
+    view.show();
+    wait(1000);
+
+    std::printf("soak: %d report-rate runs of %d samples, page changes in between\n", runs, samples);
+    std::printf("%-12s %9s %9s %6s %8s %9s\n", "after run", "RSS MB", "heap MB", "fds", "threads", "children");
+    QElapsedTimer clock;
+    clock.start();
+    Usage first;
+    Usage last;
+    int failed = 0;
+    for (int run = 1; run <= runs; ++run) {
+        QString why;
+        if (!reportRateRun(view, samples, &why)) {
+            ++failed;
+            std::fprintf(stderr, "run %d: %s\n", run, qPrintable(why));
+        }
+        showPage(view, 1); // Routes.resolution
+        wait(100);
+        showPage(view, 2); // Routes.rumble
+        wait(100);
+        if (run == 1 || run == runs || run % 10 == 0) {
+            const Usage u = measure();
+            print(QByteArray::number(run).constData(), u);
+            if (run == 1)
+                first = u;
+            last = u;
+        }
+    }
+    const double minutes = double(clock.elapsed()) / 60000.0;
+    std::printf("\n%d runs in %.1f min, %d did not complete\n", runs, minutes, failed);
+    std::printf("growth, last against first: RSS %+.2f MB (target < 2 MB), heap in use %+.2f MB, fds %+d, "
+                "threads %+d, children %+d (target: none)\n",
+                last.rssMb - first.rssMb, last.heapMb - first.heapMb, last.fds - first.fds,
+                last.threads - first.threads, last.children - first.children);
+    const bool within = last.rssMb - first.rssMb < 2.0 && last.fds <= first.fds && last.threads <= first.threads &&
+                        last.children <= first.children && failed == 0;
+    std::printf("%s\n", within ? "within target" : "OUTSIDE TARGET");
+    return within ? 0 : 1;
+}

@@ -20,21 +20,26 @@ ApplicationWindow {
     Material.background: Style.surface
     Material.foreground: Style.colorOnSurface
 
-    // Route names and their pages.
-    readonly property var routes: ({ "./login": loginPage, "./test": testPage })
+    // Route names and the files of their pages. A page is compiled when it is first shown: with a
+    // stored login the login page is never needed, and the test screen waits until the login is done.
+    readonly property var routes: ({
+        "./login": Qt.resolvedUrl("../routes/login/LoginPage.qml"),
+        "./test": Qt.resolvedUrl("../routes/gamepad_test/GamepadTest.qml")
+    })
     readonly property alias stack: stack
 
-    // Replaces whatever is shown by the page of `name`; nothing stays beneath it.
+    // Replaces whatever is shown by the page of `name`; nothing stays beneath it. The first page
+    // appears at once, later ones with the stack's transition.
     function pushReplacementNamed(name) {
-        stack.replace(null, routes[name])
+        const page = stack.replace(null, routes[name], {}, stack.empty ? StackView.Immediate : StackView.ReplaceTransition)
+        if (page && page.replaceRoute)
+            page.replaceRoute.connect(window.pushReplacementNamed)
     }
-
-    Component { id: testPage; GamepadTest {} }
-    Component { id: loginPage; LoginPage { onReplaceRoute: route => window.pushReplacementNamed(route) } }
 
     StackView {
         id: stack
         anchors.fill: parent
-        initialItem: window.routes[App.initialRoute]
     }
+
+    Component.onCompleted: pushReplacementNamed(App.initialRoute)
 }

@@ -29,10 +29,12 @@ Item {
 
     implicitWidth: size
     implicitHeight: size
-    // Drawn at its final size with multisampling, so the small glyph keeps smooth edges.
+    // Drawn into a texture of twice its size and scaled down smoothly, so the small glyph keeps
+    // smooth edges. A multisampled layer would do the same with a multisampled buffer and render
+    // pipelines of its own, which cost far more memory under a software renderer.
     layer.enabled: true
-    layer.samples: 4
     layer.smooth: true
+    layer.textureSize: Qt.size(width * 2, height * 2)
 
     Shape {
         width: 24

@@ -15,9 +15,11 @@ Item {
              + " A " + r + " " + r + " 0 1 0 " + (cx - r) + " " + cy + " Z"
     }
 
+    // Drawn into a texture of twice its size and scaled down smoothly, for smooth edges without a
+    // multisampled buffer.
     layer.enabled: true
-    layer.samples: 4
     layer.smooth: true
+    layer.textureSize: Qt.size(width * 2, height * 2)
 
     Shape {
         width: 275.34

@@ -18,7 +18,10 @@ Q_LOGGING_CATEGORY(lcInput, "padbench.input", QtWarningMsg)
 
 namespace {
 
-constexpr Uint32 kVideoAndJoystick = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK; // 544
+// The joystick subsystem alone: SDL_PollEvent pumps joystick events without a video subsystem, and
+// the worker has no window. The video subsystem would open a second X connection of its own, load
+// the X extension libraries and keep their buffers for the whole life of the app.
+constexpr Uint32 kJoystick = SDL_INIT_JOYSTICK;
 constexpr int kSlots = 4;
 constexpr Uint32 kRumbleMs = 100;
 
@@ -34,11 +37,11 @@ public:
         // SIGINT and SIGTERM belong to the app: SDL would turn them into a quit event that nobody
         // here reads, and the app would no longer end when asked to.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_Init(kVideoAndJoystick) != 0)
+        if (SDL_Init(kJoystick) != 0)
             qCCritical(lcInput) << "SDL_Init failed:" << SDL_GetError();
         // A second reference on the joystick subsystem: every re-enumeration releases one and
         // takes one back, so the subsystem, and the handle opened below, stay valid throughout.
-        if (SDL_InitSubSystem(kVideoAndJoystick) != 0)
+        if (SDL_InitSubSystem(kJoystick) != 0)
             qCCritical(lcInput) << "SDL_InitSubSystem failed:" << SDL_GetError();
         // The game-controller mappings (SDL's own, and those of SDL_GAMECONTROLLERCONFIG) tell
         // which axis is which on each layout.

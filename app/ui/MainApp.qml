@@ -21,17 +21,22 @@ ApplicationWindow {
     Material.background: Style.surface
     Material.foreground: Style.colorOnSurface
 
-    // Route names and their pages.
-    readonly property var routes: ({ "./login": loginPage, "./test": testPage })
+    // Route names and the files of their pages. A page is compiled when it is first shown: with a
+    // stored login the login page is never needed, and the test screen waits until the login is done.
+    readonly property var routes: ({
+        "./login": Qt.resolvedUrl("../routes/login/LoginPage.qml"),
+        "./test": Qt.resolvedUrl("../routes/gamepad_test/GamepadTest.qml")
+    })
     readonly property alias stack: stack
 
-    // Replaces whatever is shown by the page of `name`; nothing stays beneath it.
+    // Replaces whatever is shown by the page of `name`; nothing stays beneath it. The first page
+    // appears at once, later ones with the stack's transition.
     function pushReplacementNamed(name) {
-        stack.replace(null, routes[name])
+        const page = stack.replace(null, routes[name], {}, stack.empty ? StackView.Immediate : StackView.ReplaceTransition)
+        if (page && page.replaceRoute)
+            page.replaceRoute.connect(window.pushReplacementNamed)
     }
 
-    Component { id: testPage; GamepadTest {} }
-    Component { id: loginPage; LoginPage { onReplaceRoute: route => window.pushReplacementNamed(route) } }
     Component {
         id: waitingPage
         Item {
@@ -43,7 +48,6 @@ ApplicationWindow {
     StackView {
         id: stack
         anchors.fill: parent
-        initialItem: App.initialRoute !== "" ? window.routes[App.initialRoute] : waitingPage
     }
     Connections {
         target: App
@@ -51,5 +55,12 @@ ApplicationWindow {
             if (App.initialRoute !== "")
                 window.pushReplacementNamed(App.initialRoute)
         }
+    }
+
+    Component.onCompleted: {
+        if (App.initialRoute !== "")
+            pushReplacementNamed(App.initialRoute)
+        else
+            stack.push(waitingPage, {}, StackView.Immediate)
     }
 }

@@ -49,8 +49,9 @@ Item {
         transformOrigin: Item.TopLeft
         x: (view.width - view.spaceWidth * view.fit) / 2
         y: (view.height - view.spaceHeight * view.fit) / 2
+        // Drawn at twice the view's size and scaled down smoothly: smooth edges without a
+        // multisampled buffer.
         layer.enabled: true
-        layer.samples: 4
         layer.smooth: true
         layer.textureSize: Qt.size(view.width * 2, view.height * 2)
 

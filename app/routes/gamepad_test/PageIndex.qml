@@ -2,20 +2,21 @@ import QtQuick
 import Padbench
 
 // Shows the test page of `route`. Another page replaces the old one, which goes with its state
-// holders; the page already shown stays as it is. Each test page is set here when it exists;
-// until then its place stays empty.
+// holders; the page already shown stays as it is.
+//
+// A page is compiled only when it is first shown: the pace page brings in the charts module, and
+// naming the pages here as types would load it, and every other page, with the test screen. A
+// Component set in pollratePage, rumblePage, resolutionPage or stickCheckPage is shown instead of that page.
 Item {
     id: index
     property int route: Routes.pollrate
 
-    property Component pollratePage: Component { PagePollRate {} }
-    property Component resolutionPage: Component { PageResolutionTest {} }
-    property Component rumblePage: Component { PageRumbleTest {} }
-    property Component stickCheckPage: Component { PageStickCheck {} }
+    property Component pollratePage: null
+    property Component resolutionPage: null
+    property Component rumblePage: null
+    property Component stickCheckPage: null
 
     readonly property Item page: loader.item
-
-    Component { id: emptyPage; Item {} }
 
     function pageFor(route) {
         return route === Routes.rumble ? rumblePage
@@ -24,15 +25,33 @@ Item {
              : pollratePage
     }
 
-    // A new route always gets a fresh page, also where two routes share one placeholder.
-    onRouteChanged: {
-        loader.sourceComponent = null
-        loader.sourceComponent = pageFor(route)
+    function urlFor(route) {
+        return route === Routes.rumble ? Qt.resolvedUrl("rumble/PageRumbleTest.qml")
+             : route === Routes.resolution ? Qt.resolvedUrl("resolution/PageResolutionTest.qml")
+             : route === Routes.stickCheck ? Qt.resolvedUrl("stick_check/PageStickCheck.qml")
+             : Qt.resolvedUrl("pollrate/PagePollRate.qml")
     }
+
+    // A new route always gets a fresh page, also where two routes share one placeholder.
+    function _show() {
+        loader.sourceComponent = null
+        loader.source = ""
+        const given = pageFor(route)
+        if (given)
+            loader.sourceComponent = given
+        else
+            loader.source = urlFor(route)
+    }
+
+    onRouteChanged: _show()
+    onPollratePageChanged: if (route === Routes.pollrate) _show()
+    onResolutionPageChanged: if (route === Routes.resolution) _show()
+    onRumblePageChanged: if (route === Routes.rumble) _show()
+    onStickCheckPageChanged: if (route === Routes.stickCheck) _show()
+    Component.onCompleted: _show()
 
     Loader {
         id: loader
         anchors.fill: parent
-        sourceComponent: index.pageFor(index.route)
     }
 }

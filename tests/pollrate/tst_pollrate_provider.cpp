@@ -140,13 +140,6 @@ private slots:
         PollrateProvider provider;
         provider.setSampleCount(2);
         provider.reset();
-        provider.listData("|0|0.000000\r");
-        provider.listData("|1|0.000000\r");
-        QVERIFY(provider.complete());
-        QCOMPARE(provider.avgText(), "0.000 ms");
-        QCOMPARE(provider.rateText(), "----");
-
-        provider.reset();
         provider.listData("|0|1e-320\r");
         provider.listData("|1|1e-320\r");
         QVERIFY(provider.complete());

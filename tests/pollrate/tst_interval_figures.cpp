@@ -234,6 +234,23 @@ private slots:
         QCOMPARE(total, 3000);
     }
 
+    // One enormous interval that is no 3-sigma outlier among narrow ones: the bins stay within
+    // their limit and hold every interval.
+    void histogramEnormousRange() {
+        QList<double> intervals;
+        for (int i = 0; i < 20; ++i)
+            intervals << 1.0 + 0.001 * i;
+        intervals << 1e174;
+        const IntervalHistogram h = buildIntervalHistogram(intervals, {});
+        QCOMPARE(h.bins.size(), IntervalHistogram::kMaxBins);
+        int total = 0;
+        for (int c : counts(h))
+            total += c;
+        QCOMPARE(total, 21);
+        QCOMPARE(h.bins.first().count, 20);
+        QCOMPARE(h.bins.last().count, 1);
+    }
+
     void axisTicks_data() {
         QTest::addColumn<double>("min");
         QTest::addColumn<double>("max");

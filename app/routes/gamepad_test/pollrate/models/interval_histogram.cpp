@@ -47,8 +47,11 @@ IntervalHistogram buildIntervalHistogram(const QList<double>& intervals, const Q
     double width = binWidthFor(regular);
     int count = 1;
     if (width > 0.0) {
-        // A range that is a whole number of widths, give or take rounding, gets no extra bin.
-        count = std::max(1, int(std::ceil(range / width - 1e-9)));
+        // A range that is a whole number of widths, give or take rounding, gets no extra bin. The
+        // ratio is bounded before it becomes an int: one enormous interval among narrow ones (the
+        // sampler may send any finite number) would not fit.
+        const double bins = std::ceil(range / width - 1e-9);
+        count = bins <= IntervalHistogram::kMaxBins ? std::max(1, int(bins)) : IntervalHistogram::kMaxBins + 1;
         if (count > IntervalHistogram::kMaxBins) {
             count = IntervalHistogram::kMaxBins;
             width = range / count;

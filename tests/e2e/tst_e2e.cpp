@@ -113,6 +113,18 @@ int cardNameWidth(const QImage& window, int slot) {
 bool sameName(const QImage& window, int a, int b) {
     return std::abs(cardNameWidth(window, a) - cardNameWidth(window, b)) <= 2;
 }
+// Whether two pictures of a button show the same label: light text on the dark face, compared as
+// such. A hover or press overlay that fades at its own pace tints the face but not which pixels
+// are text; "开始" and "重置" differ in far more than 2 % of them.
+bool sameLabel(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return false;
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differ += (luminance(a.pixel(x, y)) > 160) != (luminance(b.pixel(x, y)) > 160);
+    return differ * 50 <= a.width() * a.height();
+}
 // Painted at all: an unpainted window is black.
 bool painted(const QImage& window) {
     return luminance(pixel(window, {450, 400})) > 40 || luminance(pixel(window, at::pageMargin)) > 40;
@@ -465,7 +477,7 @@ private slots:
         QVERIFY(waitForNotice());
         // The button reads Begin again.
         QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return w.copy(at::pollrateBeginFace) == idle.copy(at::pollrateBeginFace); }));
+            [&](const QImage& w) { return sameLabel(w.copy(at::pollrateBeginFace), idle.copy(at::pollrateBeginFace)); }));
         QVERIFY(samplers().isEmpty());
 
         step(QStringLiteral("Begin on the pace page"));
@@ -477,7 +489,7 @@ private slots:
         QVERIFY(waitForNotice());
         dismissNotice();
         QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return w.copy(at::paceBeginFace) == paceIdle.copy(at::paceBeginFace); }));
+            [&](const QImage& w) { return sameLabel(w.copy(at::paceBeginFace), paceIdle.copy(at::paceBeginFace)); }));
         QVERIFY(samplers().isEmpty());
     }
 
@@ -503,7 +515,7 @@ private slots:
         QVERIFY(waitForConsole(QStringLiteral("samplerCrashed")));
         QVERIFY(waitForNotice());
         QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return w.copy(at::pollrateBeginFace) == idle.copy(at::pollrateBeginFace); }));
+            [&](const QImage& w) { return sameLabel(w.copy(at::pollrateBeginFace), idle.copy(at::pollrateBeginFace)); }));
         // The rows so far stay.
         QVERIFY(window().copy(at::intervalList) != idle.copy(at::intervalList));
 
@@ -513,7 +525,7 @@ private slots:
             QTest::qWaitFor([&] { return console().count(QStringLiteral("Start subTask[duration]")) == 2; }, 30000));
         QVERIFY(waitForSampler());
         QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return w.copy(at::pollrateBeginFace) != idle.copy(at::pollrateBeginFace); }));
+            [&](const QImage& w) { return !sameLabel(w.copy(at::pollrateBeginFace), idle.copy(at::pollrateBeginFace)); }));
     }
 
     // A pad whose axes come in the kernel's order (left trigger on axis 2, right stick on 3 and

@@ -6,7 +6,8 @@
 // Each cycle: the report-rate page (a fresh page with a fresh holder), Begin, wait until all samples
 // are in, then the pace page and the rumble page, then back. After the first cycle and after the
 // last, and every tenth in between, it measures, with the screen idle and deferred deletions done:
-//   - resident memory (VmRSS) and the allocator's bytes in use (mallinfo2: what is really held);
+//   - resident memory (VmRSS, split into anonymous pages and mapped files) and the allocator's
+//     bytes in use (mallinfo2: what is really held);
 //   - open file descriptors, threads, and child processes of this program (zombies included).
 //
 // Usage: bench_soak [runs = 200] [samples = 1000]
@@ -31,6 +32,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,6 +42,8 @@ namespace {
 
 struct Usage {
     double rssMb = 0;
+    double anonMb = 0; // RssAnon: the process's own pages
+    double fileMb = 0; // RssFile: mapped files (libraries, fonts), shared with other programs
     double heapMb = 0;
     int fds = 0;
     int threads = 0;
@@ -87,6 +91,8 @@ Usage measure() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Usage u;
     u.rssMb = double(statusField("VmRSS")) / 1024.0;
+    u.anonMb = double(statusField("RssAnon")) / 1024.0;
+    u.fileMb = double(statusField("RssFile")) / 1024.0;
     u.threads = int(statusField("Threads"));
     u.heapMb = double(mallinfo2().uordblks) / (1024.0 * 1024.0);
     u.fds = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
@@ -95,7 +101,8 @@ Usage measure() {
 }
 
 void print(const char* label, const Usage& u) {
-    std::printf("%-12s %9.1f %9.1f %6d %8d %9d\n", label, u.rssMb, u.heapMb, u.fds, u.threads, u.children);
+    std::printf("%-12s %9.1f %9.1f %9.1f %9.1f %6d %8d %9d\n", label, u.rssMb, u.anonMb, u.fileMb, u.heapMb, u.fds,
+                u.threads, u.children);
     std::fflush(stdout);
 }
 
@@ -169,10 +176,12 @@ int main(int argc, char** argv) {
     wait(1000);
 
     std::printf("soak: %d report-rate runs of %d samples, page changes in between\n", runs, samples);
-    std::printf("%-12s %9s %9s %6s %8s %9s\n", "after run", "RSS MB", "heap MB", "fds", "threads", "children");
+    std::printf("%-12s %9s %9s %9s %9s %6s %8s %9s\n", "after run", "RSS MB", "anon MB", "file MB", "heap MB", "fds",
+                "threads", "children");
     QElapsedTimer clock;
     clock.start();
     Usage first;
+    Usage tenth; // after the caches of the first runs filled
     Usage last;
     int failed = 0;
     for (int run = 1; run <= runs; ++run) {
@@ -190,15 +199,23 @@ int main(int argc, char** argv) {
             print(QByteArray::number(run).constData(), u);
             if (run == 1)
                 first = u;
+            if (run == std::min(10, runs))
+                tenth = u;
             last = u;
         }
     }
     const double minutes = double(clock.elapsed()) / 60000.0;
     std::printf("\n%d runs in %.1f min, %d did not complete\n", runs, minutes, failed);
-    std::printf("growth, last against first: RSS %+.2f MB (target < 2 MB), heap in use %+.2f MB, fds %+d, "
-                "threads %+d, children %+d (target: none)\n",
-                last.rssMb - first.rssMb, last.heapMb - first.heapMb, last.fds - first.fds,
-                last.threads - first.threads, last.children - first.children);
+    const auto growth = [&](const char* against, const Usage& from) {
+        std::printf("growth, last against %s: RSS %+.2f MB (anon %+.2f, file %+.2f), heap in use %+.2f MB, fds %+d, "
+                    "threads %+d, children %+d\n",
+                    against, last.rssMb - from.rssMb, last.anonMb - from.anonMb, last.fileMb - from.fileMb,
+                    last.heapMb - from.heapMb, last.fds - from.fds, last.threads - from.threads,
+                    last.children - from.children);
+    };
+    growth("run 1", first);
+    growth("run 10", tenth);
+    std::printf("targets: RSS growth against run 1 below 2 MB; no growth of fds, threads or children\n");
     const bool within = last.rssMb - first.rssMb < 2.0 && last.fds <= first.fds && last.threads <= first.threads &&
                         last.children <= first.children && failed == 0;
     std::printf("%s\n", within ? "within target" : "OUTSIDE TARGET");

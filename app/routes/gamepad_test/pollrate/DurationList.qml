@@ -41,10 +41,31 @@ Column {
         function onDataSaved(path) { Notice.snackBar(list, App.s.saveDataToLocalDown + path) }
     }
 
+    // Scrolling moves rows in and out of the view, which lays out their texts: do it once per frame,
+    // just before the frame is made, however the sampler's lines are spread over event-loop passes
+    // (at 1000 lines/s nearly every line comes in a pass of its own). The latest row is below the
+    // view until then, so a new line asks for the frame itself. A reset goes back to the top at once.
+    property bool followPending: false
     Connections {
         target: list.provider
-        // Once per event-loop pass at most, whatever the rate of samples.
-        function onReceivedCountChanged() { Qt.callLater(list.follow) }
+        function onReceivedCountChanged() {
+            if (list.provider.receivedCount === 0 || !list.Window.window) {
+                list.followPending = false
+                list.follow()
+            } else if (!list.followPending) {
+                list.followPending = true
+                list.Window.window.update()
+            }
+        }
+    }
+    Connections {
+        target: list.Window.window
+        function onAfterAnimating() {
+            if (list.followPending) {
+                list.followPending = false
+                list.follow()
+            }
+        }
     }
     // A change of language redraws the page: a complete run shows its notice again.
     Connections {

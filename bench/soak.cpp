@@ -6,8 +6,9 @@
 // Each cycle: the report-rate page (a fresh page with a fresh holder), Begin, wait until all samples
 // are in, then the pace page and the rumble page, then back. After the first cycle and after the
 // last, and every tenth in between, it measures, with the screen idle and deferred deletions done:
-//   - resident memory (VmRSS, split into anonymous pages and mapped files) and the allocator's
-//     bytes in use (mallinfo2: what is really held);
+//   - resident memory (VmRSS) as found ("raw"), then, after a collection of the QML engine's garbage
+//     and malloc_trim, again, split into anonymous pages and mapped files; and the allocator's
+//     bytes in use (mallinfo2: what is really held). The targets are checked on the second;
 //   - open file descriptors, threads, and child processes of this program (zombies included).
 //
 // Usage: bench_soak [runs = 200] [samples = 1000]
@@ -41,6 +42,7 @@ Q_IMPORT_QML_PLUGIN(PadbenchPlugin)
 namespace {
 
 struct Usage {
+    double rawRssMb = 0; // as found, before the collection and the trim below
     double rssMb = 0;
     double anonMb = 0; // RssAnon: the process's own pages
     double fileMb = 0; // RssFile: mapped files (libraries, fonts), shared with other programs
@@ -85,11 +87,17 @@ void wait(int ms) {
     loop.exec();
 }
 
-Usage measure() {
+Usage measure(QQmlEngine& engine) {
     // Let the screen settle and the pages that went away be deleted.
     wait(300);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Usage u;
+    u.rawRssMb = double(statusField("VmRSS")) / 1024.0;
+    // What is garbage now would be collected or reused later anyway: collect the QML engine's
+    // garbage and hand the allocator's free pages back, so that what remains is what is held.
+    engine.collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ::malloc_trim(0);
     u.rssMb = double(statusField("VmRSS")) / 1024.0;
     u.anonMb = double(statusField("RssAnon")) / 1024.0;
     u.fileMb = double(statusField("RssFile")) / 1024.0;
@@ -101,8 +109,8 @@ Usage measure() {
 }
 
 void print(const char* label, const Usage& u) {
-    std::printf("%-12s %9.1f %9.1f %9.1f %9.1f %6d %8d %9d\n", label, u.rssMb, u.anonMb, u.fileMb, u.heapMb, u.fds,
-                u.threads, u.children);
+    std::printf("%-12s %9.1f %9.1f %9.1f %9.1f %9.1f %6d %8d %9d\n", label, u.rawRssMb, u.rssMb, u.anonMb, u.fileMb,
+                u.heapMb, u.fds, u.threads, u.children);
     std::fflush(stdout);
 }
 
@@ -176,8 +184,8 @@ int main(int argc, char** argv) {
     wait(1000);
 
     std::printf("soak: %d report-rate runs of %d samples, page changes in between\n", runs, samples);
-    std::printf("%-12s %9s %9s %9s %9s %6s %8s %9s\n", "after run", "RSS MB", "anon MB", "file MB", "heap MB", "fds",
-                "threads", "children");
+    std::printf("%-12s %9s %9s %9s %9s %9s %6s %8s %9s\n", "after run", "raw RSS", "RSS MB", "anon MB", "file MB",
+                "heap MB", "fds", "threads", "children");
     QElapsedTimer clock;
     clock.start();
     Usage first;
@@ -195,7 +203,7 @@ int main(int argc, char** argv) {
         showPage(view, 2); // Routes.rumble
         wait(100);
         if (run == 1 || run == runs || run % 10 == 0) {
-            const Usage u = measure();
+            const Usage u = measure(*view.engine());
             print(QByteArray::number(run).constData(), u);
             if (run == 1)
                 first = u;
@@ -207,10 +215,10 @@ int main(int argc, char** argv) {
     const double minutes = double(clock.elapsed()) / 60000.0;
     std::printf("\n%d runs in %.1f min, %d did not complete\n", runs, minutes, failed);
     const auto growth = [&](const char* against, const Usage& from) {
-        std::printf("growth, last against %s: RSS %+.2f MB (anon %+.2f, file %+.2f), heap in use %+.2f MB, fds %+d, "
-                    "threads %+d, children %+d\n",
+        std::printf("growth, last against %s: RSS %+.2f MB (anon %+.2f, file %+.2f; raw %+.2f), heap in use %+.2f MB, "
+                    "fds %+d, threads %+d, children %+d\n",
                     against, last.rssMb - from.rssMb, last.anonMb - from.anonMb, last.fileMb - from.fileMb,
-                    last.heapMb - from.heapMb, last.fds - from.fds, last.threads - from.threads,
+                    last.rawRssMb - from.rawRssMb, last.heapMb - from.heapMb, last.fds - from.fds, last.threads - from.threads,
                     last.children - from.children);
     };
     growth("run 1", first);

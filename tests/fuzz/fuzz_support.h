@@ -18,6 +18,12 @@ inline void setUp() {
         ::dup2(null, STDOUT_FILENO);
         ::close(null);
     }
+    // The diagnostics are flushed line by line; a stream that drops them without a system call
+    // keeps each execution cheap (glibc's stdout is an assignable stream).
+    static const cookie_io_functions_t discard{
+        nullptr, [](void*, const char*, std::size_t size) -> ssize_t { return ssize_t(size); }, nullptr, nullptr};
+    if (FILE* sink = ::fopencookie(nullptr, "w", discard))
+        stdout = sink;
     static int argc = 1;
     static char name[] = "padbench-fuzz";
     static char* argv[] = {name, nullptr};

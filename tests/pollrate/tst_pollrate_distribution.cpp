@@ -1,15 +1,17 @@
 // The distribution that the report-rate holder works out when a run completes, its texts, and
 // the export of the run to "Korvan_pollrate_data.csv" on the desktop.
 #include "console_capture.h"
+#include "temporary_home.h"
 
 #include "common/function/statistics.h"
+#include "common/platform/desktop_folder.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_export.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
-#include "common/platform/desktop_folder.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -33,21 +35,19 @@ void feed(PollrateProvider& provider, const QStringList& lines) {
 class TestPollrateDistribution : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
+    std::unique_ptr<TemporaryHome> m_home;
 
-    [[nodiscard]] QString desktop() const { return m_home.filePath("Desktop"); }
+    [[nodiscard]] QString desktop() const { return m_home->desktop(); }
     [[nodiscard]] QString target() const { return desktop() + "/Korvan_pollrate_data.csv"; }
 
 private slots:
     // A home of our own whose desktop is the default one.
     void initTestCase() {
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
+        m_home = std::make_unique<TemporaryHome>();
+        QVERIFY(m_home->isValid());
     }
     void init() {
-        QDir(desktop()).removeRecursively();
-        QVERIFY(QDir().mkpath(desktop()));
+        QVERIFY(m_home->emptyDesktop());
         QCOMPARE(desktopFolder(), desktop());
     }
 

@@ -1,13 +1,15 @@
 // The export of a pace run to "Korvan_pace_data.txt" on the desktop.
 #include "console_capture.h"
+#include "temporary_home.h"
 
 #include "common/platform/desktop_folder.h"
 #include "routes/gamepad_test/resolution/providers/pace_export.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -25,21 +27,19 @@ QByteArray readAll(const QString& path) {
 class TestPaceExport : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
+    std::unique_ptr<TemporaryHome> m_home;
 
-    [[nodiscard]] QString desktop() const { return m_home.filePath("Desktop"); }
+    [[nodiscard]] QString desktop() const { return m_home->desktop(); }
     [[nodiscard]] QString target() const { return desktop() + "/Korvan_pace_data.txt"; }
 
 private slots:
     // A home of our own whose desktop is the default one.
     void initTestCase() {
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
+        m_home = std::make_unique<TemporaryHome>();
+        QVERIFY(m_home->isValid());
     }
     void init() {
-        QDir(desktop()).removeRecursively();
-        QVERIFY(QDir().mkpath(desktop()));
+        QVERIFY(m_home->emptyDesktop());
         QCOMPARE(desktopFolder(), desktop());
     }
 

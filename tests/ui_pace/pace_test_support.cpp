@@ -1,6 +1,5 @@
 #include "pace_test_support.h"
 
-#include <QDir>
 #include <QFile>
 
 void PaceTestSupport::padForChildren(int rateHz, int step) {
@@ -24,15 +23,8 @@ void PaceTestSupport::stillPadsForChildren(const QString& pads) {
 }
 
 QString PaceTestSupport::freshDesktop() {
-    // On Linux the desktop is XDG_DESKTOP_DIR of the user-dirs file under XDG_CONFIG_HOME, else
-    // $HOME/Desktop: an empty config folder leaves the latter.
-    m_home = std::make_unique<QTemporaryDir>();
-    const QString home = m_home->path();
-    QDir(home).mkpath(QStringLiteral("config"));
-    QDir(home).mkpath(QStringLiteral("Desktop"));
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
-    return home + QStringLiteral("/Desktop");
+    m_home = std::make_unique<TemporaryHome>();
+    return m_home->isValid() ? m_home->desktop() : QString();
 }
 
 QString PaceTestSupport::readText(const QString& path) const {

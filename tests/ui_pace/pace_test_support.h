@@ -1,8 +1,9 @@
 #pragma once
 
+#include "temporary_home.h"
+
 #include <QObject>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -26,5 +27,5 @@ public:
     Q_INVOKABLE QString readText(const QString& path) const;
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
 };

@@ -36,6 +36,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(PadbenchPlugin)
 
@@ -186,10 +188,13 @@ int main(int argc, char** argv) {
     std::printf("soak: %d report-rate runs of %d samples, page changes in between\n", runs, samples);
     std::printf("%-12s %9s %9s %9s %9s %9s %6s %8s %9s\n", "after run", "raw RSS", "RSS MB", "anon MB", "file MB",
                 "heap MB", "fds", "threads", "children");
+    // SOAK_EVERY_RUN=1 measures after every run, not only every tenth.
+    const bool everyRun = qEnvironmentVariableIntValue("SOAK_EVERY_RUN") != 0;
     QElapsedTimer clock;
     clock.start();
     Usage first;
     Usage tenth; // after the caches of the first runs filled
+    std::vector<std::pair<int, Usage>> fromTenth; // the measurements from run 10 on, for the trend
     Usage last;
     int failed = 0;
     for (int run = 1; run <= runs; ++run) {
@@ -202,14 +207,21 @@ int main(int argc, char** argv) {
         wait(100);
         showPage(view, 2); // Routes.rumble
         wait(100);
-        if (run == 1 || run == runs || run % 10 == 0) {
+        if (run == 1 || run == runs || run % 10 == 0 || everyRun) {
             const Usage u = measure(*view.engine());
             print(QByteArray::number(run).constData(), u);
+            if (const QString dir = qEnvironmentVariable("SOAK_SMAPS_DIR"); !dir.isEmpty()) {
+                QFile in(QStringLiteral("/proc/self/smaps")), out(QStringLiteral("%1/smaps-%2").arg(dir).arg(run));
+                if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+                    out.write(in.readAll());
+            }
             if (run == 1)
                 first = u;
             if (run == std::min(10, runs))
                 tenth = u;
             last = u;
+            if (run >= std::min(10, runs))
+                fromTenth.emplace_back(run, u);
         }
     }
     const double minutes = double(clock.elapsed()) / 60000.0;
@@ -223,9 +235,32 @@ int main(int argc, char** argv) {
     };
     growth("run 1", first);
     growth("run 10", tenth);
+    // A leak grows with every run; a cache that fills once does not. The least-squares slope over the
+    // measurements from run 10 on tells the two apart where two single measurements cannot: resident
+    // memory moves by a megabyte or two from one idle moment to the next.
+    if (fromTenth.size() >= 3) {
+        const auto slope = [&](double Usage::*field) {
+            double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+            for (const auto& [run, u] : fromTenth) {
+                n += 1;
+                sx += run;
+                sy += u.*field;
+                sxx += double(run) * run;
+                sxy += run * (u.*field);
+            }
+            return (n * sxy - sx * sy) / (n * sxx - sx * sx) * 100.0;
+        };
+        std::printf("trend from run 10 on (%zu measurements): RSS %+.2f MB per 100 runs, heap in use %+.2f MB per 100 runs\n",
+                    fromTenth.size(), slope(&Usage::rssMb), slope(&Usage::heapMb));
+    }
     std::printf("targets: RSS growth against run 1 below 2 MB; no growth of fds, threads or children\n");
     const bool within = last.rssMb - first.rssMb < 2.0 && last.fds <= first.fds && last.threads <= first.threads &&
                         last.children <= first.children && failed == 0;
     std::printf("%s\n", within ? "within target" : "OUTSIDE TARGET");
+    std::fflush(stdout);
+    // SOAK_NO_TEARDOWN=1 ends here without freeing anything, so that a heap profiler (heaptrack) reports all
+    // that is held after the last run as leaked, by call site: compare a short soak with a long one.
+    if (qEnvironmentVariableIntValue("SOAK_NO_TEARDOWN") != 0)
+        ::_exit(within ? 0 : 1);
     return within ? 0 : 1;
 }

@@ -19,6 +19,10 @@ int32_t parseInt32(const char* text) {
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
     CommandLine cl;
+    if (argc >= 3 && std::strcmp(argv[argc - 2], "--pad") == 0) {
+        cl.pad = argv[argc - 1];
+        argc -= 2;
+    }
     if (argc < 3)
         return cl;
     cl.modeWord = argv[1];

@@ -1,5 +1,6 @@
 // stickprobe: the console sampler that padbench starts for its report-rate and pace runs.
-// Usage: stickprobe duration <count> | stickprobe resolution <count> <axis>
+// Usage: stickprobe duration <count> [--pad <identity>]
+//        stickprobe resolution <count> <axis> [--pad <identity>]
 #define SDL_MAIN_HANDLED
 #include "command_line.h"
 #include "duration_test.h"
@@ -23,10 +24,10 @@ int main(int argc, char** argv) {
     switch (cl.mode) {
     case Mode::Duration:
         writeLine("duration test");
-        return RunDurationTest(cl.count);
+        return RunDurationTest(cl.count, cl.pad);
     case Mode::Resolution:
         writeLine("resolution test");
-        return RunResolutionTest(cl.count, cl.axis);
+        return RunResolutionTest(cl.count, cl.axis, cl.pad);
     case Mode::Other:
         break;
     }

@@ -13,9 +13,10 @@ class ResolutionRun {
 public:
     ResolutionRun(int32_t count, int32_t axis, uint64_t firstTick) : count_(count), axis_(axis), speed_(firstTick) {}
 
+    [[nodiscard]] bool selects(int axis) const { return axis == axis_; }
+
+    // Called for the measured pad's movements of the chosen axis only.
     bool handle(const SDL_ControllerAxisEvent& event) {
-        if (event.axis != axis_)
-            return false;
         const bool paced = pacing_.pass(event.timestamp);
 
         // Positions as they stand when the event is processed, not as the event carried them.
@@ -46,11 +47,11 @@ private:
 
 } // namespace
 
-int RunResolutionTest(int32_t count, int32_t axis) {
+int RunResolutionTest(int32_t count, int32_t axis, const char* pad) {
     RunFrame frame;
     if (!frame.start())
         return 1;
-    if (const int code = frame.openGameControllers(); code != 0)
+    if (const int code = frame.openGameControllers(pad); code != 0)
         return code;
     ResolutionRun run(count, axis, SDL_GetTicks64());
     return frame.eventLoop(run);

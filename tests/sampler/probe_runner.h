@@ -19,6 +19,15 @@ struct ProbeResult {
     int exitCode = -1;
     bool finished = false;
 
+    // The lines that begin with `tag` (e.g. "pad|"), without their line ends.
+    [[nodiscard]] QByteArrayList tagged(const QByteArray& tag) const {
+        QByteArrayList lines;
+        for (const QByteArray& line : out.split('\n'))
+            if (line.startsWith(tag))
+                lines << line;
+        return lines;
+    }
+
     // The data lines ("|…"), without their line ends.
     [[nodiscard]] QByteArrayList dataLines() const {
         QByteArrayList lines;
@@ -87,6 +96,20 @@ private:
     QProcess process_;
     QByteArray out_;
 };
+
+// The pad identities (as the app computes them) of the shim's pads `pads` (PADSHIM_PADS), in order.
+inline QStringList padIdentities(const QString& pads) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", PADSHIM_PATH);
+    env.insert("SDL_VIDEODRIVER", "dummy");
+    env.insert("PADSHIM_PADS", pads);
+    p.setProcessEnvironment(env);
+    p.start(PADSHIM_GUID_PATH, {"--identity"});
+    if (!p.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
 
 // A script that moves `pad`'s `axis` through `values`, `gapMs` apart, after `leadMs`.
 inline QString axisScript(const QList<int>& values, int pad = 0, int axis = 0, int gapMs = 12, int leadMs = 20) {

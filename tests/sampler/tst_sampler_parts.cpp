@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "line_format.h"
 #include "pacing_filter.h"
+#include "pass_histogram.h"
 #include "speed_estimate.h"
 
 #include <QtTest>
@@ -69,6 +70,81 @@ private slots:
         QCOMPARE(int(cl.mode), mode);
         QCOMPARE(cl.count, count);
         QCOMPARE(cl.axis, axis);
+    }
+
+    // "--pad <identity>" is an optional last pair; without it no pad is named.
+    void padArgument_data() {
+        QTest::addColumn<QByteArrayList>("args");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QByteArray>("pad");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("axis");
+        using L = QByteArrayList;
+        QTest::newRow("duration") << L{"duration", "1000", "--pad", "03ab/#1"} << true << QByteArray("03ab/#1") << 1000 << 0;
+        QTest::newRow("resolution") << L{"resolution", "500", "1", "--pad", "x/dev/input/event3"} << true
+                                    << QByteArray("x/dev/input/event3") << 500 << 1;
+        QTest::newRow("resolution without axis") << L{"resolution", "500", "--pad", "x"} << false << QByteArray("x") << 0 << 0;
+        QTest::newRow("pair not last") << L{"duration", "9", "--pad", "x", "y"} << true << QByteArray() << 9 << 0;
+        QTest::newRow("no pair") << L{"duration", "9"} << true << QByteArray() << 9 << 0;
+    }
+    void padArgument() {
+        QFETCH(QByteArrayList, args);
+        QFETCH(bool, valid);
+        QFETCH(QByteArray, pad);
+        QFETCH(int, count);
+        QFETCH(int, axis);
+        std::vector<const char*> argv{"stickprobe"};
+        for (const QByteArray& a : args)
+            argv.push_back(a.constData());
+        const CommandLine cl = parseCommandLine(int(argv.size()), argv.data());
+        QCOMPARE(cl.valid, valid);
+        QCOMPARE(QByteArray(cl.pad), pad);
+        if (!valid)
+            return;
+        QCOMPARE(cl.count, count);
+        QCOMPARE(cl.axis, axis);
+    }
+
+    // The loop's pass times: exact below 128 ticks, within 1/128 above; the largest kept exactly.
+    void passHistogram_data() {
+        QTest::addColumn<QList<quint64>>("passes");
+        QTest::addColumn<double>("median");
+        QTest::addColumn<double>("p99");
+        QTest::addColumn<quint64>("max");
+        QList<quint64> mostlyFast(980, 40);
+        mostlyFast << QList<quint64>(19, 90) << 5000000;
+        QTest::newRow("nothing") << QList<quint64>{} << 0.0 << 0.0 << quint64(0);
+        QTest::newRow("one pass") << QList<quint64>{7} << 7.0 << 7.0 << quint64(7);
+        QTest::newRow("exact small values") << QList<quint64>{3, 1, 2, 4, 100} << 3.0 << 100.0 << quint64(100);
+        QTest::newRow("a slow tail") << mostlyFast << 40.0 << 90.0 << quint64(5000000);
+        QTest::newRow("large values") << QList<quint64>{1000, 1000, 1000, 250000} << 1000.0 << 250000.0 << quint64(250000);
+    }
+    void passHistogram() {
+        QFETCH(QList<quint64>, passes);
+        QFETCH(double, median);
+        QFETCH(double, p99);
+        QFETCH(quint64, max);
+        PassHistogram h;
+        for (quint64 p : passes)
+            h.record(p);
+        QCOMPARE(h.count(), quint64(passes.size()));
+        QCOMPARE(h.max(), max);
+        QVERIFY2(qAbs(h.quantile(0.5) - median) <= median / 128.0, qPrintable(QString::number(h.quantile(0.5))));
+        QVERIFY2(qAbs(h.quantile(0.99) - p99) <= p99 / 128.0, qPrintable(QString::number(h.quantile(0.99))));
+    }
+
+    // Every value falls into a bucket whose middle is within 1/128 of it, buckets in value order.
+    void passHistogramBuckets() {
+        std::size_t previous = 0;
+        for (uint64_t v = 1; v < (uint64_t{1} << 62); v = v * 3 / 2 + 1) {
+            const std::size_t b = PassHistogram::bucketOf(v);
+            QVERIFY(b < PassHistogram::kBuckets);
+            QVERIFY(b >= previous);
+            previous = b;
+            const double middle = PassHistogram::middleOf(b);
+            QVERIFY2(qAbs(middle - double(v)) <= double(v) / 128.0, qPrintable(QString::number(v)));
+        }
+        QCOMPARE(PassHistogram::bucketOf(~uint64_t{0}), PassHistogram::kBuckets - 1);
     }
 
     // A counter delta of 8 ms is written as 7.800000 whatever the counter's frequency.

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -25,6 +26,36 @@ QList<int> field(const QByteArrayList& lines, int index) {
     for (const QByteArray& line : lines)
         values << line.split('|').value(index).toInt();
     return values;
+}
+
+// The intervals of the data lines of a duration run, in order.
+QList<double> intervals(const QByteArrayList& lines) {
+    QList<double> values;
+    for (const QByteArray& line : lines)
+        values << line.split('|').value(2).toDouble();
+    return values;
+}
+
+double median(QList<double> values) {
+    if (values.isEmpty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// "floor|<median µs>|<p99 µs>|<max µs>|<counter Hz>": present once, well formed and ordered.
+void checkFloor(const QByteArray& out) {
+    static const QRegularExpression grammar(R"(^floor\|(\d+\.\d{3})\|(\d+\.\d{3})\|(\d+\.\d{3})\|(\d+)$)");
+    QByteArrayList floors;
+    for (const QByteArray& line : out.split('\n'))
+        if (line.startsWith("floor|"))
+            floors << line;
+    QCOMPARE(floors.size(), 1);
+    const auto m = grammar.match(QString::fromLatin1(floors.first()));
+    QVERIFY2(m.hasMatch(), floors.first());
+    const double med = m.captured(1).toDouble(), p99 = m.captured(2).toDouble(), max = m.captured(3).toDouble();
+    QVERIFY2(med > 0.0 && med <= p99 && p99 <= max * 1.01, floors.first());
+    QVERIFY(m.captured(4).toULongLong() > 0);
 }
 
 } // namespace
@@ -96,8 +127,12 @@ private slots:
         QVERIFY(r.finished);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(withoutPriorityLine(r.err), QByteArray());
-        QVERIFY2(r.out.startsWith("start|0\nduration test\n|0|"), r.out.left(60));
+        const QString pad = padIdentities("Virtual Pad").value(0);
+        QVERIFY2(r.out.startsWith("start|0\nduration test\npad|" + pad.toLatin1() + "\n|0|"), r.out.left(120));
         QVERIFY2(r.out.endsWith("\nexit|0"), r.out.right(30));
+        QVERIFY2(r.out.contains("\nfloor|"), r.out.right(80));
+        QVERIFY(r.out.lastIndexOf("\nfloor|") > r.out.lastIndexOf("\n|"));
+        checkFloor(r.out);
 
         const QByteArrayList lines = r.dataLines();
         QCOMPARE(lines.size(), count);
@@ -110,13 +145,14 @@ private slots:
         }
     }
 
-    // Two pads feed one run; every line carries the positions of the pad that sent the event,
-    // read when the event is processed.
-    void fullResolutionRunWithTwoPads() {
+    // Without --pad the first pad whose chosen axis moves is measured, here the second one; the
+    // other pad's movements (here interleaved with it) are ignored. Every line carries that pad's
+    // positions, read when the event is processed; other axes of either pad lock onto nothing.
+    void lockOntoFirstMovingPad() {
         QStringList steps{"w20", "0.1=-111", "1.1=-300", "1.2=55", "1.3=-7", "w20"};
         QList<int> sent;
-        for (int i = 0; i < 12; ++i) {
-            const int pad = i % 2;
+        for (int i = 0; i < 24; ++i) {
+            const int pad = 1 - i % 2;
             sent << 1000 + 250 * i;
             steps << QString("%1.0=%2").arg(pad).arg(sent.last()) << "w12";
         }
@@ -124,18 +160,186 @@ private slots:
         const ProbeResult r = probe.run({"resolution", "12", "0"});
         QVERIFY(r.finished);
         QCOMPARE(r.exitCode, 0);
-        QVERIFY2(r.out.startsWith("start|0\nresolution test\n"), r.out.left(60));
+        const QStringList ids = padIdentities("Pad A,Pad B");
+        QCOMPARE(ids.size(), 2);
+        QVERIFY2(r.out.startsWith("start|0\nresolution test\npad|" + ids[1].toLatin1() + '\n'), r.out.left(120));
         QVERIFY(r.out.endsWith("\nexit|0"));
+        QCOMPARE(r.tagged("pad|").size(), 1);
+        checkFloor(r.out);
 
         const QByteArrayList lines = r.dataLines();
         QCOMPARE(lines.size(), 12);
         static const QRegularExpression grammar(R"(^\|(\d+)\|(-?\d+)\|(-?\d+)\|(-?\d+)\|(-?\d+)\|(\d+\.\d{6})$)");
         for (int i = 0; i < 12; ++i) {
             QVERIFY2(grammar.match(QString::fromLatin1(lines[i])).hasMatch(), lines[i]);
-            const QByteArray positions = i % 2 ? QByteArray("|-300|55|-7|") : QByteArray("|-111|0|0|");
-            const QByteArray expected = '|' + QByteArray::number(i) + '|' + QByteArray::number(sent[i]) + positions;
+            const QByteArray expected = '|' + QByteArray::number(i) + '|' + QByteArray::number(sent[2 * i]) + "|-300|55|-7|";
             QVERIFY2(lines[i].startsWith(expected), lines[i] + " expected " + expected);
         }
+    }
+
+    // Two or three pads report at one rate, evenly interleaved: the run measures one of them, so
+    // its intervals are one pad's period, not a fraction of it, and there are fewer lines than
+    // that pad's reports. (A lower bound on the median only: stalls make intervals longer.)
+    void interleavedPadsMeasureOne_data() {
+        QTest::addColumn<QString>("pads");
+        QTest::addColumn<QString>("rates");
+        QTest::newRow("two pads") << "A,B" << "500,500";
+        QTest::newRow("three pads") << "A,B,C" << "500,500,500";
+    }
+    void interleavedPadsMeasureOne() {
+        QFETCH(QString, pads);
+        QFETCH(QString, rates);
+        const int ticks = 300;
+        ProbeRunner probe({{"PADSHIM_PADS", pads},
+                           {"PADSHIM_RATE", rates},
+                           {"PADSHIM_TICKS", QString::number(ticks)},
+                           {"PADSHIM_LOG", shimLog()}});
+        probe.start({"duration", "100000"});
+        QVERIFY(waitForShimLog("script_done"));
+        QTest::qWait(300);
+        probe.interrupt();
+        const ProbeResult r = probe.finish();
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.tagged("pad|").size(), 1);
+        QVERIFY(padIdentities(pads).contains(QString::fromLatin1(r.tagged("pad|").first().mid(4))));
+        checkFloor(r.out);
+        const QList<double> values = intervals(r.dataLines());
+        QVERIFY2(!values.isEmpty() && values.size() < ticks, QByteArray::number(values.size()));
+        const double onePad = 2.0 * 0.975;
+        QVERIFY2(median(values) > 0.75 * onePad, QByteArray::number(median(values)));
+    }
+
+    // --pad names the pad to measure: here the second, slower one, beside a fast one that moves
+    // first. "pad|" comes before any data line, the rate is the named pad's.
+    void namedPad_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("duration") << QStringList{"duration", "60"};
+        QTest::newRow("resolution") << QStringList{"resolution", "60", "0"};
+    }
+    void namedPad() {
+        QFETCH(QStringList, args);
+        const QStringList ids = padIdentities("Fast,Slow");
+        QCOMPARE(ids.size(), 2);
+        ProbeRunner probe({{"PADSHIM_PADS", "Fast,Slow"}, {"PADSHIM_RATE", "1000,250"}});
+        const ProbeResult r = probe.run(args + QStringList{"--pad", ids[1]});
+        QCOMPARE(r.exitCode, 0);
+        const QByteArray head = "start|0\n" + args[0].toLatin1() + " test\npad|" + ids[1].toLatin1() + "\n|0|";
+        QVERIFY2(r.out.startsWith(head), r.out.left(160));
+        QVERIFY(r.out.endsWith("\nexit|0"));
+        QCOMPARE(r.tagged("pad|").size(), 1);
+        QCOMPARE(r.dataLines().size(), 60);
+        checkFloor(r.out);
+        if (args[0] == "duration") {
+            const double slowPad = 4.0 * 0.975;
+            const double m = median(intervals(r.dataLines()));
+            QVERIFY2(m > 0.75 * slowPad, QByteArray::number(m));
+        }
+    }
+
+    // A named pad that is not connected, or is no game controller: its line, exit code 4, no
+    // data, no floor. A name that could break a line is echoed only in its cleaned form.
+    void namedPadMissing_data() {
+        QTest::addColumn<QString>("pads");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("pad");
+        QTest::addColumn<QByteArray>("echoed");
+        QTest::newRow("unknown, duration") << "A,B" << QStringList{"duration", "10"} << "0300abcd/#0" << QByteArray("0300abcd/#0");
+        QTest::newRow("unknown, resolution")
+            << "A" << QStringList{"resolution", "10", "1"} << "0300abcd/#0" << QByteArray("0300abcd/#0");
+        QTest::newRow("no device at all") << "" << QStringList{"duration", "10"} << "x/#0" << QByteArray("x/#0");
+        QTest::newRow("line breaker") << "A" << QStringList{"duration", "10"} << "a\n|0|1.0|b" << QByteArray("a__0_1.0_b");
+        QTest::newRow("plain joystick") << "Stick:joy,A" << QStringList{"duration", "10"} << "#stick" << QByteArray();
+    }
+    void namedPadMissing() {
+        QFETCH(QString, pads);
+        QFETCH(QStringList, args);
+        QFETCH(QString, pad);
+        QFETCH(QByteArray, echoed);
+        if (pad == "#stick") {
+            pad = padIdentities(pads).value(0);
+            QVERIFY(!pad.isEmpty());
+            echoed = pad.toLatin1();
+        }
+        ProbeRunner probe({{"PADSHIM_PADS", pads}, {"PADSHIM_RATE", "500,500"}});
+        const ProbeResult r = probe.run(args + QStringList{"--pad", pad}, 20000);
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 4);
+        QCOMPARE(r.out, "start|0\n" + args[0].toLatin1() + " test\nnopad|" + echoed + '\n');
+    }
+
+    // The measured pad unplugged mid-run: "gone|" and exit code 5 at once, although another pad is
+    // still there; in duration mode the first of the 30 moves only set the reference. The only
+    // pad unplugged before it ever moved ends the run the same way.
+    void measuredPadUnplugged_data() {
+        QTest::addColumn<QString>("pads");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("moves");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("duration") << "A,B" << QStringList{"duration", "1000"} << 30 << 29;
+        QTest::newRow("resolution") << "A,B" << QStringList{"resolution", "1000", "0"} << 30 << -1;
+        QTest::newRow("before any movement") << "A" << QStringList{"duration", "1000"} << 0 << 0;
+    }
+    void measuredPadUnplugged() {
+        QFETCH(QString, pads);
+        QFETCH(QStringList, args);
+        QFETCH(int, moves);
+        QFETCH(int, lines);
+        QStringList steps{"w50"};
+        for (int i = 1; i <= moves; ++i)
+            steps << QString("0.0=%1").arg(100 * i) << "w5";
+        steps << "w50" << "detach0" << "w60000";
+        ProbeRunner probe({{"PADSHIM_PADS", pads}, {"PADSHIM_SCRIPT", steps.join(';')}});
+        const ProbeResult r = probe.run(args);
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 5);
+        const QString gone = padIdentities(pads).value(0);
+        QCOMPARE(r.tagged("gone|"), QByteArrayList{"gone|" + gone.toLatin1()});
+        QVERIFY(!r.out.contains("exit|0"));
+        QVERIFY2(r.out.endsWith("\n" + r.tagged("floor|").value(0) + '\n'), r.out.right(120));
+        checkFloor(r.out);
+        if (lines >= 0)
+            QCOMPARE(r.dataLines().size(), lines);
+        else
+            QVERIFY(!r.dataLines().isEmpty() && r.dataLines().size() <= moves);
+    }
+
+    // Duration mode: the first report of the measured pad only sets the reference. Ten moves give
+    // nine intervals; a count of ten therefore never completes, and SDL's quit event ends it.
+    void firstReportIsNoInterval() {
+        ProbeRunner probe({{"PADSHIM_SCRIPT", axisScript(ramp(10))}, {"PADSHIM_LOG", shimLog()}});
+        probe.start({"duration", "10"});
+        QVERIFY(waitForShimLog("script_done"));
+        QVERIFY(probe.waitForLines(3 + 9));
+        QTest::qWait(200);
+        probe.interrupt();
+        const ProbeResult r = probe.finish();
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.dataLines().size(), 9);
+        QVERIFY(!r.out.contains("exit|0"));
+        checkFloor(r.out);
+    }
+
+    // Periodic pads at the rates the app meets: a run completes with its count of true intervals,
+    // numbered from 0, and their median is the pad's period (scaled by 0.975) or longer — never
+    // the start-up's share of it.
+    void periodicRates_data() {
+        QTest::addColumn<int>("rate");
+        for (int rate : {125, 250, 500, 1000})
+            QTest::addRow("%d Hz", rate) << rate;
+    }
+    void periodicRates() {
+        QFETCH(int, rate);
+        const int count = rate / 2;
+        ProbeRunner probe({{"PADSHIM_RATE", QString::number(rate)}});
+        const ProbeResult r = probe.run({"duration", QString::number(count)});
+        QCOMPARE(r.exitCode, 0);
+        const QByteArrayList lines = r.dataLines();
+        QCOMPARE(lines.size(), count);
+        for (int i = 0; i < count; ++i)
+            QVERIFY(lines[i].startsWith('|' + QByteArray::number(i) + '|'));
+        const double period = 1000.0 / rate * 0.975;
+        QVERIFY2(median(intervals(lines)) > 0.9 * period, QByteArray::number(median(intervals(lines))));
+        checkFloor(r.out);
     }
 
     // A selected event produces a line only 1..299 ms after the previous one; the first one
@@ -227,7 +431,10 @@ private slots:
         ProbeRunner probe({{"PADSHIM_SCRIPT", axisScript({100, 200, 300})}});
         const ProbeResult r = probe.run(args);
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, "start|0\n" + banner + "\nexit|0");
+        QVERIFY2(r.out.startsWith("start|0\n" + banner + "\npad|"), r.out);
+        QVERIFY2(r.out.endsWith("\nexit|0"), r.out);
+        QVERIFY(r.dataLines().isEmpty());
+        checkFloor(r.out);
     }
 
     // SDL's quit event (here from SIGINT) ends a run with exit code 0 and without "exit|0";
@@ -235,7 +442,7 @@ private slots:
     void quitEvent_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("lines");
-        QTest::newRow("duration mid-run") << QStringList{"duration", "1000"} << 5;
+        QTest::newRow("duration mid-run") << QStringList{"duration", "1000"} << 4; // 5 reports, 4 intervals
         QTest::newRow("resolution mid-run") << QStringList{"resolution", "1000", "0"} << 5;
         QTest::newRow("negative count") << QStringList{"duration", "-3"} << 0;
     }
@@ -253,6 +460,7 @@ private slots:
         QCOMPARE(r.dataLines().size(), lines);
         QVERIFY(r.out.endsWith('\n'));
         QVERIFY(!r.out.contains("exit|0"));
+        checkFloor(r.out);
     }
 };
 

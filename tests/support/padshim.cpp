@@ -54,6 +54,7 @@ struct Pad {
     int index = -1;
     std::atomic<int> instance{-1};
     std::atomic<bool> polled{false}; // SDL has run this pad's update: a program opened it
+    std::atomic<int64_t> polledNs{0}; // when SDL last ran it (a closed pad is no longer updated)
     std::atomic<int32_t> mailbox[kAxes];
     char name[64] = {};
 };
@@ -281,6 +282,7 @@ public:
     // Runs on the program's polling thread with SDL's joystick lock held.
     void update(Pad& pad) {
         pad.polled.store(true, std::memory_order_relaxed);
+        pad.polledNs.store(nowNs(), std::memory_order_relaxed);
         SDL_Joystick* joystick = nullptr;
         for (int axis = 0; axis < kAxes; ++axis) {
             const int32_t value = pad.mailbox[axis].exchange(kEmpty, std::memory_order_acquire);
@@ -402,13 +404,15 @@ private:
     }
 
     // True once every value handed to a mailbox of an opened pad has been taken by SDL's update
-    // (at most a second). A pad that nobody opened never takes its values and is not waited for.
+    // (at most a second). A pad that nobody opened never takes its values and is not waited for,
+    // nor is one that SDL has not updated for 150 ms: the program closed it.
     bool waitApplied() {
         const int64_t limit = nowNs() + 1000000000;
         for (;;) {
             bool pending = false;
             for (int p = 0; p < padCount_; ++p) {
-                if (!pads_[p].polled.load(std::memory_order_relaxed))
+                if (!pads_[p].polled.load(std::memory_order_relaxed) ||
+                    nowNs() - pads_[p].polledNs.load(std::memory_order_relaxed) > 150000000)
                     continue;
                 for (const auto& slot : pads_[p].mailbox)
                     pending = pending || slot.load(std::memory_order_acquire) != kEmpty;
@@ -479,13 +483,40 @@ private:
             runCircle(c, first);
             return;
         }
-        const double period = 1e9 / static_cast<double>(rate);
-        for (long k = 0; ticks < 0 || k < ticks; ++k) {
-            if (!waitUntil(first + static_cast<int64_t>(std::llround(k * period))))
+        // One schedule per rate in PADSHIM_RATE: pad j ticks at its own rate, its first tick j/n of
+        // its period after the first pad's (n rates), so that pads at the same rate interleave evenly.
+        struct Schedule {
+            int pad;
+            double period;
+            int64_t first;
+            long k = 0;
+        };
+        std::vector<Schedule> schedules;
+        const auto rates = split(std::getenv("PADSHIM_RATE") ? std::getenv("PADSHIM_RATE") : "1000", ',');
+        for (std::size_t j = 0; j < rates.size() && static_cast<int>(j) < padCount_; ++j) {
+            const long r = std::max(1L, std::strtol(rates[j].c_str(), nullptr, 10));
+            const double period = 1e9 / static_cast<double>(r);
+            schedules.push_back({static_cast<int>(j), period,
+                                 first + static_cast<int64_t>(std::llround(period * static_cast<double>(j) /
+                                                                           static_cast<double>(rates.size())))});
+        }
+        const auto due = [](const Schedule& s) { return s.first + static_cast<int64_t>(std::llround(s.k * s.period)); };
+        for (;;) {
+            Schedule* next = nullptr;
+            for (Schedule& s : schedules) {
+                if (ticks >= 0 && s.k >= ticks)
+                    continue;
+                if (!next || due(s) < due(*next))
+                    next = &s;
+            }
+            if (!next)
+                break;
+            if (!waitUntil(due(*next)))
                 return;
-            const int32_t value = static_cast<int32_t>((k * step) % 60001) - 30000;
+            const int32_t value = static_cast<int32_t>((next->k * step) % 60001) - 30000;
             for (int axis : axes)
-                setAxis(0, axis, value);
+                setAxis(next->pad, axis, value);
+            ++next->k;
         }
         writeLog("script_done\n");
     }

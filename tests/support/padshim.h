@@ -15,7 +15,11 @@
 //                     detaches one.
 //   PADSHIM_DRIVE_IN  programs (comma-separated names) in which the script or the periodic mode
 //                     runs; in others the pads sit still. Unset: every program.
-//   PADSHIM_RATE      periodic mode: reports per second on pad 0 (used when there is no script)
+//   PADSHIM_RATE      periodic mode: reports per second on pad 0 (used when there is no script);
+//                     a comma-separated list ("500,500") drives pads 0, 1, … each at its own
+//                     rate, pad j starting j/n of its period after pad 0 (n rates in the list), so
+//                     that pads at one rate report evenly interleaved; each pad has its own tick
+//                     count (PADSHIM_TICKS) and value pattern. The circle pattern uses the first rate.
 //   PADSHIM_AXES      periodic mode: axes set on every tick (default "0")
 //   PADSHIM_TICKS     periodic mode: number of ticks (default: until SDL quits)
 //   PADSHIM_START_MS  periodic mode: delay before the first tick (default 100)

@@ -99,6 +99,20 @@ const MessageTable& messages::english() {
         {u"wechat"_s, u"WeChat"_s},
         {u"xRange"_s, u"X range"_s},
         {u"yRange"_s, u"Y range"_s},
+        // report-rate and pace figures: lost samples, true rates, floor, pad under test
+        {u"samplesOf"_s, u"%1 of %2"_s},
+        {u"samplesRefused"_s, u"%1 refused"_s},
+        {u"padNotConnected"_s, u"The selected controller is not connected. Connect it or choose another, then press Begin again."_s},
+        {u"padDisconnected"_s, u"The controller was disconnected during the test. The samples so far are kept."_s},
+        {u"runStoppedOnLeave"_s, u"The run was stopped when you left the page. The samples so far are kept."_s},
+        {u"moveLeftStick"_s, u"Move the left stick in circles: no report has come in yet."_s},
+        {u"moveAxisSlowly"_s, u"Move the stick slowly along %1: no sample has come in yet."_s},
+        {u"meanRate"_s, u"Mean rate"_s},
+        {u"quoteRate"_s, u"To quote the pad's rate, use the median rate and its standard class (View distribution)."_s},
+        {u"standardClass"_s, u"Standard class (nearest standard rate)"_s},
+        {u"measuringFloor"_s, u"Measuring floor: loop p99 %1 µs, counter %2 MHz"_s},
+        {u"floorTooCoarse"_s, u"This computer's measuring loop is too coarse for this rate (p99 above a quarter of the median interval): the figures are not reliable."_s},
+        {u"floorStall"_s, u"The sampler stalled for up to %1 ms, longer than one interval: a stall splits an interval into one long and one short, so such outliers are this computer's, not the pad's."_s},
     };
     return table;
 }

@@ -98,6 +98,20 @@ const MessageTable& messages::chineseChina() {
         {u"wechat"_s, u"微信"_s},
         {u"xRange"_s, u"X 轴范围"_s},
         {u"yRange"_s, u"Y 轴范围"_s},
+        // report-rate and pace figures: lost samples, true rates, floor, pad under test
+        {u"samplesOf"_s, u"%1 / %2"_s},
+        {u"samplesRefused"_s, u"%1 条被拒收"_s},
+        {u"padNotConnected"_s, u"所选手柄未连接. 请接入或另选手柄后重新开始."_s},
+        {u"padDisconnected"_s, u"测试中手柄已断开. 已保留目前的样本."_s},
+        {u"runStoppedOnLeave"_s, u"离开页面时测试已停止. 已保留目前的样本."_s},
+        {u"moveLeftStick"_s, u"请持续转动左摇杆画圈: 尚未收到回报."_s},
+        {u"moveAxisSlowly"_s, u"请沿 %1 缓慢推动摇杆: 尚未收到样本."_s},
+        {u"meanRate"_s, u"平均回报率"_s},
+        {u"quoteRate"_s, u"引用手柄回报率时, 请以分布视图中的中位回报率及其标准档位为准."_s},
+        {u"standardClass"_s, u"标准档位 (最接近的标准回报率)"_s},
+        {u"measuringFloor"_s, u"测量底限: 循环 p99 %1 µs, 计数器 %2 MHz"_s},
+        {u"floorTooCoarse"_s, u"本机测量循环对该回报率过粗 (p99 超过中位间隔的四分之一): 数据不可靠."_s},
+        {u"floorStall"_s, u"采样程序曾停顿达 %1 ms, 超过一个间隔: 停顿会把一个间隔拆成一长一短, 这类异常值来自本机, 而非手柄."_s},
     };
     return table;
 }

@@ -102,6 +102,20 @@ class S : public QObject {
     Q_PROPERTY(QString wechat READ wechat NOTIFY textsChanged)
     Q_PROPERTY(QString xRange READ xRange NOTIFY textsChanged)
     Q_PROPERTY(QString yRange READ yRange NOTIFY textsChanged)
+    // report-rate and pace figures: lost samples, true rates, floor, pad under test
+    Q_PROPERTY(QString samplesOf READ samplesOf NOTIFY textsChanged)
+    Q_PROPERTY(QString samplesRefused READ samplesRefused NOTIFY textsChanged)
+    Q_PROPERTY(QString padNotConnected READ padNotConnected NOTIFY textsChanged)
+    Q_PROPERTY(QString padDisconnected READ padDisconnected NOTIFY textsChanged)
+    Q_PROPERTY(QString runStoppedOnLeave READ runStoppedOnLeave NOTIFY textsChanged)
+    Q_PROPERTY(QString moveLeftStick READ moveLeftStick NOTIFY textsChanged)
+    Q_PROPERTY(QString moveAxisSlowly READ moveAxisSlowly NOTIFY textsChanged)
+    Q_PROPERTY(QString meanRate READ meanRate NOTIFY textsChanged)
+    Q_PROPERTY(QString quoteRate READ quoteRate NOTIFY textsChanged)
+    Q_PROPERTY(QString standardClass READ standardClass NOTIFY textsChanged)
+    Q_PROPERTY(QString measuringFloor READ measuringFloor NOTIFY textsChanged)
+    Q_PROPERTY(QString floorTooCoarse READ floorTooCoarse NOTIFY textsChanged)
+    Q_PROPERTY(QString floorStall READ floorStall NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -205,6 +219,20 @@ public:
     [[nodiscard]] QString wechat() const { return text(QStringLiteral("wechat")); }
     [[nodiscard]] QString xRange() const { return text(QStringLiteral("xRange")); }
     [[nodiscard]] QString yRange() const { return text(QStringLiteral("yRange")); }
+    // report-rate and pace figures: lost samples, true rates, floor, pad under test
+    [[nodiscard]] QString samplesOf() const { return text(QStringLiteral("samplesOf")); }
+    [[nodiscard]] QString samplesRefused() const { return text(QStringLiteral("samplesRefused")); }
+    [[nodiscard]] QString padNotConnected() const { return text(QStringLiteral("padNotConnected")); }
+    [[nodiscard]] QString padDisconnected() const { return text(QStringLiteral("padDisconnected")); }
+    [[nodiscard]] QString runStoppedOnLeave() const { return text(QStringLiteral("runStoppedOnLeave")); }
+    [[nodiscard]] QString moveLeftStick() const { return text(QStringLiteral("moveLeftStick")); }
+    [[nodiscard]] QString moveAxisSlowly() const { return text(QStringLiteral("moveAxisSlowly")); }
+    [[nodiscard]] QString meanRate() const { return text(QStringLiteral("meanRate")); }
+    [[nodiscard]] QString quoteRate() const { return text(QStringLiteral("quoteRate")); }
+    [[nodiscard]] QString standardClass() const { return text(QStringLiteral("standardClass")); }
+    [[nodiscard]] QString measuringFloor() const { return text(QStringLiteral("measuringFloor")); }
+    [[nodiscard]] QString floorTooCoarse() const { return text(QStringLiteral("floorTooCoarse")); }
+    [[nodiscard]] QString floorStall() const { return text(QStringLiteral("floorStall")); }
 
 signals:
     void textsChanged();

@@ -90,6 +90,14 @@ PollrateProvider* MainApp::createPollrate(QObject* owner) {
     return holder;
 }
 
+ResolutionProvider* MainApp::createResolution(QObject* owner) {
+    auto* holder = new ResolutionProvider(owner);
+    if (!m_samplerProgram.isEmpty())
+        holder->setSamplerProgram(m_samplerProgram);
+    QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
+    return holder;
+}
+
 RumbleProvider* MainApp::createRumble(QObject* owner) {
     auto* holder = new RumbleProvider(m_gamepad->stream(), m_gamepad->commandChannel(), owner);
     QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);

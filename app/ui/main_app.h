@@ -7,6 +7,7 @@
 #include "providers/left_stick_paint_provider.h"
 #include "providers/theme_provider.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
+#include "routes/gamepad_test/resolution/providers/resolution_provider.h"
 #include "routes/gamepad_test/rumble/providers/rumble_provider.h"
 #include "routes/login/login_provider.h"
 #include "ui/theme_roles.h"
@@ -79,6 +80,9 @@ public:
     // State holders of the report-rate and rumble pages, owned by (and gone with) their page:
     // the report-rate holder kills its sampler, the rumble holder switches the motors off.
     Q_INVOKABLE PollrateProvider* createPollrate(QObject* owner);
+    // The pace page's holder, owned by (and gone with) `owner`: the test screen keeps one for the
+    // pace page, so that a run outlives the page.
+    Q_INVOKABLE ResolutionProvider* createResolution(QObject* owner);
     Q_INVOKABLE RumbleProvider* createRumble(QObject* owner);
     // Where the test pages find the sampler; empty (the default) means beside the app.
     void setSamplerProgram(const QString& program) { m_samplerProgram = program; }

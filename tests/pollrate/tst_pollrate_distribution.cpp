@@ -3,6 +3,8 @@
 #include "console_capture.h"
 #include "temporary_home.h"
 
+#include "catalogue/messages_all.h"
+#include "catalogue/s.h"
 #include "common/function/statistics.h"
 #include "common/platform/desktop_folder.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_export.h"
@@ -20,10 +22,11 @@ QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The twelve lines of the golden file's run, as the sampler prints them; index 3 never arrives.
+// The twelve lines of the golden file's run, as the sampler prints them (scaled by 0.975); index 3
+// never arrives, and the sampler ends with "exit|0".
 const QStringList kTwelveSamples = {"|0|0.975000\r",  "|1|1.950000\r",  "|2|0.975123\r", "|4|0.974999\r",
                                     "|5|30.500000\r", "|6|0.975000\r",  "|7|1.000001\r", "|8|0.975000\r",
-                                    "|9|0.975000\r",  "|10|0.975000\r", "|11|0.975000\r"};
+                                    "|9|0.975000\r",  "|10|0.975000\r", "|11|0.975000\r", "exit|0"};
 
 void feed(PollrateProvider& provider, const QStringList& lines) {
     for (const QString& line : lines)
@@ -51,8 +54,8 @@ private slots:
         QCOMPARE(desktopFolder(), desktop());
     }
 
-    // The figures appear with the line that completes the run, once, from the intervals as the
-    // page holds them (the missing entry as 0.0); a reset takes them away.
+    // The figures appear when the sampler ends the run, once, from the intervals received in true
+    // time (the missing entry is no sample); a reset takes them away.
     void workedOutOnceOnCompletion() {
         PollrateProvider provider;
         provider.setSampleCount(12);
@@ -61,30 +64,32 @@ private slots:
         QSignalSpy changed(d, &PollrateDistribution::changed);
         QCOMPARE(d->medianText(), "----");
 
-        feed(provider, kTwelveSamples.mid(0, 10));
+        feed(provider, kTwelveSamples.mid(0, 11));
         QVERIFY(!d->ready());
         QCOMPARE(changed.count(), 0);
         QCOMPARE(d->standardRateText(), "----");
 
-        feed(provider, kTwelveSamples.mid(10));
+        feed(provider, kTwelveSamples.mid(11));
         QVERIFY(provider.complete());
         QVERIFY(d->ready());
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(d->count(), 12);
-        QCOMPARE(d->intervals(), provider.pollRate().durations);
-        QCOMPARE(d->intervals()[3], 0.0);
-        QCOMPARE(d->outliers(), QList<int>{5});
+        QCOMPARE(d->count(), 11);
+        QCOMPARE(d->indexes(), (QList<int>{0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}));
+        QCOMPARE(d->intervals().value(3), 0.999999);
+        QVERIFY(!d->intervals().contains(0.0));
+        QCOMPARE(d->outliers(), QList<int>{4}); // the position of index 5
+        QCOMPARE(provider.outliers(), QList<int>{5});
         QCOMPARE(d->outlierCount(), 1);
-        QVERIFY(d->isOutlier(5));
-        QVERIFY(!d->isOutlier(4));
+        QVERIFY(d->isOutlier(4));
+        QVERIFY(!d->isOutlier(5));
         QVERIFY(!d->histogram().isEmpty());
 
-        // Sorted: 0, 0.974999, 0.975 x 6, 0.975123, 1.000001, 1.95, 30.5: the median is 0.975.
-        QCOMPARE(d->medianText(), "0.975 ms");
-        QCOMPARE(d->stabilityText(), "75.0 %"); // nine of twelve within 0.0975 of it
-        QCOMPARE(d->medianRateText(), "1025.641 Hz");
+        // Sorted: 0.999999, 1 x 6, 1.000126, 1.025642, 2, 31.282051: the median is 1.
+        QCOMPARE(d->medianText(), "1.000 ms");
+        QCOMPARE(d->stabilityText(), "81.8 %"); // nine of eleven within 0.1 of it
+        QCOMPARE(d->medianRateText(), "1000.000 Hz");
         QCOMPARE(d->standardRateText(), "1000 Hz");
-        QCOMPARE(d->rateDistanceText(), "+2.56 %");
+        QCOMPARE(d->rateDistanceText(), "0.00 %");
 
         provider.reset();
         QVERIFY(!d->ready());
@@ -94,16 +99,73 @@ private slots:
         QCOMPARE(d->rateDistanceText(), "----");
     }
 
-    // A late line for an earlier index leaves the run incomplete: no figures until it completes again.
-    void lateLineClears() {
+    // Every index in, but no word from the sampler that it is done: no figures.
+    void noFiguresWithoutTheEnd() {
         PollrateProvider provider;
         provider.setSampleCount(12);
         provider.reset();
-        feed(provider, kTwelveSamples);
-        QVERIFY(provider.distribution()->ready());
+        feed(provider, kTwelveSamples.mid(0, 11));
         provider.listData("|3|0.975000\r");
         QVERIFY(!provider.distribution()->ready());
         QCOMPARE(provider.distribution()->jitterText(), "----");
+    }
+
+    // The sampler's floor beside the figures, and a warning when it is too coarse for the rate:
+    // a loop p99 above a quarter of the median interval, or a pass longer than one interval.
+    void measuringFloor_data() {
+        QTest::addColumn<QString>("floor"); // "" : an older sampler that sends none
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("warnings"); // keys
+        QTest::newRow("no floor line") << "" << "0.975000" << "" << QStringList{};
+        QTest::newRow("fine floor, 1000 Hz") << "floor|0.200|0.500|40.000|10000000" << "0.975000"
+                                             << "Measuring floor: loop p99 0.500 µs, counter 10 MHz" << QStringList{};
+        QTest::newRow("p99 at a quarter") << "floor|0.200|250.000|900.000|1000000000" << "0.975000"
+                                          << "Measuring floor: loop p99 250.000 µs, counter 1000 MHz"
+                                          << QStringList{};
+        QTest::newRow("p99 above a quarter") << "floor|0.200|250.001|900.000|3579545" << "0.975000"
+                                             << "Measuring floor: loop p99 250.001 µs, counter 3.58 MHz"
+                                             << QStringList{"floorTooCoarse"};
+        QTest::newRow("a stall longer than the interval")
+            << "floor|0.200|0.500|8000.500|10000000" << "7.800000"
+            << "Measuring floor: loop p99 0.500 µs, counter 10 MHz" << QStringList{"floorStall"};
+        QTest::newRow("both at 8000 Hz") << "floor|0.200|40.000|130.000|10000000" << "0.121875"
+                                         << "Measuring floor: loop p99 40.000 µs, counter 10 MHz"
+                                         << QStringList{"floorTooCoarse", "floorStall"};
+    }
+    void measuringFloor() {
+        QFETCH(QString, floor);
+        QFETCH(QString, printed);
+        QFETCH(QString, text);
+        QFETCH(QStringList, warnings);
+        S::load({QStringLiteral("en"), {}});
+        PollrateProvider provider;
+        provider.setSampleCount(3);
+        provider.reset();
+        for (int i = 0; i < 3; ++i)
+            provider.listData(QStringLiteral("|%1|%2\r").arg(i).arg(printed));
+        if (!floor.isEmpty())
+            provider.listData(floor + "\r");
+        provider.listData("exit|0");
+        const PollrateDistribution* d = provider.distribution();
+        QVERIFY(d->ready());
+        QCOMPARE(d->hasFloor(), !floor.isEmpty());
+        QCOMPARE(d->floorText(), text);
+        QStringList expected;
+        for (const QString& key : warnings) {
+            const QString warning = messages::english().value(key);
+            expected << (key == "floorStall" ? warning.arg(QString::number(provider.floor().loopMaxUs / 1000.0, 'f', 3))
+                                             : warning);
+        }
+        QCOMPARE(d->floorWarning(), expected.join('\n'));
+        // The Chinese texts follow the language.
+        S::load({QStringLiteral("zh"), QStringLiteral("CN")});
+        if (!floor.isEmpty())
+            QVERIFY(d->floorText().startsWith(messages::chineseChina().value("measuringFloor").section('%', 0, 0)));
+        QCOMPARE(d->floorWarning().isEmpty(), warnings.isEmpty());
+        S::load({QStringLiteral("en"), {}});
+        provider.reset();
+        QCOMPARE(d->floorText(), "");
     }
 
     void texts_data() {
@@ -160,15 +222,16 @@ private slots:
         provider.reset();
         for (int i = 0; i < 3000; ++i)
             provider.listData(QStringLiteral("|%1|%2\r").arg(i).arg(i == 1234 ? "49.876543" : "0.975000"));
+        provider.listData("exit|0");
         QVERIFY(provider.distribution()->saveDataToLocal());
         const QByteArray text = readAll(target());
         QVERIFY(text.endsWith('\n'));
         QVERIFY(!text.contains('\r'));
         const QList<QByteArray> lines = text.chopped(1).split('\n');
         QCOMPARE(lines.size(), 3001);
-        QCOMPARE(lines[1], "1,0.975000,0");
-        QCOMPARE(lines[1235], "1235,49.876543,1");
-        QCOMPARE(lines[3000], "3000,0.975000,0");
+        QCOMPARE(lines[1], "1,1.000000,0");
+        QCOMPARE(lines[1235], "1235,51.155429,1");
+        QCOMPARE(lines[3000], "3000,1.000000,0");
         QCOMPARE(provider.outliers(), QList<int>{1234});
     }
 

@@ -4,6 +4,7 @@
 #include "fake_sampler.h"
 
 #include "common/process/process_list.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_export.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 
 #include <QAbstractItemModelTester>
@@ -31,12 +32,12 @@ private slots:
     void listData_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("index"); // -1: nothing is stored
-        QTest::addColumn<double>("interval");
+        QTest::addColumn<double>("interval"); // true time: the sampler's figure / 0.975, to 1e-6 ms
         QTest::addColumn<bool>("diagnostic");
-        QTest::newRow("data line") << "|5|7.995000" << 5 << 7.995 << false;
-        QTest::newRow("carriage return") << "|5|7.995000\r" << 5 << 7.995 << false;
-        QTest::newRow("spaces around fields") << "| 12 | 0.5 \r" << 12 << 0.5 << false;
-        QTest::newRow("high index") << "|998|1.0" << 998 << 1.0 << false;
+        QTest::newRow("data line") << "|5|7.995000" << 5 << 8.2 << false;
+        QTest::newRow("carriage return") << "|5|7.995000\r" << 5 << 8.2 << false;
+        QTest::newRow("spaces around fields") << "| 12 | 0.5 \r" << 12 << 0.512821 << false;
+        QTest::newRow("high index") << "|998|0.975" << 998 << 1.0 << false;
         QTest::newRow("start line") << "start|0\r" << -1 << 0.0 << false;
         QTest::newRow("banner") << "duration test\r" << -1 << 0.0 << false;
         QTest::newRow("exit line") << "exit|0" << -1 << 0.0 << false;
@@ -54,7 +55,9 @@ private slots:
         QTest::newRow("overflowing interval") << "|6|1e999" << -1 << 0.0 << true;
         QTest::newRow("zero interval") << "|6|0.000000" << -1 << 0.0 << true;
         QTest::newRow("negative interval") << "|6|-2.5" << -1 << 0.0 << true;
-        QTest::newRow("tiny interval") << "|6|1e-300" << 6 << 1e-300 << false;
+        // Below the sampler's resolution of 1e-6 ms: no interval.
+        QTest::newRow("tiny interval") << "|6|1e-300" << -1 << 0.0 << true;
+        QTest::newRow("smallest interval") << "|6|0.000001" << 6 << 0.000001 << false;
         QTest::newRow("interval nan with CR") << "|5|nan\r" << -1 << 0.0 << true;
     }
     void listData() {
@@ -78,14 +81,19 @@ private slots:
             durations[index] = interval;
         QCOMPARE(provider.pollRate().durations, durations);
         QCOMPARE(provider.receivedCount(), index + 1);
-        QCOMPARE(received.count(), index >= 0 ? 1 : 0);
+        QCOMPARE(provider.samplesIn(), index >= 0 ? 1 : 0);
+        // "exit|0" is no data line, but it ends the run: every sample not in was lost.
+        QCOMPARE(provider.complete(), line == "exit|0");
+        QCOMPARE(provider.refusedCount(), diagnostic ? 1 : provider.complete() ? 1000 : 0);
+        QCOMPARE(received.count(), index >= 0 || diagnostic ? 1 : 0);
         QCOMPARE(rows.count(), index >= 0 ? 1 : 0);
         QCOMPARE(provider.maxText(), index >= 0 ? QString::number(interval, 'f', 3) + " ms" : "----");
         QCOMPARE(provider.minText(), index >= 0 ? QString::number(interval, 'f', 3) + " ms" : "----");
     }
 
-    // 20 samples, index 5 never arrives, the last one is slow: the figures appear only with the
-    // last line, which completes the run although an entry is missing.
+    // 20 samples; index 5 is refused and index 9 never arrives (a line the splitter dropped); the
+    // last one is slow. The figures appear when the sampler says it is done, over the 18 samples
+    // received: no lost sample counts as a 0 ms interval.
     void completion() {
         PollrateProvider provider;
         QAbstractItemModelTester tester(provider.durationList(),
@@ -98,41 +106,100 @@ private slots:
         QCOMPARE(provider.minText(), "----");
 
         for (int i = 0; i < 19; ++i) {
-            if (i != 5)
-                provider.listData(QStringLiteral("|%1|8.000000\r").arg(i));
+            if (i == 5)
+                provider.listData("|5|nan\r");
+            else if (i != 9)
+                provider.listData(QStringLiteral("|%1|7.800000\r").arg(i));
         }
         QVERIFY(!provider.complete());
         QCOMPARE(provider.maxText(), "8.000 ms");
         QCOMPARE(provider.avgText(), "----");
         QCOMPARE(provider.rateText(), "----");
         QCOMPARE(provider.outliersText(), "--/---");
+        QCOMPARE(provider.samplesText(), "17 of 20 · 1 refused");
         QVERIFY(!rowIsOutlier(provider, 18));
 
+        provider.listData("|19|78.000000\r");
+        QVERIFY(!provider.complete()); // the last index is no end of run
         QSignalSpy outlierRows(provider.durationList(), &QAbstractItemModel::dataChanged);
-        provider.listData("|19|80.000000\r");
+        provider.listData("exit|0");
         QVERIFY(provider.complete());
         QCOMPARE(complete.count(), 1);
         QCOMPARE(provider.receivedCount(), 20);
-        // Mean 224 / 20 = 11.2 with the missing 0.0; sd 15.88, so only the 80 is an outlier.
-        QCOMPARE(provider.avgText(), "11.200 ms");
-        QCOMPARE(provider.rateText(), "89.286 hz");
-        QCOMPARE(provider.outliersText(), "1/20");
+        QCOMPARE(provider.samplesIn(), 18);
+        QCOMPARE(provider.refusedCount(), 2);
+        QCOMPARE(provider.samplesText(), "18 of 20 · 2 refused");
+        // Mean (17 * 8 + 80) / 18 = 12.0; sd 16.97, so only the 80 is an outlier.
+        QCOMPARE(provider.avgText(), "12.000 ms");
+        QCOMPARE(provider.rateText(), "83.333 Hz");
+        QCOMPARE(provider.outliersText(), "1/18");
         QCOMPARE(provider.maxText(), "80.000 ms");
         QCOMPARE(provider.minText(), "8.000 ms");
         QCOMPARE(provider.outliers(), QList<int>{19});
         QCOMPARE(rowText(provider, 5), "****");
+        QCOMPARE(rowText(provider, 9), "****");
         QCOMPARE(rowText(provider, 19), "80.000");
         QCOMPARE(provider.durationList()->index(19).data(DurationListModel::NumberRole).toInt(), 20);
         QVERIFY(rowIsOutlier(provider, 19));
         QVERIFY(!rowIsOutlier(provider, 0));
-        QCOMPARE(outlierRows.count(), 2); // the new sample, then its outlier flag
+        QCOMPARE(outlierRows.count(), 1); // the outlier flag
 
-        // A late line for an earlier index sets receivedCount back; the run is no longer complete.
-        provider.listData("|3|8.000000\r");
+        // The distribution and its file hold the samples received, under the sampler's indexes.
+        const PollrateDistribution* d = provider.distribution();
+        QCOMPARE(d->count(), 18);
+        QCOMPARE(d->indexes().first(3), (QList<int>{0, 1, 2}));
+        QVERIFY(!d->indexes().contains(5) && !d->indexes().contains(9));
+        QCOMPARE(d->medianText(), "8.000 ms");
+        QVERIFY(!d->intervals().contains(0.0));
+
+        provider.reset();
         QVERIFY(!provider.complete());
-        QCOMPARE(complete.count(), 2);
-        QVERIFY(!rowIsOutlier(provider, 19));
-        QCOMPARE(provider.avgText(), "----");
+        QCOMPARE(provider.samplesText(), "");
+        QCOMPARE(provider.refusedCount(), 0);
+    }
+
+    // Pads of every standard rate: the sampler's scaled figure reads as the true interval and rate
+    // on the card, in the distribution and in the file. The sampler prints 6 decimals, so the true
+    // interval is rounded to 1e-6 ms: 7.800000 / 0.975 is exactly 8 ms.
+    void trueTime_data() {
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<double>("interval");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("standard");
+        QTest::addColumn<QByteArray>("row");
+        QTest::newRow("125 Hz") << "7.800000" << 8.0 << "125.000 Hz" << "125 Hz" << QByteArray("1,8.000000,0");
+        QTest::newRow("250 Hz") << "3.900000" << 4.0 << "250.000 Hz" << "250 Hz" << QByteArray("1,4.000000,0");
+        QTest::newRow("500 Hz") << "1.950000" << 2.0 << "500.000 Hz" << "500 Hz" << QByteArray("1,2.000000,0");
+        QTest::newRow("1000 Hz") << "0.975000" << 1.0 << "1000.000 Hz" << "1000 Hz" << QByteArray("1,1.000000,0");
+        QTest::newRow("2000 Hz") << "0.487500" << 0.5 << "2000.000 Hz" << "2000 Hz" << QByteArray("1,0.500000,0");
+        QTest::newRow("4000 Hz") << "0.243750" << 0.25 << "4000.000 Hz" << "4000 Hz" << QByteArray("1,0.250000,0");
+        QTest::newRow("8000 Hz") << "0.121875" << 0.125 << "8000.000 Hz" << "8000 Hz" << QByteArray("1,0.125000,0");
+        // A printed figure that is not a whole number of nanoseconds of true time rounds to one.
+        QTest::newRow("1 ms printed") << "1.000000" << 1.025641 << "975.000 Hz" << "1000 Hz"
+                                      << QByteArray("1,1.025641,0");
+    }
+    void trueTime() {
+        QFETCH(QString, printed);
+        QFETCH(double, interval);
+        QFETCH(QString, rate);
+        QFETCH(QByteArray, row);
+        PollrateProvider provider;
+        provider.setSampleCount(4);
+        provider.reset();
+        for (int i = 0; i < 4; ++i)
+            provider.listData(QStringLiteral("|%1|%2\r").arg(i).arg(printed));
+        provider.listData("exit|0");
+        QVERIFY(provider.complete());
+        QCOMPARE(provider.pollRate().durations, QList<double>(4, interval));
+        QCOMPARE(trueIntervalMs(printed.toDouble()), interval);
+        QCOMPARE(provider.rateText(), rate);
+        QCOMPARE(provider.distribution()->medianRateText(), QString::number(1000.0 / interval, 'f', 3) + " Hz");
+        QTEST(provider.distribution()->standardRateText(), "standard");
+        QCOMPARE(provider.maxText(), QString::number(interval, 'f', 3) + " ms");
+        const QByteArray file = pollrateExportText(provider.distribution()->indexes(),
+                                                   provider.distribution()->intervals(),
+                                                   provider.distribution()->outliers());
+        QCOMPARE(file.split('\n').value(1), row);
     }
 
     // Figures that would not be numbers are shown as no figure.
@@ -140,14 +207,9 @@ private slots:
         PollrateProvider provider;
         provider.setSampleCount(2);
         provider.reset();
-        provider.listData("|0|1e-320\r");
-        provider.listData("|1|1e-320\r");
-        QVERIFY(provider.complete());
-        QCOMPARE(provider.rateText(), "----");
-
-        provider.reset();
         provider.listData("|0|1e308\r");
         provider.listData("|1|1e308\r");
+        provider.listData("exit|0");
         QVERIFY(provider.complete());
         QCOMPARE(provider.avgText(), "----");
         QCOMPARE(provider.rateText(), "----");
@@ -173,7 +235,8 @@ private slots:
         QCOMPARE(provider.maxText(), "----");
         QCOMPARE(provider.minText(), "----");
         provider.listData("|1999|8.0");
-        QVERIFY(provider.complete());
+        QVERIFY(!provider.complete());
+        QCOMPARE(provider.samplesIn(), 1);
     }
 
     void settersNotifyOnlyOnChange() {

@@ -59,25 +59,28 @@ private slots:
         QCOMPARE(saved.at(0).at(0).toString(), target());
     }
 
-    // The default run: header, 1001 rows, separator, figures and frequencies; entries without a
-    // line keep their placeholders.
-    void defaultRunHas1005Lines() {
+    // Entries without a line are lost samples: the file leaves a gap in the indexes, never a row
+    // of placeholders, and the frequencies count the rows written.
+    void lostEntriesLeaveAGap() {
         ResolutionProvider provider;
         provider.listData(line(0, -300, "2.000000"));
         provider.listData(line(1, -310, "2.000000"));
+        provider.listData(line(2, -310, "fast"));
+        provider.listData(line(3, -330, "2.000000"));
+        provider.listData(line(4, -334, "2.000000"));
         QVERIFY(provider.saveDataToLocal());
         const QByteArray text = readAll(target());
         QVERIFY(text.endsWith('\n'));
         QVERIFY(!text.contains('\r'));
+        QVERIFY(!text.contains("-65535"));
         const QList<QByteArray> lines = text.chopped(1).split('\n');
-        QCOMPARE(lines.size(), 1005);
+        QCOMPARE(lines.size(), 8);
         QCOMPARE(lines[1], "0,-300,300,2.0");
         QCOMPARE(lines[2], "1,-310,10,2.0");
-        QCOMPARE(lines[1 + 17], "17,-65535,-1,-1.0");
-        QCOMPARE(lines[1001], "1000,-65535,-1,-1.0");
-        QCOMPARE(lines[1002], "----------result----------");
-        QCOMPARE(lines[1003], "minPace: 10,  maxPace: 10,  avgPace: 10");
-        QCOMPARE(lines[1004], "Least common: 10: 1, 300: 1, -1: 999");
+        QCOMPARE(lines[3], "3,-330,-1,2.0"); // no step across the gap
+        QCOMPARE(lines[4], "4,-334,4,2.0");
+        QCOMPARE(lines[5], "----------result----------");
+        QCOMPARE(lines[6], "minPace: 4,  maxPace: 10,  avgPace: 7");
     }
 
     // A second save replaces the first file whole and leaves nothing else behind.

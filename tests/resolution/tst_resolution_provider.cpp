@@ -151,11 +151,17 @@ private slots:
         QTest::newRow("average half rounds away from zero")
             << QStringList{leftX(0, 0), leftX(1, 1), leftX(2, 3)} << QList<qint64>{0, 1, 2} << qint64(1) << qint64(2)
             << qint64(2) << qint64(32768) << qint64(16384);
-        // Entry 1 never arrives: entry 2 steps from its placeholder -65535, and the average is
-        // divided by the index, 2.
+        // Entry 1 never arrives (a lost sample): entry 2 has no step, none is made up from a
+        // placeholder, and the figures count only the steps between samples received.
         QTest::newRow("missing previous entry")
-            << QStringList{leftX(0, 10), leftX(2, 20)} << QList<qint64>{10, -1, 65555} << qint64(65535) << qint64(65555)
-            << qint64(32778) << qint64(1) << qint64(1);
+            << QStringList{leftX(0, 10), leftX(2, 20)} << QList<qint64>{10, -1, -1} << qint64(65535) << qint64(0)
+            << qint64(0) << qint64(1) << qint64(0);
+        QTest::newRow("steps after a gap")
+            << QStringList{leftX(0, 10), leftX(1, 14), leftX(3, 20), leftX(4, 28)} << QList<qint64>{10, 4, -1, -1, 8}
+            << qint64(4) << qint64(8) << qint64(6) << qint64(8192) << qint64(5461);
+        QTest::newRow("first value lost")
+            << QStringList{leftX(1, 10), leftX(2, 14)} << QList<qint64>{-1, -1, 4} << qint64(4) << qint64(4)
+            << qint64(4) << qint64(8192) << qint64(8192);
     }
     void paces() {
         QFETCH(QStringList, lines);
@@ -177,7 +183,8 @@ private slots:
         QVERIFY(figures.count() >= 1);
     }
 
-    // Reset empties the table; the running sum is cleared by the next first value, not by reset.
+    // Reset empties the table and the running sum (a run whose first value is lost must not add
+    // to the last run's sum); the run completes when the sampler says so.
     void reset() {
         ResolutionProvider provider;
         QAbstractItemModelTester tester(provider.paceTable(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -194,11 +201,15 @@ private slots:
         QCOMPARE(provider.paceTable()->rowCount(), 500);
         QCOMPARE(filledEntries(provider), 0);
         QCOMPARE(provider.maxPace(), 0);
-        QCOMPARE(provider.paceSum(), 16);
+        QCOMPARE(provider.paceSum(), 0);
         provider.listData(leftX(0, 7));
         QCOMPARE(provider.paceSum(), 0);
         provider.listData(leftX(499, 9));
+        QVERIFY(!provider.complete());
+        provider.listData("exit|0");
         QVERIFY(provider.complete());
+        QCOMPARE(provider.samplesIn(), 2);
+        QCOMPARE(provider.refusedCount(), 498);
     }
 
     void tableRows() {

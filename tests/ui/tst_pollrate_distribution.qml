@@ -34,12 +34,16 @@ Item {
             App.language.isZh = false
         }
 
+        // As the sampler prints them: 1, 2 and 100 ms times its scale of 0.975.
         function line(i) {
-            return "|" + i + "|" + (i === 499 ? "100.000000" : i % 2 === 0 ? "1.000000" : "2.000000")
+            return "|" + i + "|" + (i === 499 ? "97.500000" : i % 2 === 0 ? "0.975000" : "1.950000")
         }
+        // The sampler says it is done after its last line.
         function feed(from, to) {
             for (let i = from; i < to; ++i)
                 page.provider.listData(line(i))
+            if (to === 1000)
+                page.provider.listData("exit|0")
         }
         function openView() {
             mouseClick(page.viewDistribution)

@@ -81,7 +81,7 @@ Item {
             verify(/^\d+\/1000$/.test(page.provider.outliersText))
             for (const name of ["maxCard", "minCard", "avgCard"])
                 verify(findChild(page.resultCard, name).value.endsWith(" ms"), name)
-            verify(findChild(page.resultCard, "rateCard").value.endsWith(" hz"))
+            verify(findChild(page.resultCard, "rateCard").value.endsWith(" Hz"))
             tryVerify(() => Notice.current && Notice.current.text === App.s.alreadyGenerateDataToList)
             // The sampler ends by itself after its last line.
             tryVerify(() => TestSupport.samplerChildren() === 0, 5000)
@@ -96,17 +96,18 @@ Item {
             compare(findChild(page.resultCard, "maxCard").value, "----")
         }
 
-        // Fed directly: 999 intervals of 1 ms and one of 30 ms; only that row is marked, and only
-        // once the run is complete.
+        // Fed directly: 999 intervals of 1 ms and one of 30 ms (as the sampler prints them, times
+        // 0.975); only that row is marked, and only once the sampler has said the run is done.
         function test_outlierMarks() {
             App.language.isZh = true
             for (let i = 0; i < 1000; ++i) {
-                page.provider.listData("|" + i + "|" + (i === 995 ? "30.000000" : "1.000000"))
-                if (i === 998) {
+                page.provider.listData("|" + i + "|" + (i === 995 ? "29.250000" : "0.975000"))
+                if (i === 999) {
                     waitForRendering(page.durationList.view)
                     verify(!rowText(995, "outlierMark").visible)
                 }
             }
+            page.provider.listData("exit|0")
             waitForRendering(page.durationList.view)
             const mark = rowText(995, "outlierMark")
             verify(mark.visible)
@@ -176,6 +177,60 @@ Item {
             compare(page.provider.receivedCount, 0)
             waitForRendering(page.durationList.view)
             compare(rowText(0, "duration").text, "****")
+        }
+
+        // A page with the test screen's holder: a finished run is still there when the page comes
+        // back; a running one is stopped on leave, its rows kept, and the page says so.
+        function test_holderOutlivesThePage() {
+            const holder = App.createPollrate(root)
+            holder.sampleCount = 3
+            holder.reset()
+            let shown = createTemporaryObject(pageComponent, root, { holder: holder })
+            compare(shown.provider, holder)
+            for (let i = 0; i < 3; ++i)
+                holder.listData("|" + i + "|0.975000")
+            holder.listData("exit|0")
+            shown.destroy()
+            shown = createTemporaryObject(pageComponent, root, { holder: holder })
+            waitForRendering(shown)
+            verify(holder.complete)
+            compare(findChild(shown.resultCard, "rateCard").value, "1000.000 Hz")
+            compare(findChild(shown.resultCard, "quoteRate").text, App.s.quoteRate)
+            verify(findChild(shown.resultCard, "quoteRate").visible)
+            shown.destroy()
+
+            holder.reset()
+            holder.sampleCount = 1000
+            holder.reset()
+            TestSupport.setEnv("PADSHIM_RATE", "50")
+            shown = createTemporaryObject(pageComponent, root, { holder: holder })
+            mouseClick(shown.beginButton)
+            TestSupport.setEnv("PADSHIM_RATE", "500")
+            tryVerify(() => holder.samplesIn > 5, 20000)
+            shown.destroy()
+            tryVerify(() => TestSupport.samplerChildren() === 0, 5000)
+            const kept = holder.samplesIn
+            verify(kept > 5 && kept < 1000)
+            verify(!holder.btnReset)
+            shown = createTemporaryObject(pageComponent, root, { holder: holder })
+            tryVerify(() => Notice.current && Notice.current.text === App.s.runStoppedOnLeave, 5000)
+            compare(Notice.current.text, "The run was stopped when you left the page. The samples so far are kept.")
+            compare(holder.samplesIn, kept)
+            compare(shown.beginButton.text, "Begin")
+            shown.destroy()
+        }
+
+        // A pad that does not move: after the wait the list says what to do; the first samples
+        // take the instruction away. (The pad starts moving only long after Begin.)
+        function test_stillPad() {
+            TestSupport.setEnv("PADSHIM_START_MS", "4000")
+            pressBegin()
+            TestSupport.setEnv("PADSHIM_START_MS", "300")
+            const notice = findChild(page.durationList, "stillPadNotice")
+            verify(!notice.visible)
+            tryVerify(() => notice.visible, 20000)
+            tryVerify(() => page.provider.samplesIn > 0, 20000)
+            verify(!notice.visible)
         }
 
         // Leaving the page mid-run kills its sampler (checked by cleanup()).

@@ -1,8 +1,10 @@
 import QtQuick
 import Padbench
 
-// Shows the test page of `route`. Another page replaces the old one, which goes with its state
-// holders; the page already shown stays as it is.
+// Shows the test page of `route`. Another page replaces the old one; the page already shown stays
+// as it is. The holders of the report-rate and pace runs live here, made once with the test
+// screen, so that a finished run is still there when the user comes back to its page; a page that
+// goes stops a running sampler (the page's leavePage), and the holders' end kills any child.
 //
 // A page is compiled only when it is first shown: the pace page brings in the charts module, and
 // naming the pages here as types would load it, and every other page, with the test screen. A
@@ -17,6 +19,15 @@ Item {
     property Component stickCheckPage: null
 
     readonly property Item page: loader.item
+
+    readonly property PollrateProvider pollrateHolder: App.createPollrate(index)
+    readonly property QtObject resolutionHolder: App.createResolution(index)
+
+    function holderFor(route) {
+        return route === Routes.pollrate ? pollrateHolder
+             : route === Routes.resolution ? resolutionHolder
+             : null
+    }
 
     function pageFor(route) {
         return route === Routes.rumble ? rumblePage
@@ -39,6 +50,8 @@ Item {
         const given = pageFor(route)
         if (given)
             loader.sourceComponent = given
+        else if (holderFor(route))
+            loader.setSource(urlFor(route), { holder: holderFor(route) })
         else
             loader.source = urlFor(route)
     }

@@ -41,10 +41,31 @@ Rectangle {
         }
         Text {
             Layout.fillWidth: true
-            text: App.s.nearestRate
+            text: App.s.standardClass
             color: Style.colorOnSurface
             font.family: Style.body.family
             font.pixelSize: 12
+            wrapMode: Text.Wrap
+        }
+        // The sampler's own floor, when it told it, and what it means for this rate.
+        Text {
+            objectName: "floorText"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: card.distribution ? card.distribution.floorText : ""
+            color: Style.colorOnSurface
+            font.family: Style.body.family
+            font.pixelSize: 11
+            wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: "floorWarning"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: card.distribution ? card.distribution.floorWarning : ""
+            color: Style.error
+            font.family: Style.body.family
+            font.pixelSize: 11
             wrapMode: Text.Wrap
         }
         Rectangle {

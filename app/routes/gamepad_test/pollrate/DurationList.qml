@@ -117,6 +117,29 @@ Column {
         // The rows are drawn as they scroll into view.
         reuseItems: true
 
+        // A pad that does not move: what to do, until the first sample comes.
+        Rectangle {
+            objectName: "stillPadNotice"
+            parent: view
+            anchors.centerIn: parent
+            width: parent.width - 20
+            height: stillText.implicitHeight + 20
+            radius: 8
+            z: 2
+            visible: list.provider !== null && list.provider.waitingForMovement
+            color: Style.secondaryContainer
+            Text {
+                id: stillText
+                anchors.centerIn: parent
+                width: parent.width - 20
+                text: App.s.moveLeftStick
+                color: Style.colorOnSecondaryContainer
+                font: Style.body
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+
         delegate: Rectangle {
             required property int index
             required property int number

@@ -3,11 +3,13 @@ import Padbench
 
 // The report-rate page: the live left stick, the distribution button (once a run is complete) and
 // the sample count on the left, the intervals on the right, the figures with Begin/Reset beside them
-// underneath. The page owns its holder: leaving the page kills a running sampler, and coming back
-// starts over with 1000 samples.
+// underneath. The holder outlives the page when the test screen hands one in (`holder`): leaving
+// the page stops a running sampler, and coming back shows the finished run, or the rows of the
+// stopped one with a notice that says so. Without a holder the page makes its own.
 Item {
     id: page
-    readonly property PollrateProvider provider: App.createPollrate(page)
+    property PollrateProvider holder: null
+    readonly property PollrateProvider provider: holder ? holder : App.createPollrate(page)
     readonly property alias samplesBtn: samplesBtn
     readonly property alias durationList: durationList
     readonly property alias resultCard: resultCard
@@ -22,6 +24,12 @@ Item {
                 Notice.snackBar(page, page.provider.stopNotice)
         }
     }
+    // Back on the page after a run was stopped (by leaving it, or a pad that went): say so again.
+    Component.onCompleted: {
+        if (provider.stopNotice !== "")
+            Notice.snackBar(page, provider.stopNotice)
+    }
+    Component.onDestruction: provider.leavePage()
 
     Column {
         anchors.horizontalCenter: parent.horizontalCenter

@@ -1,19 +1,23 @@
 import QtQuick
 import Padbench
 
-// The five figures of the run, each with its placeholder until it can be told.
+// The five figures of the run, each with its placeholder until it can be told; under them how
+// many samples came in when some were lost, and which figure to quote as the pad's rate.
 Rectangle {
     id: card
     property PollrateProvider provider
 
     implicitWidth: row.implicitWidth + 32
-    implicitHeight: row.implicitHeight + 24
+    implicitHeight: column.implicitHeight + 24
     radius: 12
     color: Style.surfaceContainerLow
 
+    Column {
+        id: column
+        anchors.centerIn: parent
+        spacing: 4
     Row {
         id: row
-        anchors.centerIn: parent
         ResultCard { objectName: "outliersCard"; title: App.s.outliers; value: card.provider.outliersText }
         DividerVertical { barWidth: 1; barHeight: 20; anchors.verticalCenter: parent.verticalCenter }
         ResultCard { objectName: "maxCard"; title: App.s.max; value: card.provider.maxText }
@@ -22,6 +26,29 @@ Rectangle {
         DividerVertical { barWidth: 1; barHeight: 20; anchors.verticalCenter: parent.verticalCenter }
         ResultCard { objectName: "avgCard"; title: App.s.avg; value: card.provider.avgText }
         DividerVertical { barWidth: 1; barHeight: 20; anchors.verticalCenter: parent.verticalCenter }
-        ResultCard { objectName: "rateCard"; title: App.s.pollrate; value: card.provider.rateText }
+        ResultCard { objectName: "rateCard"; title: App.s.meanRate; value: card.provider.rateText }
+    }
+    Text {
+        objectName: "samplesText"
+        width: row.width
+        visible: text !== ""
+        text: card.provider.samplesText
+        color: Style.error
+        font.family: Style.body.family
+        font.pixelSize: 12
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+    }
+    Text {
+        objectName: "quoteRate"
+        width: row.width
+        visible: card.provider.complete
+        text: App.s.quoteRate
+        color: Style.colorOnSurface
+        font.family: Style.body.family
+        font.pixelSize: 11
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+    }
     }
 }

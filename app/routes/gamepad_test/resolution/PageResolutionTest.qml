@@ -2,13 +2,16 @@ import QtQuick
 import Padbench
 
 // The pace test page: the small chart, the view-detail button and the two option groups on the
-// left, the table on the right, the figures with Begin/Reset beside them underneath. The page owns its
-// holder: leaving the page kills a running sampler, and coming back starts over with axis 0 and
-// 1001 entries.
+// left, the table on the right, the figures with Begin/Reset beside them underneath. The holder
+// outlives the page when the test screen hands one in (`holder`): leaving the page stops a running
+// sampler, and coming back shows the finished run, or the rows of the stopped one with a notice
+// that says so. Without a holder the page makes its own.
 Item {
     id: page
+    property ResolutionProvider holder: null
+    ResolutionProvider { id: ownHolder }
     // _rP: the page's holder, handed to every control.
-    readonly property ResolutionProvider provider: ResolutionProvider {}
+    readonly property ResolutionProvider provider: holder ? holder : ownHolder
     readonly property alias chart: chart
     readonly property alias viewDetail: viewDetail
     readonly property alias axisGroup: axisGroup
@@ -26,14 +29,17 @@ Item {
         }
     }
 
-    // The tip goes up once, after the page's first frame, in place of whatever notice is shown.
+    Component.onDestruction: provider.leavePage()
+
+    // The tip goes up once, after the page's first frame, in place of whatever notice is shown;
+    // back on the page after a run was stopped, the notice of the stop comes instead.
     property bool _tipShown: false
     Connections {
         target: page.Window.window
         enabled: !page._tipShown
         function onFrameSwapped() {
             page._tipShown = true
-            Notice.snackBar(page, App.s.resolutionTooltips)
+            Notice.snackBar(page, page.provider.stopNotice !== "" ? page.provider.stopNotice : App.s.resolutionTooltips)
         }
     }
 

@@ -90,6 +90,29 @@ Column {
         ScrollBar.vertical: ScrollBar {}
         onCountChanged: table._jumpToLatest()
 
+        // A pad that does not move: what to do for the chosen axis, until the first sample comes.
+        Rectangle {
+            objectName: "stillPadNotice"
+            parent: view
+            anchors.centerIn: parent
+            width: parent.width - 20
+            height: stillText.implicitHeight + 20
+            radius: 8
+            z: 2
+            visible: table.provider !== null && table.provider.waitingForMovement
+            color: Style.secondaryContainer
+            Text {
+                id: stillText
+                anchors.centerIn: parent
+                width: parent.width - 20
+                text: table.provider ? table.provider.stillNotice : ""
+                color: Style.colorOnSecondaryContainer
+                font: Style.body
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+
         delegate: Item {
             id: row
             required property int index

@@ -2,6 +2,12 @@
 
 #include "common/function/statistics.h"
 
+#include <cmath>
+
+double trueIntervalMs(double samplerMs) {
+    return std::round(samplerMs / kSamplerIntervalScale * 1e6) / 1e6;
+}
+
 PollRate::PollRate(int sampleCount) : durations(sampleCount, 0.0) {}
 
 double PollRate::avg() const {
@@ -14,6 +20,26 @@ QList<int> PollRate::outliers() const {
 
 QString PollRate::outliersPercent() const {
     return outliersText(outliers().size(), durations.size());
+}
+
+QList<int> PollRate::receivedIndexes() const {
+    QList<int> indexes;
+    indexes.reserve(durations.size());
+    for (qsizetype i = 0; i < durations.size(); ++i) {
+        if (durations[i] > 0.0)
+            indexes << int(i);
+    }
+    return indexes;
+}
+
+QList<double> PollRate::receivedIntervals() const {
+    QList<double> intervals;
+    intervals.reserve(durations.size());
+    for (double d : durations) {
+        if (d > 0.0)
+            intervals << d;
+    }
+    return intervals;
 }
 
 QString PollRate::rateString() const {
@@ -41,5 +67,5 @@ QString PollRate::msText(double ms) {
 }
 
 QString PollRate::hzText(double hz) {
-    return QString::number(hz, 'f', 3) + QStringLiteral(" hz");
+    return QString::number(hz, 'f', 3) + QStringLiteral(" Hz");
 }

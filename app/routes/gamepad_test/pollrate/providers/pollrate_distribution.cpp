@@ -1,5 +1,6 @@
 #include "pollrate_distribution.h"
 
+#include "catalogue/s.h"
 #include "common/console.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_export.h"
 #include "common/platform/desktop_folder.h"
@@ -24,7 +25,16 @@ QString percentText(double share, int decimals) {
 PollrateDistribution::PollrateDistribution(QObject* parent) : QObject(parent) {}
 
 void PollrateDistribution::takeRun(const QList<double>& intervals, const QList<int>& outliers) {
+    QList<int> indexes(intervals.size());
+    for (qsizetype i = 0; i < indexes.size(); ++i)
+        indexes[i] = int(i);
+    takeRun(indexes, intervals, outliers);
+}
+
+void PollrateDistribution::takeRun(const QList<int>& indexes, const QList<double>& intervals,
+                                   const QList<int>& outliers) {
     m_ready = true;
+    m_indexes = indexes;
     m_intervals = intervals;
     m_outliers = outliers;
     m_outlierFlags = QList<bool>(intervals.size(), false);
@@ -41,7 +51,9 @@ void PollrateDistribution::clear() {
     if (!m_ready)
         return;
     m_ready = false;
+    m_indexes.clear();
     m_intervals.clear();
+    m_floor = {};
     m_outliers.clear();
     m_outlierFlags.clear();
     m_figures = {};
@@ -94,6 +106,35 @@ QString PollrateDistribution::rateDistanceText() const {
     return number + QStringLiteral(" %");
 }
 
+QString PollrateDistribution::floorText() const {
+    if (!hasFloor())
+        return {};
+    QString mhz = QString::number(double(m_floor.counterHz) / 1e6, 'f', 3);
+    while (mhz.endsWith(u'0'))
+        mhz.chop(1);
+    if (mhz.endsWith(u'.'))
+        mhz.chop(1);
+    return S().measuringFloor().arg(QString::number(m_floor.loopP99Us, 'f', 3), mhz);
+}
+
+bool PollrateDistribution::floorTooCoarse() const {
+    return hasFloor() && m_figures.median > 0.0 && m_floor.loopP99Us > m_figures.median * 1000.0 / 4.0;
+}
+
+bool PollrateDistribution::floorStalled() const {
+    return hasFloor() && m_figures.median > 0.0 && m_floor.loopMaxUs > m_figures.median * 1000.0;
+}
+
+QString PollrateDistribution::floorWarning() const {
+    const S texts;
+    QStringList warnings;
+    if (floorTooCoarse())
+        warnings << texts.floorTooCoarse();
+    if (floorStalled())
+        warnings << texts.floorStall().arg(QString::number(m_floor.loopMaxUs / 1000.0, 'f', 3));
+    return warnings.join(u'\n');
+}
+
 bool PollrateDistribution::saveDataToLocal() {
     if (!m_ready) {
         consoleLine(QStringLiteral("write path err: no completed run"));
@@ -105,7 +146,7 @@ bool PollrateDistribution::saveDataToLocal() {
         return false;
     }
     const QString path = QDir::toNativeSeparators(folder + u'/' + exportFileName);
-    const QByteArray text = pollrateExportText(m_intervals, m_outliers);
+    const QByteArray text = pollrateExportText(m_indexes, m_intervals, m_outliers);
 
     // Written beside the target and renamed over it: an earlier file is replaced whole or kept.
     QSaveFile file(QDir::fromNativeSeparators(path));

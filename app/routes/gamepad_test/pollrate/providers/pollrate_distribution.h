@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/process/sampler_run.h"
 #include "routes/gamepad_test/pollrate/models/interval_figures.h"
 #include "routes/gamepad_test/pollrate/models/interval_histogram.h"
 
@@ -7,9 +8,11 @@
 #include <QObject>
 #include <QString>
 
-// The distribution of a completed report-rate run: its intervals and outliers as the page holds
-// them, the figures of interval_figures.h, the histogram, and the export of the intervals to
-// "Korvan_pollrate_data.csv" on the desktop. The report-rate holder hands it each completed run
+// The distribution of a completed report-rate run: the intervals it received (with the sampler's
+// index of each, so that a lost sample leaves a gap in the export) and their outliers, the figures
+// of interval_figures.h, the histogram, the sampler's measuring floor with a warning when it is
+// too coarse for the rate, and the export of the intervals to "Korvan_pollrate_data.csv" on the
+// desktop. The report-rate holder hands it each completed run
 // and clears it on reset, so nothing here is worked out while samples are still coming in.
 // The texts read "----" while there is no completed run.
 class PollrateDistribution : public QObject {
@@ -26,13 +29,21 @@ class PollrateDistribution : public QObject {
     Q_PROPERTY(QString medianRateText READ medianRateText NOTIFY changed)
     Q_PROPERTY(QString standardRateText READ standardRateText NOTIFY changed)
     Q_PROPERTY(QString rateDistanceText READ rateDistanceText NOTIFY changed)
+    Q_PROPERTY(bool hasFloor READ hasFloor NOTIFY changed)
+    Q_PROPERTY(QString floorText READ floorText NOTIFY changed)
+    Q_PROPERTY(QString floorWarning READ floorWarning NOTIFY changed)
 public:
     static inline const QString exportFileName = QStringLiteral("Korvan_pollrate_data.csv");
 
     explicit PollrateDistribution(QObject* parent = nullptr);
 
-    // A completed run: its intervals and the indexes of its 3-sigma outliers.
+    // A completed run: the sampler indexes that hold a sample, their intervals, and the positions
+    // (in `intervals`) of its 3-sigma outliers.
+    void takeRun(const QList<int>& indexes, const QList<double>& intervals, const QList<int>& outliers);
+    // A run without gaps: index i holds intervals[i].
     void takeRun(const QList<double>& intervals, const QList<int>& outliers);
+    // The sampler's floor for the next takeRun; unknown for an older sampler.
+    void setFloor(const SamplerFloor& floor) { m_floor = floor; }
     // No completed run (any more).
     void clear();
 
@@ -40,6 +51,8 @@ public:
     [[nodiscard]] int count() const { return int(m_intervals.size()); }
     [[nodiscard]] int outlierCount() const { return int(m_outliers.size()); }
     [[nodiscard]] const QList<double>& intervals() const { return m_intervals; }
+    [[nodiscard]] const QList<int>& indexes() const { return m_indexes; }
+    // Positions in intervals().
     [[nodiscard]] const QList<int>& outliers() const { return m_outliers; }
     [[nodiscard]] bool isOutlier(qsizetype index) const { return m_outlierFlags.value(index, false); }
     [[nodiscard]] const IntervalFigures& figures() const { return m_figures; }
@@ -55,6 +68,15 @@ public:
     [[nodiscard]] QString standardRateText() const; // "1000 Hz"
     [[nodiscard]] QString rateDistanceText() const; // "+2.56 %"
 
+    [[nodiscard]] bool hasFloor() const { return m_ready && m_floor.known; }
+    // "Measuring floor: loop p99 3.000 µs, counter 10 MHz"; "" without a floor.
+    [[nodiscard]] QString floorText() const;
+    // What the floor means for this rate, when it is too coarse for it: a loop p99 above a quarter
+    // of the median interval, or a largest pass longer than one median interval. "" otherwise.
+    [[nodiscard]] QString floorWarning() const;
+    [[nodiscard]] bool floorTooCoarse() const;
+    [[nodiscard]] bool floorStalled() const;
+
     // Writes the intervals of the completed run to "Korvan_pollrate_data.csv" in the desktop
     // folder, replacing an earlier file whole (never leaving it half-written). On success emits
     // dataSaved with the full path; a failure, or no completed run, writes "write path err: " and
@@ -67,8 +89,10 @@ signals:
 
 private:
     bool m_ready = false;
+    QList<int> m_indexes;
     QList<double> m_intervals;
     QList<int> m_outliers;
+    SamplerFloor m_floor;
     QList<bool> m_outlierFlags;
     IntervalFigures m_figures;
     IntervalHistogram m_histogram;

@@ -51,20 +51,23 @@ void PollrateProvider::getStd() {
     startSampler({QStringLiteral("duration"), QString::number(sampleCount())});
 }
 
-void PollrateProvider::listData(const QString& line) {
+void PollrateProvider::takeDataLine(const QString& line) {
     const QList<QStringView> fields = QStringView(line).split(u'|');
     if (fields.size() != 3)
-        return; // "start|0", the banner, "exit|0", empty lines
+        return; // "start|0", the banner, empty lines
 
     bool indexOk = false;
     bool intervalOk = false;
     const int index = fields[1].trimmed().toInt(&indexOk);
-    const double interval = fields[2].trimmed().toDouble(&intervalOk);
+    const double printed = fields[2].trimmed().toDouble(&intervalOk);
     // "inf" and "nan" parse as numbers, and a zero or negative interval is no report interval:
     // either would stay in the figures for the rest of the run.
-    const bool sound = indexOk && intervalOk && std::isfinite(interval) && interval > 0.0;
+    const double interval = trueIntervalMs(printed);
+    const bool sound = indexOk && intervalOk && std::isfinite(printed) && std::isfinite(interval) && interval > 0.0;
     if (!sound || index < 0 || index >= m_pollRate.durations.size()) {
-        consoleLine(QStringLiteral("Deal pollRateListData err"));
+        const Progress before = progress();
+        refuseLine();
+        notify(before);
         return;
     }
 
@@ -72,32 +75,45 @@ void PollrateProvider::listData(const QString& line) {
     const double oldMax = m_pollRate.max;
     const double oldMin = m_pollRate.min;
 
+    const bool fresh = m_pollRate.durations[index] == 0.0;
     m_pollRate.durations[index] = interval;
     m_pollRate.max = std::max(m_pollRate.max, interval);
     m_pollRate.min = std::min(m_pollRate.min, interval);
-    setReceivedCount(index + 1);
+    sampleTaken(index, fresh);
 
     const bool figuresMoved = oldMax != m_pollRate.max || oldMin != m_pollRate.min;
     m_durationList.sampleChanged(index);
-    if (complete() || before.complete)
+    // A line after the end of the run (only a test feeds one) refreshes the figures.
+    if (complete())
         updateCompletedFigures();
 
     notify(before);
-    if (figuresMoved || complete() || before.complete)
+    if (figuresMoved || complete())
         emit figuresChanged();
 }
 
+void PollrateProvider::runCompleted() {
+    updateCompletedFigures();
+    emit figuresChanged();
+}
+
 void PollrateProvider::updateCompletedFigures() {
-    // Once per line that leaves the run complete, not once per row or per read.
+    // Once per run, over the samples received: an index without one is a gap, not a 0 ms interval.
     if (complete()) {
-        const double mean = calculateMean(m_pollRate.durations);
-        m_outliers = findOutliers(m_pollRate.durations);
+        const QList<int> indexes = m_pollRate.receivedIndexes();
+        const QList<double> intervals = m_pollRate.receivedIntervals();
+        const double mean = calculateMean(intervals);
+        const QList<int> positions = findOutliers(intervals);
+        m_outliers.clear();
+        for (int position : positions)
+            m_outliers << indexes[position];
         // Intervals of (nearly) 0 ms have no rate, and huge ones may add up beyond a double: no figure.
         const double rate = 1000.0 / mean;
         m_avgText = std::isfinite(mean) ? PollRate::msText(mean) : noFigure;
         m_rateText = std::isfinite(rate) && rate > 0.0 ? PollRate::hzText(rate) : noFigure;
-        m_outliersText = PollRate::outliersText(m_outliers.size(), m_pollRate.durations.size());
-        m_distribution.takeRun(m_pollRate.durations, m_outliers);
+        m_outliersText = PollRate::outliersText(m_outliers.size(), intervals.size());
+        m_distribution.setFloor(floor());
+        m_distribution.takeRun(indexes, intervals, positions);
     } else {
         m_outliers.clear();
         m_distribution.clear();
@@ -107,7 +123,7 @@ void PollrateProvider::updateCompletedFigures() {
 
 void PollrateProvider::reset() {
     const Progress before = progress();
-    setReceivedCount(0);
+    clearRun();
     killProcess();
 
     m_durationList.beginReplace();

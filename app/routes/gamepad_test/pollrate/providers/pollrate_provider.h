@@ -7,7 +7,9 @@
 
 // State of the report-rate page: the record of the current run, the sampler child that feeds it
 // and the flag of the Begin/Reset button. The figure texts are what the result card shows,
-// placeholders included; mean, rate and outliers are worked out once when the run completes.
+// placeholders included; mean, rate and outliers are worked out once when the run completes,
+// over the samples received (a refused line is a lost sample, never a 0 ms interval). Every
+// interval is true time: trueIntervalMs undoes the sampler's scale as the line is read.
 class PollrateProvider : public SamplerRun {
     Q_OBJECT
     Q_PROPERTY(QString outliersText READ outliersText NOTIFY figuresChanged)
@@ -27,7 +29,7 @@ public:
     [[nodiscard]] QString maxText() const;      // "8.000 ms", or "----" before the first sample
     [[nodiscard]] QString minText() const;
     [[nodiscard]] QString avgText() const; // "----" until complete
-    [[nodiscard]] QString rateText() const;
+    [[nodiscard]] QString rateText() const; // the mean rate, "250.000 Hz"
 
     [[nodiscard]] DurationListModel* durationList() { return &m_durationList; }
     // The distribution of the completed run, and its export; empty while the run is not complete.
@@ -39,13 +41,16 @@ public:
     // Starts the sampler for `sampleCount` samples; returns at once. The rows of an earlier run
     // that stopped early are cleared first.
     Q_INVOKABLE void getStd();
-    // Takes in one line of sampler output; anything but an interval line is ignored.
-    Q_INVOKABLE void listData(const QString& line) override;
     // Kills the child and starts an empty record of `sampleCount` entries.
     Q_INVOKABLE void reset();
 
 signals:
     void figuresChanged();
+
+protected:
+    // An interval line "|<index>|<interval>"; anything else with another field count is ignored.
+    void takeDataLine(const QString& line) override;
+    void runCompleted() override;
 
 private:
     void updateCompletedFigures();

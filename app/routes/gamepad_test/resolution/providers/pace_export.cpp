@@ -27,6 +27,9 @@ QByteArray paceExportText(const ResolutionModel& model) {
     paces.reserve(model.entries.size());
     for (qsizetype i = 0; i < model.entries.size(); ++i) {
         const PaceState& entry = model.entries[i];
+        // A lost sample leaves a gap in the indexes, never a row of placeholders.
+        if (entry.value == PaceState::noValue)
+            continue;
         text += QByteArray::number(i) + ',' + QByteArray::number(entry.value) + ',' + QByteArray::number(entry.pace) +
                 ',' + paceSpeedText(entry.speed) + '\n';
         paces << entry.pace;

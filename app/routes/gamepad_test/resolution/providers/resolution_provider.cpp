@@ -1,5 +1,6 @@
 #include "resolution_provider.h"
 
+#include "catalogue/s.h"
 #include "common/console.h"
 #include "common/platform/desktop_folder.h"
 #include "routes/gamepad_test/resolution/providers/pace_export.h"
@@ -34,7 +35,13 @@ void ResolutionProvider::getStd() {
     startSampler({QStringLiteral("resolution"), QString::number(sampleCount()), QString::number(m_testAxis)});
 }
 
-void ResolutionProvider::listData(const QString& line) {
+QString ResolutionProvider::stillNotice() const {
+    const S texts;
+    const QString axis = m_testAxis == 1 ? texts.lsY() : m_testAxis == 2 ? texts.rsX() : m_testAxis == 3 ? texts.rsY() : texts.lsX();
+    return texts.moveAxisSlowly().arg(axis);
+}
+
+void ResolutionProvider::takeDataLine(const QString& line) {
     const QList<QStringView> fields = QStringView(line).split(u'|');
     if (fields.size() < 4)
         return; // "start|0", the banner, "exit|0", empty lines
@@ -54,7 +61,9 @@ void ResolutionProvider::listData(const QString& line) {
     // "inf" and "nan" parse as numbers but are no speed.
     ok = ok && std::isfinite(speed);
     if (!ok || index < 0 || index >= m_model.entries.size() || m_testAxis < 0 || m_testAxis > 3) {
-        consoleLine(QStringLiteral("Deal pollRateListData err"));
+        const Progress before = progress();
+        refuseLine();
+        notify(before);
         return;
     }
 
@@ -64,6 +73,7 @@ void ResolutionProvider::listData(const QString& line) {
     const Progress before = progress();
 
     PaceState& entry = m_model.entries[index];
+    const bool fresh = entry.value == PaceState::noValue;
     entry.axes = {qint64(raw[0]), -qint64(raw[1]), qint64(raw[2]), -qint64(raw[3])};
     entry.speed = speed;
     const qint64 value = entry.axes[m_testAxis];
@@ -71,23 +81,28 @@ void ResolutionProvider::listData(const QString& line) {
     if (index == 0) {
         // The first value only sets the start; centring and dead zone make its step meaningless.
         m_paceSum = 0;
+        m_steps = 0;
         m_model.maxPace = 0;
         m_model.minPace = 65535;
         entry.pace = std::abs(value);
+    } else if (m_model.entries[index - 1].value == PaceState::noValue) {
+        // The sample before was lost: no step to tell, and none is invented.
+        entry.pace = PaceState::noPace;
     } else {
-        // Whatever entry index - 1 holds takes part, its placeholders too.
         const PaceState& previous = m_model.entries[index - 1];
         qint64 step = std::abs(value - previous.axes[m_testAxis]);
         if (step == 0)
             step = previous.pace; // a repeated value never makes a zero step
         entry.pace = step;
-        m_model.maxPace = std::max(m_model.maxPace, step);
-        m_model.minPace = std::min(m_model.minPace, step);
+        // The first step of a run whose first value was lost sets both ends.
+        m_model.maxPace = m_steps == 0 ? step : std::max(m_model.maxPace, step);
+        m_model.minPace = m_steps == 0 ? step : std::min(m_model.minPace, step);
         m_paceSum += step;
-        m_model.avgPace = std::llround(double(m_paceSum) / double(index));
+        ++m_steps;
+        m_model.avgPace = std::llround(double(m_paceSum) / double(m_steps));
     }
     entry.value = value;
-    setReceivedCount(index + 1);
+    sampleTaken(index, fresh);
 
     m_paceTable.entryChanged(index);
     notify(before);
@@ -97,8 +112,10 @@ void ResolutionProvider::listData(const QString& line) {
 
 void ResolutionProvider::reset() {
     const Progress before = progress();
-    setReceivedCount(0);
+    clearRun();
     killProcess();
+    m_paceSum = 0;
+    m_steps = 0;
 
     m_paceTable.beginReplace();
     m_model.minPace = 0;

@@ -5,7 +5,9 @@
 #include "routes/gamepad_test/resolution/models/resolution_model.h"
 
 // State of the pace page: the table of the current run and its figures, the sampler child that
-// feeds it, the tested axis, the sample count and the flag of the Begin/Reset button.
+// feeds it, the tested axis, the sample count and the flag of the Begin/Reset button. A line the
+// holder refuses is a lost sample: its entry stays empty, the entry after it has no step (a step
+// across the gap would be two), and the figures count only the steps between received samples.
 class ResolutionProvider : public SamplerRun {
     Q_OBJECT
     Q_PROPERTY(int testAxis READ testAxis WRITE setTestAxis NOTIFY testAxisChanged)
@@ -15,6 +17,7 @@ class ResolutionProvider : public SamplerRun {
     Q_PROPERTY(qint64 singleLevel READ singleLevel NOTIFY figuresChanged)
     Q_PROPERTY(qint64 singleLevelAvg READ singleLevelAvg NOTIFY figuresChanged)
     Q_PROPERTY(PaceTableModel* paceTable READ paceTable CONSTANT)
+    Q_PROPERTY(QString stillNotice READ stillNotice NOTIFY testAxisChanged)
 public:
     static constexpr int defaultSampleCount = 1001;
     static inline const QString exportFileName = QStringLiteral("Korvan_pace_data.txt");
@@ -37,11 +40,12 @@ public:
     // The record; its entry list is replaced by every reset, so read it again after a change.
     [[nodiscard]] const ResolutionModel& model() const { return m_model; }
 
+    // "Move the right stick slowly along X": what to do while the pad is still, for this axis.
+    [[nodiscard]] QString stillNotice() const;
+
     // Starts the sampler for `sampleCount` samples of `testAxis`; returns at once. The rows of an
     // earlier run that stopped early are cleared first.
     Q_INVOKABLE void getStd();
-    // Takes in one line of sampler output; anything but a sample line is ignored.
-    Q_INVOKABLE void listData(const QString& line) override;
     // Kills the child and starts a table of `sampleCount` empty entries.
     Q_INVOKABLE void reset();
 
@@ -49,6 +53,10 @@ public:
     // file whole. On success emits dataSaved with the full path; a failure writes
     // "write path err: " and the error to the console.
     Q_INVOKABLE bool saveDataToLocal();
+
+protected:
+    // A sample line "|<index>|<lx>|<ly>|<rx>|<ry>|<speed>"; lines of fewer than 4 fields are ignored.
+    void takeDataLine(const QString& line) override;
 
 signals:
     void testAxisChanged();
@@ -60,4 +68,6 @@ private:
     PaceTableModel m_paceTable;
     int m_testAxis = 0;
     qint64 m_paceSum = 0;
+    // Steps counted into m_paceSum: an entry after a lost one has no step.
+    qint64 m_steps = 0;
 };

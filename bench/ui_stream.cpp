@@ -188,6 +188,20 @@ Run streamSnapshots(QQuickView& view, SnapshotFeed* feed, StickCheckProvider* pr
     const long long t0 = monotonicNs() + 200'000'000LL;
     const long long end = t0 + static_cast<long long>(seconds) * 1'000'000'000LL;
 
+    // The stick check measures the pad under test: one pad of its own, which streams.
+    const auto benchPad = [](int lsX, int lsY) {
+        Gamepad g;
+        g.pads = {PadState{0, 1000, QStringLiteral("bench/#0"), QStringLiteral("Bench Pad"), lsX, lsY, 0, 0, 0, 0}};
+        g.names[0] = g.pads.first().name;
+        g.lsX = lsX;
+        g.lsY = lsY;
+        g.instanceId = 1000;
+        g.identity = g.pads.first().identity;
+        g.moved = true;
+        return g;
+    };
+    feed->addLatest(QVariant::fromValue(benchPad(0, 0)));
+    QCoreApplication::processEvents();
     provider->resetRange(0);
     provider->beginRange(0);
     ChannelReceiver inbound([feed](const QVariant& message) { feed->addLatest(message); });
@@ -202,7 +216,7 @@ Run streamSnapshots(QQuickView& view, SnapshotFeed* feed, StickCheckProvider* pr
 
     Measurement measurement(view, run, t0, end);
     std::atomic<bool> stop{false};
-    std::thread generator([sender = inbound.sender(), count, rate, t0, &stop] {
+    std::thread generator([sender = inbound.sender(), count, rate, t0, &stop, benchPad] {
         for (long k = 0; k < count && !stop; ++k) {
             const long long due = t0 + static_cast<long long>(double(k) * 1e9 / rate);
             timespec ts{static_cast<time_t>(due / 1'000'000'000LL), static_cast<long>(due % 1'000'000'000LL)};
@@ -210,10 +224,8 @@ Run streamSnapshots(QQuickView& view, SnapshotFeed* feed, StickCheckProvider* pr
             }
             // One turn a second along a circle of 30000 raw units.
             const double a = 2.0 * std::numbers::pi * double(k % rate) / rate;
-            Gamepad g;
-            g.lsX = static_cast<int>(std::lround(30000 * std::cos(a)));
-            g.lsY = static_cast<int>(std::lround(-30000 * std::sin(a)));
-            sender.send(QVariant::fromValue(g));
+            sender.send(QVariant::fromValue(benchPad(static_cast<int>(std::lround(30000 * std::cos(a))),
+                                                     static_cast<int>(std::lround(-30000 * std::sin(a))))));
         }
     });
     measurement.runLoop(nullptr, nullptr, [&] { return taken >= count; });

@@ -3,11 +3,14 @@
 #include "common/console.h"
 #include "input/axis_reader.h"
 #include "models/gamepad_model.h"
+#include "sampler/pad_identity.h"
 
 #include <QLoggingCategory>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #ifdef NDEBUG
@@ -24,6 +27,17 @@ namespace {
 constexpr Uint32 kJoystick = SDL_INIT_JOYSTICK;
 constexpr int kSlots = 4;
 constexpr Uint32 kRumbleMs = 100;
+// How far an axis must go from where it was at its pad's last movement for the pad to count as
+// moved: well beyond a resting stick's jitter and SDL's own allowance for it (1/80 of the range),
+// well below any deliberate push. Trigger values span twice the range, hence twice the step.
+constexpr int kMoveStep = 1024;
+
+bool movedBeyondJitter(const PadState& from, const PadState& to) {
+    const auto far = [](int a, int b, int step) { return std::abs(a - b) > step; };
+    return far(from.lsX, to.lsX, kMoveStep) || far(from.lsY, to.lsY, kMoveStep) || far(from.rsX, to.rsX, kMoveStep) ||
+           far(from.rsY, to.rsY, kMoveStep) || far(from.leftTrigger, to.leftTrigger, 2 * kMoveStep) ||
+           far(from.rightTrigger, to.rightTrigger, 2 * kMoveStep);
+}
 
 class IsolateLoop {
 public:
@@ -107,19 +121,50 @@ private:
             currentJoystick_ = SDL_JoystickOpen(0);
             return;
         }
+        // SDL re-centres a pad that is being unplugged before it reports the removal: those
+        // reports come from no hand, and the pad is about to go.
+        if (!SDL_JoystickGetAttached(joystick))
+            return;
         currentJoystick_ = joystick;
         lastInstance_ = which;
         const auto controller = controllers_.find(which);
-        const AxisReader axes(joystick, controller != controllers_.end() ? controller->second : nullptr);
-        gamepad_.leftTrigger = axes.trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 4);
-        gamepad_.rightTrigger = axes.trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 5);
-        gamepad_.lsX = axes.stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
-        gamepad_.lsY = axes.stick(SDL_CONTROLLER_AXIS_LEFTY, 1);
-        gamepad_.rsX = axes.stick(SDL_CONTROLLER_AXIS_RIGHTX, 2);
-        gamepad_.rsY = axes.stick(SDL_CONTROLLER_AXIS_RIGHTY, 3);
+        PadState read;
+        readAxes(read, joystick, controller != controllers_.end() ? controller->second : nullptr);
+        gamepad_.leftTrigger = read.leftTrigger;
+        gamepad_.rightTrigger = read.rightTrigger;
+        gamepad_.lsX = read.lsX;
+        gamepad_.lsY = read.lsY;
+        gamepad_.rsX = read.rsX;
+        gamepad_.rsY = read.rsY;
+        gamepad_.instanceId = which;
+        gamepad_.moved = false;
+        for (PadState& pad : gamepad_.pads) {
+            if (pad.instanceId != which)
+                continue;
+            gamepad_.identity = pad.identity;
+            gamepad_.moved = movedBeyondJitter(baselines_[which], read);
+            if (gamepad_.moved)
+                baselines_[which] = read;
+            pad.lsX = read.lsX;
+            pad.lsY = read.lsY;
+            pad.rsX = read.rsX;
+            pad.rsY = read.rsY;
+            pad.leftTrigger = read.leftTrigger;
+            pad.rightTrigger = read.rightTrigger;
+        }
         yieldPoint();
         if (!terminated())
             sendSnapshot();
+    }
+
+    static void readAxes(PadState& into, SDL_Joystick* joystick, SDL_GameController* controller) {
+        const AxisReader axes(joystick, controller);
+        into.leftTrigger = axes.trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 4);
+        into.rightTrigger = axes.trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 5);
+        into.lsX = axes.stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
+        into.lsY = axes.stick(SDL_CONTROLLER_AXIS_LEFTY, 1);
+        into.rsX = axes.stick(SDL_CONTROLLER_AXIS_RIGHTX, 2);
+        into.rsY = axes.stick(SDL_CONTROLLER_AXIS_RIGHTY, 3);
     }
 
     // The only place where control messages take effect, in arrival order.
@@ -143,6 +188,10 @@ private:
                 setRumbleMode(2);
                 break;
             }
+            return;
+        }
+        if (message.metaType() == QMetaType::fromType<RumbleTarget>()) {
+            setRumbleTarget(message.value<RumbleTarget>().instanceId);
             return;
         }
         if (message.metaType() != QMetaType::fromType<QString>())
@@ -174,22 +223,55 @@ private:
         rumbleMode_ = mode;
     }
 
-    void rumbleStep() {
-        if (gamepad_.leftTrigger <= 0 && gamepad_.rightTrigger <= 0)
+    // A new target: the motors of every other pad stop at once rather than run out their 100 ms.
+    void setRumbleTarget(int instanceId) {
+        if (instanceId == rumbleTarget_)
             return;
-        const auto left = static_cast<Uint16>(gamepad_.leftTrigger);
-        const auto right = static_cast<Uint16>(gamepad_.rightTrigger);
+        rumbleTarget_ = instanceId;
+        for (const auto& [id, joystick] : joysticks_) {
+            if (id == instanceId)
+                continue;
+            if (rumbleMode_ == 1)
+                SDL_JoystickRumble(joystick, 0, 0, 0);
+            else if (rumbleMode_ == 2)
+                SDL_JoystickRumbleTriggers(joystick, 0, 0, 0);
+        }
+    }
+
+    // The pad that rumbles and its triggers: the one the app named, or the one moved last.
+    void rumbleStep() {
+        SDL_Joystick* joystick = currentJoystick_;
+        int leftTrigger = gamepad_.leftTrigger;
+        int rightTrigger = gamepad_.rightTrigger;
+        if (rumbleTarget_ >= 0) {
+            const auto it = joysticks_.find(rumbleTarget_);
+            const PadState* pad = gamepad_.pad(rumbleTarget_);
+            if (it == joysticks_.end() || !pad)
+                return;
+            joystick = it->second;
+            leftTrigger = pad->leftTrigger;
+            rightTrigger = pad->rightTrigger;
+        }
+        if (leftTrigger <= 0 && rightTrigger <= 0)
+            return;
+        const auto left = static_cast<Uint16>(leftTrigger);
+        const auto right = static_cast<Uint16>(rightTrigger);
         if (rumbleMode_ == 1)
-            SDL_JoystickRumble(currentJoystick_, left, right, kRumbleMs);
+            SDL_JoystickRumble(joystick, left, right, kRumbleMs);
         else if (rumbleMode_ == 2)
-            SDL_JoystickRumbleTriggers(currentJoystick_, left, right, kRumbleMs);
+            SDL_JoystickRumbleTriggers(joystick, left, right, kRumbleMs);
     }
 
     // Opens every joystick, and as a game controller too where SDL has a mapping for it. Only the
     // first four have a name slot; the others are still opened so that any connected controller
     // can be read and can rumble.
+    // Every pad gets its identity afresh (its ordinal among pads of its model can change) and
+    // keeps the values last read from it; a pad seen for the first time is read now, and where it
+    // rests is where its first movement is measured from.
     void rebuildAllJoysticks() {
         gamepad_.names = QStringList{QString(), QString(), QString(), QString()};
+        const QList<PadState> previous = gamepad_.pads;
+        gamepad_.pads.clear();
         SDL_InitSubSystem(SDL_INIT_JOYSTICK);
         const int count = SDL_NumJoysticks();
         for (int i = 0; i < count; ++i) {
@@ -202,19 +284,37 @@ private:
             if (auto it = joysticks_.find(id); it != joysticks_.end())
                 SDL_JoystickClose(it->second); // keep one reference per table entry
             joysticks_[id] = joystick;
+            SDL_GameController* controller = nullptr;
             if (SDL_IsGameController(i)) {
                 if (auto it = controllers_.find(id); it != controllers_.end())
                     SDL_GameControllerClose(it->second);
-                if (SDL_GameController* controller = SDL_GameControllerOpen(i))
+                controller = SDL_GameControllerOpen(i);
+                if (controller)
                     controllers_[id] = controller;
                 else
                     qCWarning(lcInput) << "could not open game controller" << i << ":" << SDL_GetError();
             }
-            if (i < kSlots) {
-                const char* name = SDL_JoystickName(joystick);
-                gamepad_.names[i] = name ? QString::fromUtf8(name) : QString();
+            const char* name = SDL_JoystickName(joystick);
+            PadState pad;
+            const auto known = std::find_if(previous.begin(), previous.end(),
+                                            [id](const PadState& p) { return p.instanceId == id; });
+            if (known != previous.end()) {
+                pad = *known;
+            } else {
+                readAxes(pad, joystick, controller);
+                baselines_[id] = pad;
             }
+            pad.slot = i;
+            pad.instanceId = id;
+            pad.identity = QString::fromStdString(padid::identityForIndex(i));
+            pad.name = name ? QString::fromUtf8(name) : QString();
+            if (id == gamepad_.instanceId)
+                gamepad_.identity = pad.identity;
+            gamepad_.pads << pad;
+            if (i < kSlots)
+                gamepad_.names[i] = pad.name;
         }
+        std::erase_if(baselines_, [this](const auto& entry) { return !gamepad_.pad(entry.first); });
         SDL_JoystickEventState(SDL_ENABLE);
     }
 
@@ -248,6 +348,9 @@ private:
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     SDL_Joystick* currentJoystick_ = nullptr;
     SDL_JoystickID lastInstance_ = -1;
+    // Per pad, its values at its last movement (or when it was first seen).
+    std::map<SDL_JoystickID, PadState> baselines_;
+    int rumbleTarget_ = -1;
     bool running_ = true;
     bool terminateNow_ = false;
     int rumbleMode_ = 0;

@@ -1,11 +1,31 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
+#include <QString>
 #include <QStringList>
 
+// One connected pad as the input worker enumerated it, with the values last read from it.
+struct PadState {
+    int slot = -1;       // SDL device index at the last enumeration
+    int instanceId = -1; // SDL instance id: stays the pad's while it is connected
+    // The name the sampler knows the pad by (padid::identityForIndex at the last enumeration).
+    QString identity;
+    QString name;
+    int lsX = 0;
+    int lsY = 0;
+    int rsX = 0;
+    int rsY = 0;
+    int leftTrigger = 0;
+    int rightTrigger = 0;
+
+    friend bool operator==(const PadState&, const PadState&) = default;
+};
+
 // What the input worker reports: the controller name per slot (the SDL device index at the last
-// enumeration), both raw sticks and both triggers of the controller moved last. Passed by value;
-// the receiver owns its copy.
+// enumeration), every connected pad with its own values, and the sticks and triggers of the pad
+// that sent the last axis event, named by its instance id. Passed by value; the receiver owns its
+// copy.
 struct Gamepad {
     QStringList names{QString(), QString(), QString(), QString()};
     int lsX = 0;          // SDL axis 0, -32768..32767
@@ -14,6 +34,23 @@ struct Gamepad {
     int rsY = 0;          // SDL axis 3, -32768..32767, growing downwards
     int leftTrigger = 0;  // SDL axis 4 + 32768, 0..65535, 0 at rest
     int rightTrigger = 0; // SDL axis 5 + 32768, 0..65535
+    // The pad the six values above were read from; -1 (and "") before the first axis event.
+    int instanceId = -1;
+    QString identity;
+    // This snapshot was sent because the user moved that pad: an axis went further from where it
+    // was at the pad's last movement than a pad's resting jitter goes. The reports SDL makes when
+    // a pad is opened or re-centred, and jitter, are no movement.
+    bool moved = false;
+    // Every pad that is connected and open, in device order (also those beyond the four slots).
+    QList<PadState> pads;
+
+    // The pad with `instanceId` among `pads`, or nullptr.
+    [[nodiscard]] const PadState* pad(int id) const {
+        for (const PadState& p : pads)
+            if (p.instanceId == id)
+                return &p;
+        return nullptr;
+    }
 
     friend bool operator==(const Gamepad&, const Gamepad&) = default;
 };
@@ -21,5 +58,14 @@ struct Gamepad {
 // Which motors the triggers drive: none, the handle motors, or the motors in the triggers.
 enum class RumbleType { none, joystick, trigger };
 
+// Which pad rumbles: the pad with this instance id only (none while it is not connected), or,
+// with -1, the pad that sent the last axis event.
+struct RumbleTarget {
+    int instanceId = -1;
+    friend bool operator==(const RumbleTarget&, const RumbleTarget&) = default;
+};
+
+Q_DECLARE_METATYPE(PadState)
 Q_DECLARE_METATYPE(Gamepad)
 Q_DECLARE_METATYPE(RumbleType)
+Q_DECLARE_METATYPE(RumbleTarget)

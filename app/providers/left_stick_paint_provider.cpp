@@ -1,27 +1,24 @@
 #include "left_stick_paint_provider.h"
 
-#include "models/gamepad_model.h"
-
-LeftStickPaintProvider::LeftStickPaintProvider(SnapshotFeed* feed, QObject* parent) : QObject(parent) {
+LeftStickPaintProvider::LeftStickPaintProvider(PadUnderTest* pad, QObject* parent) : QObject(parent), pad_(pad) {
     // Starts from the present: a stick held still sends nothing more.
-    take(feed->latest());
-    messages_ = feed->listen([this](const QVariant& message) { take(message); });
+    take();
+    connect(pad_, &PadUnderTest::valuesChanged, this, &LeftStickPaintProvider::take);
 }
 
-void LeftStickPaintProvider::take(const QVariant& message) {
-    if (message.metaType() != QMetaType::fromType<Gamepad>())
+void LeftStickPaintProvider::take() {
+    if (!pad_)
         return;
-    const Gamepad gamepad = message.value<Gamepad>();
-    const bool changed = gamepad.lsX != lsX_ || gamepad.lsY != lsY_;
-    lsX_ = gamepad.lsX;
-    lsY_ = gamepad.lsY;
+    const bool changed = pad_->lsX() != lsX_ || pad_->lsY() != lsY_;
+    lsX_ = pad_->lsX();
+    lsY_ = pad_->lsY();
     if (changed)
         emit positionChanged();
 }
 
 void LeftStickPaintProvider::dispose() {
-    if (messages_)
-        messages_->cancel();
-    messages_.reset();
+    if (pad_)
+        disconnect(pad_, nullptr, this, nullptr);
+    pad_ = nullptr;
     disconnect(this, nullptr, nullptr, nullptr);
 }

@@ -8,6 +8,7 @@
 #include "providers/joystick_list_provider.h"
 #include "providers/language_provider.h"
 #include "providers/left_stick_paint_provider.h"
+#include "providers/pad_under_test.h"
 #include "providers/theme_provider.h"
 #include "ui/theme_roles.h"
 
@@ -27,8 +28,8 @@ MainApp::MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvide
 }
 
 MainApp::MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvider* language, QObject* parent)
-    : QObject(parent), m_gamepad(gamepad), m_theme(theme), m_language(language), m_catalogue(new S(this)),
-      m_roles(new ThemeRoles(theme, this)) {
+    : QObject(parent), m_gamepad(gamepad), m_padUnderTest(new PadUnderTest(gamepad->stream(), this)), m_theme(theme),
+      m_language(language), m_catalogue(new S(this)), m_roles(new ThemeRoles(theme, this)) {
     connect(language, &LanguageProvider::isZhChanged, this, &MainApp::applyLocale);
     applyLocale();
 }
@@ -77,7 +78,7 @@ JoystickListProvider* MainApp::createJoystickList(QObject* owner) {
 }
 
 LeftStickPaintProvider* MainApp::createLeftStickPaint(QObject* owner) {
-    auto* holder = new LeftStickPaintProvider(m_gamepad->stream(), owner);
+    auto* holder = new LeftStickPaintProvider(m_padUnderTest, owner);
     QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
     return holder;
 }
@@ -99,7 +100,7 @@ ResolutionProvider* MainApp::createResolution(QObject* owner) {
 }
 
 RumbleProvider* MainApp::createRumble(QObject* owner) {
-    auto* holder = new RumbleProvider(m_gamepad->stream(), m_gamepad->commandChannel(), owner);
+    auto* holder = new RumbleProvider(m_gamepad->stream(), m_gamepad->commandChannel(), m_padUnderTest, owner);
     QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
     return holder;
 }

@@ -5,6 +5,7 @@
 #include "providers/joystick_list_provider.h"
 #include "providers/language_provider.h"
 #include "providers/left_stick_paint_provider.h"
+#include "providers/pad_under_test.h"
 #include "providers/theme_provider.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
@@ -23,14 +24,16 @@
 
 class KorvanNet;
 
-// The screens' way to the app-wide objects: the gamepad feed, theme, language and catalogue,
-// the first route, and the few actions the screens forward (exit, opening a link, creating the
+// The screens' way to the app-wide objects: the gamepad feed, the pad under test, theme, language
+// and catalogue, the first route, and the few actions the screens forward (exit, opening a link, creating the
 // holders of the live controller views). Reached in QML as the singleton App; main() creates one
 // instance and hands it to registerMainApp before the first screen is loaded.
 class MainApp : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(MainAppState)
     QML_UNCREATABLE("Created by main(); reached as App")
+    // The pad the tests use; made with the app from the gamepad feed.
+    Q_PROPERTY(PadUnderTest* padUnderTest READ padUnderTest CONSTANT)
     Q_PROPERTY(ThemeProvider* theme READ theme CONSTANT)
     Q_PROPERTY(LanguageProvider* language READ language CONSTANT)
     Q_PROPERTY(S* s READ catalogue CONSTANT)
@@ -53,6 +56,7 @@ public:
     ~MainApp() override;
 
     [[nodiscard]] GamepadProvider* gamepad() const { return m_gamepad; }
+    [[nodiscard]] PadUnderTest* padUnderTest() const { return m_padUnderTest; }
     [[nodiscard]] ThemeProvider* theme() const { return m_theme; }
     [[nodiscard]] LanguageProvider* language() const { return m_language; }
     [[nodiscard]] S* catalogue() const { return m_catalogue; }
@@ -101,6 +105,7 @@ private:
     void applyLocale();
 
     GamepadProvider* m_gamepad;
+    PadUnderTest* m_padUnderTest;
     ThemeProvider* m_theme;
     LanguageProvider* m_language;
     S* m_catalogue;

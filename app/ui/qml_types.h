@@ -8,6 +8,7 @@
 #include "providers/joystick_list_provider.h"
 #include "providers/language_provider.h"
 #include "providers/left_stick_paint_provider.h"
+#include "providers/pad_under_test.h"
 #include "providers/theme_provider.h"
 #include "routes/login/login_provider.h"
 #include "routes/login/send_countdown_provider.h"
@@ -35,6 +36,13 @@ struct CatalogueForeign {
     QML_FOREIGN(S)
     QML_NAMED_ELEMENT(S)
     QML_UNCREATABLE("App-wide; reached as App.s")
+};
+
+struct PadUnderTestForeign {
+    Q_GADGET
+    QML_FOREIGN(PadUnderTest)
+    QML_NAMED_ELEMENT(PadUnderTest)
+    QML_UNCREATABLE("App-wide; reached as App.padUnderTest")
 };
 
 struct JoystickListProviderForeign {

@@ -4,6 +4,7 @@
 #include "models/gamepad_model.h"
 #include "providers/joystick_list_provider.h"
 #include "providers/left_stick_paint_provider.h"
+#include "providers/pad_under_test.h"
 #include "providers/snapshot_feed.h"
 
 #include <QtTest>
@@ -12,13 +13,19 @@
 
 namespace {
 
-Gamepad pad(QStringList names, int lsX = 0, int lsY = 0, int lt = 0, int rt = 0) {
+// A snapshot of one pad that moved: instance `id`, named in slot 0. An empty slot 0 means no pad.
+Gamepad pad(QStringList names, int lsX = 0, int lsY = 0, int lt = 0, int rt = 0, int id = 1) {
     Gamepad g;
     g.names = std::move(names);
     g.lsX = lsX;
     g.lsY = lsY;
     g.leftTrigger = lt;
     g.rightTrigger = rt;
+    g.instanceId = id;
+    g.identity = QStringLiteral("guid/#0");
+    g.moved = true;
+    if (!g.names.value(0).isEmpty())
+        g.pads = {PadState{0, id, g.identity, g.names.value(0), lsX, lsY, 0, 0, lt, rt}};
     return g;
 }
 
@@ -66,6 +73,11 @@ private slots:
                                        << 1 << ab;
         QTest::newRow("command endpoint") << QVariantList{QVariant::fromValue(CommandSender())} << 0
                                           << QStringList{"", "", "", ""};
+        // The same name, but another pad in the slot (plugged out and in again): the list's pick
+        // and mark go by the pad.
+        QTest::newRow("another pad, same name")
+            << QVariantList{QVariant::fromValue(pad(ab, 0, 0, 0, 0, 1)), QVariant::fromValue(pad(ab, 0, 0, 0, 0, 7))}
+            << 2 << ab;
     }
     void joystickListNotifiesOnNameChangesOnly() {
         QFETCH(QVariantList, messages);
@@ -84,6 +96,8 @@ private slots:
         QCOMPARE(list.names(), names);
         if (notifications > 0)
             QCOMPARE(seen, names); // an observer reading on notification sees the new names
+        const Gamepad last = messages.last().value<Gamepad>();
+        QCOMPARE(list.instanceIds(), (QList<int>{last.pads.isEmpty() ? -1 : last.pads.first().instanceId, -1, -1, -1}));
     }
 
     void leftStickNotifiesOnPositionChangesOnly_data() {
@@ -105,7 +119,8 @@ private slots:
         QFETCH(int, lsX);
         QFETCH(int, lsY);
         SnapshotFeed feed;
-        LeftStickPaintProvider stick(&feed);
+        PadUnderTest padUnderTest(&feed);
+        LeftStickPaintProvider stick(&padUnderTest);
         QSignalSpy spy(&stick, &LeftStickPaintProvider::positionChanged);
         for (const QVariant& m : messages)
             feed.add(m);
@@ -129,7 +144,8 @@ private slots:
         feed.add(QVariant::fromValue(CommandSender()));
         QCoreApplication::processEvents();
         JoystickListProvider list(&feed);
-        LeftStickPaintProvider stick(&feed);
+        PadUnderTest padUnderTest(&feed);
+        LeftStickPaintProvider stick(&padUnderTest);
         QCOMPARE(list.names(), (QStringList{"A", "", "B", ""}));
         QCOMPARE(stick.lsX(), 300);
         QCOMPARE(stick.lsY(), -400);
@@ -146,11 +162,12 @@ private slots:
 
     void disposedHolderHearsNothingMore() {
         SnapshotFeed feed;
-        LeftStickPaintProvider kept(&feed), gone(&feed);
+        PadUnderTest padUnderTest(&feed);
+        LeftStickPaintProvider kept(&padUnderTest), gone(&padUnderTest);
         QSignalSpy keptSpy(&kept, &LeftStickPaintProvider::positionChanged);
-        feed.add(QVariant::fromValue(pad({"", "", "", ""}, 1, 1)));
+        feed.add(QVariant::fromValue(pad({"A", "", "", ""}, 1, 1)));
         gone.dispose();
-        feed.add(QVariant::fromValue(pad({"", "", "", ""}, 2, 2)));
+        feed.add(QVariant::fromValue(pad({"A", "", "", ""}, 2, 2)));
         QTRY_COMPARE(keptSpy.count(), 2);
         QCOMPARE(kept.lsX(), 2);
         QCOMPARE(gone.lsX(), 0);

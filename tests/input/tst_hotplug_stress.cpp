@@ -7,6 +7,7 @@
 #include "providers/gamepad_provider.h"
 #include "providers/joystick_list_provider.h"
 #include "providers/left_stick_paint_provider.h"
+#include "providers/pad_under_test.h"
 #include "routes/gamepad_test/rumble/providers/rumble_provider.h"
 
 #include <QtTest>
@@ -35,8 +36,9 @@ private slots:
     void plugAndPullWhileStreaming() {
         GamepadProvider gamepad;
         JoystickListProvider list(gamepad.stream());
-        LeftStickPaintProvider stick(gamepad.stream());
-        RumbleProvider rumble(gamepad.stream(), gamepad.commandChannel());
+        PadUnderTest pad(gamepad.stream());
+        LeftStickPaintProvider stick(&pad);
+        RumbleProvider rumble(gamepad.stream(), gamepad.commandChannel(), &pad);
         rumble.controlRumble(RumbleType::joystick);
 
         // Every snapshot as the feed delivers it on this thread.
@@ -66,7 +68,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(list.names(), plugged, 10000);
 
             // The plugged pad moves: the worker reads it and aims the rumble at it.
-            const int x = 1000 + cycle;
+            const int x = 5000 + cycle; // a movement: the pad under test, and so the rumble target
             QCOMPARE(padshim::setAxis(pad, 0, x), 0);
             QTRY_VERIFY_WITH_TIMEOUT(lsX.contains(x), 10000);
 
@@ -90,6 +92,7 @@ private slots:
         rumble.dispose();
         list.dispose();
         stick.dispose();
+        pad.dispose();
         gamepad.dispose();
     }
 };

@@ -8,6 +8,7 @@
 #include "providers/gamepad_provider.h"
 #include "providers/joystick_list_provider.h"
 #include "providers/left_stick_paint_provider.h"
+#include "providers/pad_under_test.h"
 #include "stdout_capture.h"
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace std::chrono_literals;
@@ -157,9 +159,119 @@ private slots:
         QCOMPARE(h.messages.first().metaType(), QMetaType::fromType<CommandSender>());
         QVERIFY(h.commands().isValid());
         const Gamepad first = h.messages.at(1).value<Gamepad>();
-        Gamepad zeros;
-        zeros.names = expected;
-        QCOMPARE(first, zeros);
+        QCOMPARE(first.names, expected);
+        QCOMPARE((QList<int>{first.lsX, first.lsY, first.rsX, first.rsY, first.leftTrigger, first.rightTrigger}),
+                 QList<int>(6, 0));
+        QCOMPARE(first.instanceId, -1); // no axis event yet
+        QVERIFY(!first.moved);
+        // Every pad, also beyond the four slots, in device order with its own identity.
+        const qsizetype count = pads.isEmpty() ? 0 : pads.count(',') + 1;
+        QCOMPARE(first.pads.size(), count);
+        QSet<int> ids;
+        QSet<QString> identities;
+        for (qsizetype i = 0; i < first.pads.size(); ++i) {
+            QCOMPARE(first.pads[i].slot, int(i));
+            QCOMPARE(first.pads[i].name, QString::fromUtf8(pads.split(',').at(i)));
+            ids << first.pads[i].instanceId;
+            identities << first.pads[i].identity;
+        }
+        QCOMPARE(ids.size(), count);
+        QCOMPARE(identities.size(), count);
+    }
+
+    // Two pads moving in turn: every snapshot names the pad its values came from, each pad in the
+    // list keeps its own values, and only a movement beyond a resting pad's jitter counts as one.
+    void eachSnapshotNamesItsPad() {
+        Harness h("Pad A,Pad B");
+        QVERIFY(h.waitForStart());
+        const QList<PadState> pads = h.snapshots().first().pads;
+        QCOMPARE(pads.size(), 2);
+        padshim::setAxis(0, 0, 5000);
+        QVERIFY(h.waitFor([](const Gamepad& g) { return g.lsX == 5000; }));
+        padshim::setAxis(1, 1, -7000);
+        QVERIFY(h.waitFor([](const Gamepad& g) { return g.lsY == -7000; }));
+        padshim::setAxis(1, 1, -7300); // within the jitter of a resting stick
+        QVERIFY(h.waitFor([](const Gamepad& g) { return g.lsY == -7300; }));
+
+        const QList<Gamepad> list = h.snapshots();
+        const auto find = [&list](const std::function<bool(const Gamepad&)>& p) {
+            const auto it = std::find_if(list.begin(), list.end(), p);
+            return it == list.end() ? Gamepad() : *it;
+        };
+        const Gamepad fromA = find([](const Gamepad& g) { return g.lsX == 5000; });
+        QCOMPARE(fromA.instanceId, pads[0].instanceId);
+        QCOMPARE(fromA.identity, pads[0].identity);
+        QVERIFY(fromA.moved);
+        QCOMPARE(fromA.pad(pads[0].instanceId)->lsX, 5000);
+        const Gamepad fromB = find([](const Gamepad& g) { return g.lsY == -7000; });
+        QCOMPARE(fromB.instanceId, pads[1].instanceId);
+        QCOMPARE(fromB.identity, pads[1].identity);
+        QVERIFY(fromB.moved);
+        QCOMPARE(fromB.lsX, 0); // pad B's own left X
+        QCOMPARE(fromB.pad(pads[0].instanceId)->lsX, 5000);
+        QCOMPARE(fromB.pad(pads[1].instanceId)->lsY, -7000);
+        const Gamepad jitter = find([](const Gamepad& g) { return g.lsY == -7300; });
+        QCOMPARE(jitter.instanceId, pads[1].instanceId);
+        QVERIFY(!jitter.moved);
+    }
+
+    // Two pads of one model: their identities differ, and when the first goes the second's
+    // identity is computed afresh (it is now the first of its model). A pad plugged in reports its
+    // opening values, which are no movement.
+    void identitiesOfTwinPads() {
+        Harness h("Twin Pad,Twin Pad");
+        QVERIFY(h.waitForStart());
+        const QList<PadState> pads = h.snapshots().first().pads;
+        QCOMPARE(pads.size(), 2);
+        QVERIFY(!pads[0].identity.isEmpty());
+        QVERIFY(pads[0].identity != pads[1].identity);
+        QCOMPARE(pads[0].identity.section(u'/', 0, 0), pads[1].identity.section(u'/', 0, 0)); // one GUID
+        QVERIFY2(pads[0].identity.endsWith("/#0") && pads[1].identity.endsWith("/#1"), qPrintable(pads[1].identity));
+
+        QCOMPARE(padshim::detach(0), 0);
+        QVERIFY(h.waitFor([](const Gamepad& g) { return g.pads.size() == 1; }));
+        const Gamepad after = h.snapshots().last();
+        QCOMPARE(after.pads.first().instanceId, pads[1].instanceId);
+        QCOMPARE(after.pads.first().identity, pads[0].identity);
+
+        const qsizetype before = h.snapshots().size();
+        QVERIFY(padshim::attach("Late Pad") >= 0);
+        QVERIFY(h.waitFor([](const Gamepad& g) { return g.pads.size() == 2; }, before));
+        QTest::qWait(200);
+        for (const Gamepad& g : h.snapshots().mid(before))
+            QVERIFY2(!g.moved, qPrintable(QString::number(g.instanceId)));
+    }
+
+    // With a pad named, only that pad rumbles, with its own triggers; a pad that is not connected
+    // rumbles nothing; -1 goes back to the pad moved last.
+    void rumbleTarget() {
+        Harness h("Pad A,Pad B", logPath());
+        QVERIFY(h.waitForStart());
+        const QList<PadState> pads = h.snapshots().first().pads;
+        h.commands().send(QVariant::fromValue(RumbleType::joystick));
+        h.commands().send(QVariant::fromValue(RumbleTarget{pads[1].instanceId}));
+        padshim::setAxis(0, 5, xinputTrigger(78)); // pad A pulls, but pad B is the one
+        QVERIFY(h.waitFor([](const Gamepad& g) { return g.rightTrigger == 78 * 257; }));
+        QTest::qWait(200);
+        for (const QByteArray& line : logLines(logPath()))
+            QVERIFY2(!line.startsWith("rumble") || line.endsWith(" 0 0"), line);
+
+        padshim::setAxis(1, 4, xinputTrigger(40));
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(logPath()).contains("rumble 1 10280 0"), 10000);
+        for (const QByteArray& line : logLines(logPath()))
+            QVERIFY2(!line.startsWith("rumble 0 ") || line.endsWith(" 0 0"), line);
+
+        h.commands().send(QVariant::fromValue(RumbleTarget{9999}));
+        padshim::setAxis(1, 0, 3000); // an axis event, so the command is taken at once
+        QVERIFY(h.waitFor([](const Gamepad& g) { return g.lsX == 3000; }));
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(logPath()).contains("rumble 1 0 0"), 10000);
+        QTest::qWait(200);
+        const QByteArrayList lines = logLines(logPath());
+        QCOMPARE(lines.mid(lines.lastIndexOf("rumble 1 0 0") + 1).join('|').trimmed(), QByteArray());
+
+        h.commands().send(QVariant::fromValue(RumbleTarget{}));
+        padshim::setAxis(0, 0, 100); // pad A moves last, its right trigger still pulled
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(logPath()).contains("rumble 0 0 20046"), 10000);
     }
 
     // Any axis of pad B: a snapshot with B's sticks and triggers, read from B, names unchanged.
@@ -461,8 +573,10 @@ private slots:
         QCOMPARE(gamepad.latest().names, names({"Pad A", "Pad B", "", ""}));
 
         JoystickListProvider list(gamepad.stream());
-        LeftStickPaintProvider stick(gamepad.stream());
+        PadUnderTest pad(gamepad.stream());
+        LeftStickPaintProvider stick(&pad);
         QCOMPARE(list.names(), names({"Pad A", "Pad B", "", ""}));
+        QCOMPARE(pad.name(), QStringLiteral("Pad A"));
         QCOMPARE(stick.lsX(), 9000);
         QCOMPARE(stick.lsY(), -600);
         gamepad.dispose();

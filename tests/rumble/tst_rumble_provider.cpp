@@ -3,6 +3,7 @@
 #include "common/function/trigger_label.h"
 #include "padshim.h"
 #include "providers/gamepad_provider.h"
+#include "providers/pad_under_test.h"
 #include "routes/gamepad_test/rumble/providers/rumble_provider.h"
 
 #include <QFile>
@@ -11,19 +12,33 @@
 
 namespace {
 
-Gamepad triggers(int left, int right, int lsX = 0) {
+// A snapshot of pads A (instance 1) and B (instance 2), sent for a movement of pad `id`, with
+// the triggers of pad A and B.
+Gamepad triggers(int left, int right, int lsX = 0, int id = 1, int leftB = 0) {
     Gamepad g;
-    g.leftTrigger = left;
-    g.rightTrigger = right;
-    g.lsX = lsX;
+    g.pads = {PadState{0, 1, "a/#0", "Pad A", lsX, 0, 0, 0, left, right},
+              PadState{1, 2, "b/#0", "Pad B", 0, 0, 0, 0, leftB, 0}};
+    g.names = QStringList{"Pad A", "Pad B", "", ""};
+    const PadState& source = g.pads[id - 1];
+    g.instanceId = id;
+    g.identity = source.identity;
+    g.leftTrigger = source.leftTrigger;
+    g.rightTrigger = source.rightTrigger;
+    g.lsX = source.lsX;
+    g.moved = true;
     return g;
 }
 
-QList<RumbleType> sent(CommandInbox& inbox) {
-    QList<RumbleType> types;
-    for (const QVariant& m : inbox.takeAll())
-        types << m.value<RumbleType>();
-    return types;
+// What the worker was sent: motor choices as their names, pads as "pad <instance id>".
+QStringList sent(CommandInbox& inbox) {
+    QStringList messages;
+    for (const QVariant& m : inbox.takeAll()) {
+        if (m.metaType() == QMetaType::fromType<RumbleTarget>())
+            messages << QStringLiteral("pad %1").arg(m.value<RumbleTarget>().instanceId);
+        else
+            messages << QStringList{"none", "joystick", "trigger"}.value(int(m.value<RumbleType>()));
+    }
+    return messages;
 }
 
 QByteArrayList rumbleLines(const QString& path) {
@@ -57,10 +72,12 @@ private slots:
         QCOMPARE(convertTo255Form(x), label);
     }
 
-    // Bars follow the triggers; a snapshot that moves only the sticks tells nobody.
+    // Bars follow the triggers of the pad under test; a snapshot that moves only the sticks, or
+    // only another pad, tells nobody.
     void barsFollowTheTriggers() {
         SnapshotFeed feed;
-        RumbleProvider rumble(&feed, CommandSender());
+        PadUnderTest pad(&feed);
+        RumbleProvider rumble(&feed, CommandSender(), &pad);
         QSignalSpy spy(&rumble, &RumbleProvider::triggersChanged);
         QCOMPARE(rumble.leftLabel(), QStringLiteral("0/255"));
 
@@ -75,36 +92,58 @@ private slots:
         QTRY_COMPARE(spy.count(), 2);
         QCOMPARE(rumble.rightValue(), 0.0);
 
-        // A page opened later starts from the latest snapshot: a trigger held still sends no other.
+        // Pad A picked: pad B's trigger moves nothing here.
+        pad.pick(1);
+        feed.add(QVariant::fromValue(triggers(0, 0, 0, 2, 40000)));
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(rumble.leftTrigger(), 0);
+
+        // A page opened later starts from the present: a trigger held still sends no other.
         feed.addLatest(QVariant::fromValue(triggers(13107, 65535)));
         QTRY_COMPARE(spy.count(), 3);
-        const RumbleProvider later(&feed, CommandSender());
+        const RumbleProvider later(&feed, CommandSender(), &pad);
         QCOMPARE(later.leftLabel(), QStringLiteral("51/255"));
         QCOMPARE(later.rightValue(), 1.0);
     }
 
-    // Creation asks for the handle motors, a button press for its motors, disposal for none; a
-    // choice made before the worker announced its channel goes out once the channel arrives.
+    // Creation names the pad under test and asks for the handle motors, a button press for its
+    // motors, another pad under test for that pad, disposal for none; what is chosen before the
+    // worker announced its channel goes out once the channel arrives.
     void messagesToTheWorker() {
         SnapshotFeed feed;
+        PadUnderTest pad(&feed);
+        feed.addLatest(QVariant::fromValue(triggers(0, 0)));
+        QCoreApplication::processEvents();
         CommandInbox inbox;
-        auto rumble = std::make_unique<RumbleProvider>(&feed, CommandSender());
+        auto rumble = std::make_unique<RumbleProvider>(&feed, CommandSender(), &pad);
         QSignalSpy chosen(rumble.get(), &RumbleProvider::rumbleControlled);
         rumble->controlRumble(RumbleType::trigger);
         QCOMPARE(chosen.count(), 1);
         feed.add(QVariant::fromValue(inbox.sender()));
         QCoreApplication::processEvents(); // the feed delivers after the call that queued it
-        QCOMPARE(sent(inbox), QList<RumbleType>{RumbleType::trigger});
+        QCOMPARE(sent(inbox), (QStringList{"pad 1", "trigger"}));
 
         rumble->controlRumble(RumbleType::joystick);
         rumble->controlRumble(RumbleType::joystick);
         rumble->controlRumble(7); // not a motor choice
-        QCOMPARE(sent(inbox), (QList<RumbleType>{RumbleType::joystick, RumbleType::joystick}));
-        rumble.reset(); // the page goes away
-        QCOMPARE(sent(inbox), QList<RumbleType>{RumbleType::none});
+        QCOMPARE(sent(inbox), (QStringList{"joystick", "joystick"}));
 
-        RumbleProvider withChannel(&feed, inbox.sender());
-        QCOMPARE(sent(inbox), QList<RumbleType>{RumbleType::joystick});
+        // Pad B picked, then unplugged: the worker keeps pad B's instance id, which no connected
+        // pad has any more, so nothing rumbles.
+        pad.pick(2);
+        Gamepad onlyA = triggers(0, 0);
+        onlyA.pads.removeLast();
+        feed.add(QVariant::fromValue(onlyA));
+        QCoreApplication::processEvents();
+        QVERIFY(pad.gone());
+        QCOMPARE(sent(inbox), (QStringList{"pad 2"}));
+
+        rumble.reset(); // the page goes away
+        QCOMPARE(sent(inbox), (QStringList{"none", "pad -1"}));
+
+        RumbleProvider withChannel(&feed, inbox.sender(), &pad);
+        QCOMPARE(sent(inbox), (QStringList{"pad 2", "joystick"}));
     }
 
     // Through the real worker: with the right trigger held, entering the page drives the handle
@@ -116,8 +155,10 @@ private slots:
         qputenv("PADSHIM_LOG", log.toLocal8Bit());
         GamepadProvider gamepad;
         QTRY_VERIFY_WITH_TIMEOUT(gamepad.commandChannel().isValid(), 10000);
+        PadUnderTest pad(gamepad.stream());
+        QTRY_VERIFY_WITH_TIMEOUT(pad.present(), 10000);
 
-        auto rumble = std::make_unique<RumbleProvider>(gamepad.stream(), gamepad.commandChannel());
+        auto rumble = std::make_unique<RumbleProvider>(gamepad.stream(), gamepad.commandChannel(), &pad);
         // An XInput trigger's byte 78 (raw 78 × 257 − 32768) reads exactly 78 × 257.
         padshim::setAxis(0, 5, 78 * 257 - 32768);
         QTRY_COMPARE_WITH_TIMEOUT(rumble->rightTrigger(), 20046, 10000);

@@ -1,7 +1,9 @@
-// The stick check page's holder on a snapshot feed, with time moved by hand: what it takes from
-// the snapshots, when it tells its observers, and how both measurements of each stick run.
+// The stick check page's holder on the pad under test, with time moved by hand: what it takes from
+// the snapshots (the pad under test's values only), when it tells its observers, how both
+// measurements of each stick run, and what becomes of them without a pad or when it goes.
 #include "manual_stick_clock.h"
 #include "models/gamepad_model.h"
+#include "providers/pad_under_test.h"
 #include "providers/snapshot_feed.h"
 #include "routes/gamepad_test/stick_check/providers/stick_check_provider.h"
 
@@ -13,13 +15,35 @@
 
 namespace {
 
-Gamepad sticks(int lsX, int lsY, int rsX = 0, int rsY = 0) {
+constexpr int kPadA = 1;
+constexpr int kPadB = 2;
+
+PadState padState(int id, int lsX = 0, int lsY = 0, int rsX = 0, int rsY = 0) {
+    return {id - 1, id, QStringLiteral("guid%1/#0").arg(id), QStringLiteral("Pad %1").arg(QChar(u'A' + id - 1)),
+            lsX, lsY, rsX, rsY, 0, 0};
+}
+
+// A snapshot of the pads `others` and pad `id` with these sticks, sent for a movement of pad `id`.
+Gamepad from(int id, int lsX, int lsY, int rsX = 0, int rsY = 0, QList<PadState> others = {}) {
     Gamepad g;
+    const PadState moved = padState(id, lsX, lsY, rsX, rsY);
+    g.pads = others;
+    g.pads.insert(std::min<qsizetype>(id - 1, g.pads.size()), moved);
+    for (const PadState& p : g.pads)
+        g.names[p.slot] = p.name;
     g.lsX = lsX;
     g.lsY = lsY;
     g.rsX = rsX;
     g.rsY = rsY;
+    g.instanceId = id;
+    g.identity = moved.identity;
+    g.moved = true;
     return g;
+}
+
+// Pad A alone.
+Gamepad sticks(int lsX, int lsY, int rsX = 0, int rsY = 0) {
+    return from(kPadA, lsX, lsY, rsX, rsY);
 }
 
 // Puts snapshots on the feed as the gamepad provider does, and lets the feed deliver them.
@@ -45,21 +69,26 @@ class TestStickCheckProvider : public QObject {
     Q_OBJECT
 
     SnapshotFeed feed;
+    std::unique_ptr<PadUnderTest> pad;
     ManualStickClock* clock = nullptr;
     std::unique_ptr<StickCheckProvider> holder;
 
     void make() {
         clock = new ManualStickClock;
-        holder = std::make_unique<StickCheckProvider>(&feed, clock);
+        holder = std::make_unique<StickCheckProvider>(pad.get(), clock);
         clock->setParent(holder.get());
     }
 
 private slots:
     void init() {
+        pad = std::make_unique<PadUnderTest>(&feed);
         send(feed, {sticks(0, 0)});
         make();
     }
-    void cleanup() { holder.reset(); }
+    void cleanup() {
+        holder.reset();
+        pad.reset();
+    }
 
     // A holder made later starts from the latest snapshot: a stick held still sends nothing more.
     void startsFromTheLatestSnapshot() {
@@ -218,6 +247,119 @@ private slots:
         QCOMPARE(kept.first().x, 1 / 32767.0);
         QCOMPARE(kept.at(1).x, 3 / 32767.0);
         QCOMPARE(kept.last().x, 3000 / 32767.0);
+    }
+
+    // Only the pad under test's values reach the sticks: another pad's movement takes the pad
+    // under test only while nothing is picked and no measurement runs.
+    void onlyThePadUnderTest_data() {
+        QTest::addColumn<bool>("pickA");
+        QTest::addColumn<bool>("measuring");
+        QTest::addColumn<int>("shownX"); // raw left X that the left stick shows at the end
+        QTest::newRow("idle, nothing picked: the pad moved last") << false << false << 20000;
+        QTest::newRow("a measurement runs: pad A stays") << false << true << 3000;
+        QTest::newRow("pad A picked: pad A stays") << true << false << 3000;
+    }
+    void onlyThePadUnderTest() {
+        QFETCH(bool, pickA);
+        QFETCH(bool, measuring);
+        QFETCH(int, shownX);
+        const PadState b = padState(kPadB);
+        send(feed, {from(kPadA, 3000, 0, 0, 0, {b})});
+        if (pickA)
+            pad->pick(kPadA);
+        if (measuring)
+            holder->beginRange(0);
+        QList<Gamepad> mixed;
+        for (int i = 1; i <= 50; ++i) {
+            mixed << from(kPadB, 20000 - i % 2, 20000, -20000, 0, {padState(kPadA, 3000)});
+            Gamepad still = from(kPadA, 3000, 0, 0, 0, {padState(kPadB, 20000 - i % 2, 20000, -20000)});
+            still.moved = false; // pad A's report of a value it already had
+            mixed << still;
+        }
+        send(feed, mixed);
+        holder->publish();
+        QCOMPARE(std::lround(holder->left()->x() * 32767), shownX);
+        if (measuring) {
+            QCOMPARE(holder->left()->rangeState(), 1);
+            QCOMPARE(holder->left()->range().sectorsReached(), 0); // pad A rests inside the edge
+            QCOMPARE(holder->left()->minX(), holder->left()->maxX());
+        }
+    }
+
+    // Unplugging the pad under test mid-measurement abandons what is unfinished: no figures, no
+    // verdict, once; a finished measurement keeps its figures.
+    void unplugMidMeasurement_data() {
+        QTest::addColumn<int>("which"); // 0 centre, 1 range, 2 centre finished
+        QTest::newRow("centre window running") << 0;
+        QTest::newRow("range running") << 1;
+        QTest::newRow("centre finished") << 2;
+    }
+    void unplugMidMeasurement() {
+        QFETCH(int, which);
+        send(feed, {from(kPadA, 655, 0, 0, 0, {padState(kPadB)})});
+        QSignalSpy abandoned(holder.get(), &StickCheckProvider::abandoned);
+        if (which == 1)
+            holder->beginRange(0);
+        else
+            holder->beginCentre(0);
+        QVERIFY(pad->held());
+        if (which == 2) {
+            clock->advanceTo(13'000);
+            QCOMPARE(holder->left()->centreState(), 2);
+            QVERIFY(!pad->held());
+        }
+        if (which != 2)
+            clock->setTime(11'000);
+        send(feed, {from(kPadA, 32767, 0, 0, 0, {padState(kPadB)})}); // a last report out at the edge
+        Gamepad unplugged;
+        unplugged.pads = {padState(kPadB)};
+        unplugged.names[1] = unplugged.pads.first().name;
+        send(feed, {unplugged});
+        holder->publish();
+        QVERIFY(!pad->present());
+        clock->advanceTo(20'000);
+        if (which == 2) {
+            QCOMPARE(abandoned.count(), 0);
+            QCOMPARE(holder->left()->centreState(), 2);
+            return;
+        }
+        QCOMPARE(abandoned.count(), 1);
+        QCOMPARE(abandoned.first().first().toBool(), true);
+        QCOMPARE(holder->left()->centreState(), 0);
+        QCOMPARE(holder->left()->rangeState(), 0);
+        QCOMPARE(holder->left()->driftMax(), 0.0);
+        QCOMPARE(holder->left()->sectorsReached(), 0);
+        QVERIFY(!pad->held());
+    }
+
+    // A click on another pad in the middle of a measurement abandons it too; the figures of a
+    // finished measurement go with their pad.
+    void pickAnotherPadMidMeasurement() {
+        send(feed, {from(kPadA, 0, 0, 0, 0, {padState(kPadB)})});
+        holder->beginCentre(1);
+        clock->advanceTo(13'000);
+        QCOMPARE(holder->right()->centreState(), 2);
+        holder->beginRange(0);
+        QSignalSpy abandoned(holder.get(), &StickCheckProvider::abandoned);
+        pad->pick(kPadB);
+        QCOMPARE(abandoned.count(), 1);
+        QCOMPARE(abandoned.first().first().toBool(), false);
+        QCOMPARE(holder->left()->rangeState(), 0);
+        QCOMPARE(holder->right()->centreState(), 0);
+    }
+
+    // Without a pad under test Begin begins nothing, gives no verdict and says why.
+    void beginWithoutAPad() {
+        Gamepad none;
+        send(feed, {none});
+        QVERIFY(!pad->present());
+        QSignalSpy needsPad(holder.get(), &StickCheckProvider::needsPad);
+        holder->beginCentre(0);
+        holder->beginRange(1);
+        QCOMPARE(needsPad.count(), 2);
+        clock->advanceTo(20'000);
+        QCOMPARE(holder->left()->centreState(), 0);
+        QCOMPARE(holder->right()->rangeState(), 0);
     }
 
     // Once disposed the holder takes nothing more.

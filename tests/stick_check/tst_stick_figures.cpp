@@ -211,6 +211,92 @@ private slots:
             QVERIFY2(std::abs(got[i] - extremes[i]) < 0.2, qPrintable(QString("extreme %1: %2").arg(i).arg(got[i])));
     }
 
+    // Turns count only where the stick goes round. A stick moved across, through the centre or
+    // past it in one report, turns neither way, however often; a real turn counts either way
+    // round, also with a pause in its middle; the sweep ends after three real turns, not before.
+    void turnCounting_data() {
+        QTest::addColumn<Path>("path");
+        QTest::addColumn<double>("turns");
+        QTest::addColumn<bool>("complete");
+        const auto at = [](double degrees, double r = 0.95) {
+            const double rad = degrees * std::numbers::pi / 180.0;
+            return QPointF(r * std::cos(rad), r * std::sin(rad));
+        };
+        const auto alternate = [](QPointF a, QPointF b, int times) {
+            Path path;
+            for (int i = 0; i < times; ++i)
+                path << a << b;
+            return path;
+        };
+        const auto clockwise = [](Path path) {
+            for (QPointF& p : path)
+                p.setY(-p.y());
+            return path;
+        };
+
+        QTest::newRow("left and right only, one report each way")
+            << alternate(at(0), at(180), 500) << 0.0 << false;
+        Path across;
+        for (int i = 0; i < 40; ++i)
+            for (int k = 0; k <= 20; ++k)
+                across << QPointF((i % 2 ? 1 : -1) * (-0.95 + 0.095 * k), 0.0);
+        QTest::newRow("left and right only, through the centre") << across << 0.0 << false;
+        QTest::newRow("up and down only") << alternate(at(90), at(270), 500) << 0.0 << false;
+        QTest::newRow("a flick across the centre, off the axis")
+            << alternate(QPointF(0.9, 0.05), QPointF(-0.88, -0.12), 300) << 0.0 << false;
+        Path halves;
+        for (int i = 0; i < 200; ++i)
+            halves << at(45 + 180.0 * i); // +180°, then -180° as the shorter way reads it
+        QTest::newRow("exact 180° steps") << halves << 0.0 << false;
+        Path wide;
+        for (int i = 0; i < 300; ++i)
+            wide << at(150.0 * i); // ambiguous: each step passes well inside the edge
+        QTest::newRow("150° jumps at full scale") << wide << 0.0 << false;
+
+        // A hand turns a little over three times.
+        QTest::newRow("3 turns anticlockwise") << circle(0.9, 3.01) << 3.01 << true;
+        QTest::newRow("3 turns clockwise") << clockwise(circle(0.9, 3.01)) << 3.01 << true;
+        Path coarse;
+        for (int i = 0; i <= 121; ++i)
+            coarse << at(-9.0 * i, 0.9); // a fast hand: 9° a report, clockwise
+        QTest::newRow("3 turns in 9° reports") << coarse << 3.0 << true;
+        QTest::newRow("2.9 turns") << circle(0.9, 2.9) << 2.9 << false;
+
+        Path stall = circle(0.9, 0.5);
+        for (int i = 0; i < 500; ++i)
+            stall << stall.last();
+        for (const QPointF& p : circle(0.9, 0.5))
+            stall << QPointF(-p.x(), -p.y());
+        QTest::newRow("a turn with a stall in the middle") << stall << 1.0 << false;
+        Path rest = circle(0.9, 0.5);
+        for (int k = 10; k >= 0; --k)
+            rest << QPointF(-0.09 * k, 0.0); // back to the centre from the left edge, and out again
+        for (int k = 0; k <= 10; ++k)
+            rest << QPointF(-0.09 * k, 0.0);
+        for (const QPointF& p : circle(0.9, 0.5))
+            rest << QPointF(-p.x(), -p.y());
+        QTest::newRow("a turn with a rest at the centre in the middle") << rest << 1.0 << false;
+        Path back = circle(0.9, 3.01);
+        for (const QPointF& p : clockwise(circle(0.9, 1.0)))
+            back << p;
+        QTest::newRow("3 turns one way, then back: complete, so the way back is not taken")
+            << back << 3.01 << true;
+    }
+    void turnCounting() {
+        QFETCH(Path, path);
+        QFETCH(double, turns);
+        QFETCH(bool, complete);
+        RangeSweep s;
+        bool ended = false;
+        for (const QPointF& p : path) {
+            QVERIFY2(!ended || s.complete(), "a complete sweep stays complete");
+            s.add(reported(p));
+            ended = s.complete();
+        }
+        QVERIFY2(std::abs(s.turns() - turns) < 0.01, qPrintable(QString::number(s.turns(), 'f', 3)));
+        QCOMPARE(s.complete(), complete);
+    }
+
     // Turns count either way round, only out at the edge, and a complete sweep takes nothing more.
     void turnsAndCompletion() {
         RangeSweep clockwise;

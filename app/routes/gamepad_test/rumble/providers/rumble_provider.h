@@ -2,16 +2,19 @@
 
 #include "input/message_channel.h"
 #include "models/gamepad_model.h"
+#include "providers/pad_under_test.h"
 #include "providers/snapshot_feed.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
 
-// State of the rumble page: both trigger values of the last snapshot, and the link to the input
-// worker that chooses which motors the triggers drive. Created with the page, it asks for the
-// handle motors at once; disposed with the page, it switches the rumble off.
+// State of the rumble page: both trigger values of the pad under test, and the link to the input
+// worker that chooses which motors the triggers drive and which pad rumbles: the pad under test
+// only (none while it is gone). Created with the page, it asks for the handle motors at once;
+// disposed with the page, it switches the rumble off.
 class RumbleProvider : public QObject {
     Q_OBJECT
     Q_PROPERTY(int leftTrigger READ leftTrigger NOTIFY triggersChanged)
@@ -23,8 +26,8 @@ class RumbleProvider : public QObject {
     Q_PROPERTY(QString rightLabel READ rightLabel NOTIFY triggersChanged)
 public:
     // `channel` may still be invalid when the page opens before the worker has announced it: the
-    // chosen mode is then sent as soon as the channel comes along the feed.
-    RumbleProvider(SnapshotFeed* feed, CommandSender channel, QObject* parent = nullptr);
+    // chosen mode and the pad are then sent as soon as the channel comes along the feed.
+    RumbleProvider(SnapshotFeed* feed, CommandSender channel, PadUnderTest* pad, QObject* parent = nullptr);
     ~RumbleProvider() override;
 
     [[nodiscard]] int leftTrigger() const { return leftTrigger_; }
@@ -49,12 +52,16 @@ signals:
 
 private:
     void take(const QVariant& message);
+    void takeTriggers();
     void send(RumbleType type);
+    void sendTarget();
 
     int leftTrigger_ = 0;
     int rightTrigger_ = 0;
     CommandSender channel_;
+    QPointer<PadUnderTest> pad_;
     std::optional<RumbleType> unsent_;
+    std::optional<RumbleTarget> sentTarget_;
     std::unique_ptr<SnapshotFeed::Subscription> messages_;
     bool disposed_ = false;
 };

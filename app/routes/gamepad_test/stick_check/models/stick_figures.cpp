@@ -97,15 +97,33 @@ void RangeSweep::add(Position p) {
 
     const double angle = angleDegrees(p);
     if (lastAngle_ >= 0) {
-        // The shorter way between two successive positions.
+        // The shorter way between two successive positions, unless the stick went through the
+        // middle between them: a jump across the centre, or one of half a turn or more, which
+        // is either way round, turns it neither way.
         double step = angle - lastAngle_;
         if (step > 180.0)
             step -= 360.0;
         else if (step <= -180.0)
             step += 360.0;
-        swept_ += step;
+        if (std::abs(step) < 180.0 && !crossesCentre(last_, p))
+            swept_ += step;
     }
     lastAngle_ = angle;
+    last_ = p;
+}
+
+bool RangeSweep::crossesCentre(Position a, Position b) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0)
+        return false;
+    // Both ends lie at the edge; the straight way between them comes nearest the centre inside the
+    // segment only if the centre lies between them along it.
+    const double along = -(a.x * dx + a.y * dy) / (length * length);
+    if (along <= 0 || along >= 1)
+        return false;
+    return std::abs(a.x * b.y - a.y * b.x) / length < kEdgeRadius;
 }
 
 double RangeSweep::turns() const {

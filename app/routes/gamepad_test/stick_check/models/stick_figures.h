@@ -79,7 +79,11 @@ private:
 };
 
 // Range and circularity: the stick turned along its edge. Per 10° sector the largest radius
-// reached, the turns made along the edge, and each axis' extremes. The circularity error is the
+// reached, the turns made along the edge, and each axis' extremes. A turn is counted only where the
+// stick goes round: the angle swept between two successive positions at the edge, signed, summed.
+// A step back from the edge starts afresh, and so does a jump whose straight way between the two
+// positions passes closer to the centre than the edge (a flick across, left to right say) or one
+// of 180° or more: it sweeps no angle either way. The circularity error is the
 // root mean square of (sector radius / mean sector radius - 1), in %; it exists only once every
 // sector is reached. The sweep is complete once every sector is reached and the stick has turned
 // kTurnsToComplete times; a complete sweep takes no more positions.
@@ -104,11 +108,15 @@ public:
     [[nodiscard]] double minYPercent() const { return minY_ * 100.0; }
     [[nodiscard]] double maxYPercent() const { return maxY_ * 100.0; }
 
+    // Whether the straight way from `a` to `b` passes closer to the centre than the edge radius.
+    [[nodiscard]] static bool crossesCentre(Position a, Position b);
+
 private:
     std::array<double, kSectors> sectors_ = filled(-1.0);
     int reached_ = 0;
     double swept_ = 0;      // signed degrees along the edge
     double lastAngle_ = -1; // of the previous position at the edge; negative: none
+    Position last_;         // that position
     bool any_ = false;
     double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
 

@@ -1,42 +1,103 @@
 #include "stick_check_provider.h"
 
-#include "models/gamepad_model.h"
-
 #include <algorithm>
 
-StickCheckProvider::StickCheckProvider(SnapshotFeed* feed, StickClock* clock, QObject* parent)
+StickCheckProvider::StickCheckProvider(PadUnderTest* pad, StickClock* clock, QObject* parent)
     : QObject(parent), clock_(clock ? clock : new SteadyStickClock(this)) {
     // The names the console lines of finished measurements use.
     left_.setObjectName(QStringLiteral("left"));
     right_.setObjectName(QStringLiteral("right"));
     connect(clock_, &StickClock::woke, this, &StickCheckProvider::wake);
-    if (feed)
-        listen(feed);
+    if (pad)
+        setPad(pad);
 }
 
 StickCheckProvider::~StickCheckProvider() {
     dispose();
 }
 
-void StickCheckProvider::listen(SnapshotFeed* feed) {
-    if (messages_)
-        messages_->cancel();
-    take(feed->latest());
-    messages_ = feed->listen([this](const QVariant& message) { take(message); });
+void StickCheckProvider::setPad(PadUnderTest* pad) {
+    if (pad_ == pad)
+        return;
+    if (pad_) {
+        pad_->release(this);
+        disconnect(pad_, nullptr, this, nullptr);
+    }
+    pad_ = pad;
+    if (pad_) {
+        connect(pad_, &PadUnderTest::padChanged, this, &StickCheckProvider::padChanged);
+        connect(pad_, &PadUnderTest::valuesChanged, this, &StickCheckProvider::takeValues);
+        takeValues();
+    }
+    emit padSet();
 }
 
-void StickCheckProvider::take(const QVariant& message) {
-    if (message.metaType() != QMetaType::fromType<Gamepad>())
+void StickCheckProvider::takeValues() {
+    if (!pad_)
         return;
-    const Gamepad gamepad = message.value<Gamepad>();
+    const PadState& values = pad_->state();
     const qint64 now = clock_->nowMs();
     // A window whose time ran out before this report closes without it.
     const bool closed = left_.closeCentreIfDue(now) | right_.closeCentreIfDue(now);
-    const bool moved = left_.take(now, gamepad.lsX, gamepad.lsY) | right_.take(now, gamepad.rsX, gamepad.rsY);
+    const bool moved = left_.take(now, values.lsX, values.lsY) | right_.take(now, values.rsX, values.rsY);
     if (closed)
         scheduleWake();
     if (closed || moved)
         changed();
+    updateHold();
+}
+
+// The pad under test went, came back, or is another pad now.
+void StickCheckProvider::padChanged() {
+    const bool present = pad_->present();
+    const bool samePad = present && pad_->instanceId() == measuredInstance_;
+    if (running() && !samePad) {
+        for (StickCheckStick* s : {&left_, &right_}) {
+            if (s->centreState() == 1)
+                s->resetCentre();
+            if (s->rangeState() == 1)
+                s->resetRange();
+        }
+        scheduleWake();
+        updateHold();
+        changedNow();
+        emit abandoned(!present);
+    }
+    // Figures of another pad go once the pad under test is a different one.
+    if (present && measuredInstance_ >= 0 && pad_->instanceId() != measuredInstance_) {
+        for (StickCheckStick* s : {&left_, &right_}) {
+            s->resetCentre();
+            s->resetRange();
+            s->clearTrace();
+        }
+        measuredInstance_ = -1;
+        scheduleWake();
+        changedNow();
+    }
+}
+
+bool StickCheckProvider::canBegin() {
+    if (!pad_ || !pad_->present()) {
+        emit needsPad();
+        return false;
+    }
+    measuredInstance_ = pad_->instanceId();
+    return true;
+}
+
+bool StickCheckProvider::running() const {
+    return left_.centreState() == 1 || right_.centreState() == 1 || left_.rangeState() == 1 ||
+           right_.rangeState() == 1;
+}
+
+// The pad is held while a measurement runs, and only then.
+void StickCheckProvider::updateHold() {
+    if (!pad_)
+        return;
+    if (running())
+        pad_->hold(this);
+    else
+        pad_->release(this);
 }
 
 StickCheckStick* StickCheckProvider::stickAt(int stick) {
@@ -44,31 +105,37 @@ StickCheckStick* StickCheckProvider::stickAt(int stick) {
 }
 
 void StickCheckProvider::beginCentre(int stick) {
-    if (StickCheckStick* s = stickAt(stick)) {
-        s->beginCentre(clock_->nowMs());
-        scheduleWake();
-        changedNow();
-    }
+    StickCheckStick* s = stickAt(stick);
+    if (!s || s->centreState() != 0 || !canBegin())
+        return;
+    s->beginCentre(clock_->nowMs());
+    scheduleWake();
+    updateHold();
+    changedNow();
 }
 
 void StickCheckProvider::resetCentre(int stick) {
     if (StickCheckStick* s = stickAt(stick)) {
         s->resetCentre();
         scheduleWake();
+        updateHold();
         changedNow();
     }
 }
 
 void StickCheckProvider::beginRange(int stick) {
-    if (StickCheckStick* s = stickAt(stick)) {
-        s->beginRange();
-        changedNow();
-    }
+    StickCheckStick* s = stickAt(stick);
+    if (!s || s->rangeState() != 0 || !canBegin())
+        return;
+    s->beginRange();
+    updateHold();
+    changedNow();
 }
 
 void StickCheckProvider::resetRange(int stick) {
     if (StickCheckStick* s = stickAt(stick)) {
         s->resetRange();
+        updateHold();
         changedNow();
     }
 }
@@ -106,14 +173,18 @@ void StickCheckProvider::wake() {
     const qint64 now = clock_->nowMs();
     const bool closed = left_.closeCentreIfDue(now) | right_.closeCentreIfDue(now);
     scheduleWake();
-    if (closed)
+    if (closed) {
+        updateHold();
         changedNow();
+    }
 }
 
 void StickCheckProvider::dispose() {
-    if (messages_)
-        messages_->cancel();
-    messages_.reset();
+    if (pad_) {
+        pad_->release(this);
+        disconnect(pad_, nullptr, this, nullptr);
+    }
+    pad_ = nullptr;
     if (clock_)
         clock_->cancelWake();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/snapshot_feed.h"
+#include "providers/pad_under_test.h"
 #include "routes/gamepad_test/stick_check/providers/stick_check_stick.h"
 #include "routes/gamepad_test/stick_check/providers/stick_clock.h"
 
@@ -9,9 +9,15 @@
 
 #include <memory>
 
-// State of the stick check page: both sticks of the controller moved last, as the snapshot feed
-// reports them, each with its centre and range measurement. Created with the page, it starts from
-// the latest snapshot (a stick held still sends nothing more) and stops listening when disposed.
+// State of the stick check page: both sticks of the pad under test, each with its centre and range
+// measurement. Created with the page, it starts from the pad's present values (a stick held still
+// sends nothing more) and stops listening when disposed. Values of any other pad never reach it.
+//
+// A measurement needs the pad under test: without one Begin is refused (needsPad()). While a
+// measurement runs the holder holds the pad, so that moving another pad does not take it away; if
+// the pad is unplugged or the user picks another, every unfinished measurement is abandoned, with
+// no figures and no verdict (abandoned()). Finished figures stay until the pad under test becomes
+// another pad.
 //
 // Snapshots may come a thousand times a second; the holder takes each one in (figures, trace) but
 // tells its observers at most once per frame: every change only marks a stick, pending() asks the
@@ -21,20 +27,23 @@ class StickCheckProvider : public QObject {
     Q_OBJECT
     Q_PROPERTY(StickCheckStick* left READ left CONSTANT)
     Q_PROPERTY(StickCheckStick* right READ right CONSTANT)
+    // The pad whose sticks these are; null until set.
+    Q_PROPERTY(PadUnderTest* pad READ pad NOTIFY padSet)
 public:
-    // Without a feed the holder waits for listen(); without a clock it uses the steady clock. A clock
+    // Without a pad the holder waits for setPad(); without a clock it uses the steady clock. A clock
     // given here must outlive the holder.
-    explicit StickCheckProvider(SnapshotFeed* feed = nullptr, StickClock* clock = nullptr, QObject* parent = nullptr);
+    explicit StickCheckProvider(PadUnderTest* pad = nullptr, StickClock* clock = nullptr, QObject* parent = nullptr);
     ~StickCheckProvider() override;
 
     [[nodiscard]] StickCheckStick* left() { return &left_; }
     [[nodiscard]] StickCheckStick* right() { return &right_; }
     [[nodiscard]] qint64 nowMs() const { return clock_->nowMs(); }
 
-    // Starts from the feed's latest snapshot and takes every later one; replaces an earlier feed.
-    void listen(SnapshotFeed* feed);
+    [[nodiscard]] PadUnderTest* pad() const { return pad_; }
+    // Starts from the pad's present values and takes every later change; replaces an earlier pad.
+    void setPad(PadUnderTest* pad);
 
-    // `stick` 0 is the left stick, 1 the right one.
+    // `stick` 0 is the left stick, 1 the right one. Begin is refused without a pad under test.
     Q_INVOKABLE void beginCentre(int stick);
     Q_INVOKABLE void resetCentre(int stick);
     Q_INVOKABLE void beginRange(int stick);
@@ -43,15 +52,25 @@ public:
     // Lets every stick that changed since the last call notify its observers.
     Q_INVOKABLE void publish();
 
-    // Stops listening to the feed. Idempotent.
+    // Stops listening to the pad and lets it go. Idempotent.
     Q_INVOKABLE void dispose();
 
 signals:
     // Something changed since the last publish(): once per change from "all told" to "not told".
     void pending();
+    void padSet();
+    // Begin was pressed without a pad under test: nothing was begun.
+    void needsPad();
+    // Unfinished measurements were dropped: the pad under test was unplugged (`unplugged`) or the
+    // user picked another pad.
+    void abandoned(bool unplugged);
 
 private:
-    void take(const QVariant& message);
+    void takeValues();
+    void padChanged();
+    [[nodiscard]] bool canBegin();
+    [[nodiscard]] bool running() const;
+    void updateHold();
     StickCheckStick* stickAt(int stick);
     void changed();
     void changedNow();
@@ -62,6 +81,8 @@ private:
     StickCheckStick left_{this};
     StickCheckStick right_{this};
     QPointer<StickClock> clock_;
-    std::unique_ptr<SnapshotFeed::Subscription> messages_;
+    QPointer<PadUnderTest> pad_;
+    // The pad the figures are of (its instance id when they were begun); -1: none.
+    int measuredInstance_ = -1;
     bool pending_ = false;
 };

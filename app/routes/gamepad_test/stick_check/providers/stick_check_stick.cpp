@@ -67,6 +67,12 @@ void StickCheckStick::resetRange() {
     dirty_ = true;
 }
 
+void StickCheckStick::clearTrace() {
+    trace_.clear();
+    traceHead_ = 0;
+    dirty_ = true;
+}
+
 bool StickCheckStick::closeCentreIfDue(qint64 nowMs) {
     if (!centre_.running() || !centre_.closeIfDue(nowMs))
         return false;

@@ -73,6 +73,8 @@ public:
     void beginRange();
     void resetCentre();
     void resetRange();
+    // Forgets the trace: the positions were another pad's.
+    void clearTrace();
     // Closes the centre window once its time is up; true when that changed something.
     bool closeCentreIfDue(qint64 nowMs);
     // When the running centre window ends; -1 when none runs.

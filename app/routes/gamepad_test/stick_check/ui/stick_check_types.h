@@ -1,7 +1,7 @@
 #pragma once
 
 // The stick check page's holder as QML knows it. The page creates its holder itself and hands it
-// the app (StickCheckProvider { app: App }), from which it takes the snapshot feed.
+// the app (StickCheckProvider { app: App }), from which it takes the pad under test.
 
 #include "routes/gamepad_test/stick_check/providers/stick_check_provider.h"
 #include "routes/gamepad_test/stick_check/providers/stick_check_stick.h"
@@ -23,7 +23,7 @@ struct StickCheckProviderBaseForeign {
     QML_ANONYMOUS
 };
 
-// The holder on the app's snapshot feed, listening from the moment `app` is set.
+// The holder on the app's pad under test, listening from the moment `app` is set.
 class AppStickCheckProvider : public StickCheckProvider {
     Q_OBJECT
     QML_NAMED_ELEMENT(StickCheckProvider)
@@ -36,7 +36,7 @@ public:
         if (m_app == app || !app)
             return;
         m_app = app;
-        listen(app->gamepad()->stream());
+        setPad(app->padUnderTest());
         emit appChanged();
     }
 

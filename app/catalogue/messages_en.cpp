@@ -99,6 +99,16 @@ const MessageTable& messages::english() {
         {u"wechat"_s, u"WeChat"_s},
         {u"xRange"_s, u"X range"_s},
         {u"yRange"_s, u"Y range"_s},
+        // Save outcome notices of the exports.
+        {u"openFolder"_s, u"Open Folder"_s},
+        {u"retry"_s, u"Retry"_s},
+        {u"saveFailedNoDesktop"_s, u"Could not save the data: the system names no desktop folder."_s},
+        {u"saveFailedFolderMissing"_s, u"Could not save the data: the folder %1 does not exist."_s},
+        {u"saveFailedNoPermission"_s, u"Could not save the data: no permission to write to the folder %1."_s},
+        {u"saveFailedDiskFull"_s, u"Could not save the data: the disk of %1 is full."_s},
+        {u"saveFailedFileInUse"_s, u"Could not save the data: %1 is in use by another program. Close it there and retry."_s},
+        {u"saveFailedIsFolder"_s, u"Could not save the data: %1 is a folder."_s},
+        {u"saveFailedOther"_s, u"Could not save the data to %1: %2"_s},
     };
     return table;
 }

@@ -98,6 +98,16 @@ const MessageTable& messages::chineseChina() {
         {u"wechat"_s, u"微信"_s},
         {u"xRange"_s, u"X 轴范围"_s},
         {u"yRange"_s, u"Y 轴范围"_s},
+        // Save outcome notices of the exports.
+        {u"openFolder"_s, u"打开文件夹"_s},
+        {u"retry"_s, u"重试"_s},
+        {u"saveFailedNoDesktop"_s, u"保存数据失败: 系统未提供桌面文件夹."_s},
+        {u"saveFailedFolderMissing"_s, u"保存数据失败: 文件夹 %1 不存在."_s},
+        {u"saveFailedNoPermission"_s, u"保存数据失败: 没有写入文件夹 %1 的权限."_s},
+        {u"saveFailedDiskFull"_s, u"保存数据失败: %1 所在的磁盘已满."_s},
+        {u"saveFailedFileInUse"_s, u"保存数据失败: %1 正被其他程序使用, 请在该程序中关闭后重试."_s},
+        {u"saveFailedIsFolder"_s, u"保存数据失败: %1 是一个文件夹."_s},
+        {u"saveFailedOther"_s, u"保存数据失败 (%1): %2"_s},
     };
     return table;
 }

@@ -102,6 +102,16 @@ class S : public QObject {
     Q_PROPERTY(QString wechat READ wechat NOTIFY textsChanged)
     Q_PROPERTY(QString xRange READ xRange NOTIFY textsChanged)
     Q_PROPERTY(QString yRange READ yRange NOTIFY textsChanged)
+    // Save outcome notices of the exports.
+    Q_PROPERTY(QString openFolder READ openFolder NOTIFY textsChanged)
+    Q_PROPERTY(QString retry READ retry NOTIFY textsChanged)
+    Q_PROPERTY(QString saveFailedNoDesktop READ saveFailedNoDesktop NOTIFY textsChanged)
+    Q_PROPERTY(QString saveFailedFolderMissing READ saveFailedFolderMissing NOTIFY textsChanged)
+    Q_PROPERTY(QString saveFailedNoPermission READ saveFailedNoPermission NOTIFY textsChanged)
+    Q_PROPERTY(QString saveFailedDiskFull READ saveFailedDiskFull NOTIFY textsChanged)
+    Q_PROPERTY(QString saveFailedFileInUse READ saveFailedFileInUse NOTIFY textsChanged)
+    Q_PROPERTY(QString saveFailedIsFolder READ saveFailedIsFolder NOTIFY textsChanged)
+    Q_PROPERTY(QString saveFailedOther READ saveFailedOther NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -205,6 +215,16 @@ public:
     [[nodiscard]] QString wechat() const { return text(QStringLiteral("wechat")); }
     [[nodiscard]] QString xRange() const { return text(QStringLiteral("xRange")); }
     [[nodiscard]] QString yRange() const { return text(QStringLiteral("yRange")); }
+    // Save outcome notices of the exports.
+    [[nodiscard]] QString openFolder() const { return text(QStringLiteral("openFolder")); }
+    [[nodiscard]] QString retry() const { return text(QStringLiteral("retry")); }
+    [[nodiscard]] QString saveFailedNoDesktop() const { return text(QStringLiteral("saveFailedNoDesktop")); }
+    [[nodiscard]] QString saveFailedFolderMissing() const { return text(QStringLiteral("saveFailedFolderMissing")); }
+    [[nodiscard]] QString saveFailedNoPermission() const { return text(QStringLiteral("saveFailedNoPermission")); }
+    [[nodiscard]] QString saveFailedDiskFull() const { return text(QStringLiteral("saveFailedDiskFull")); }
+    [[nodiscard]] QString saveFailedFileInUse() const { return text(QStringLiteral("saveFailedFileInUse")); }
+    [[nodiscard]] QString saveFailedIsFolder() const { return text(QStringLiteral("saveFailedIsFolder")); }
+    [[nodiscard]] QString saveFailedOther() const { return text(QStringLiteral("saveFailedOther")); }
 
 signals:
     void textsChanged();

@@ -113,6 +113,16 @@ const MessageTable& messages::english() {
         {u"measuringFloor"_s, u"Measuring floor: loop p99 %1 µs, counter %2 MHz"_s},
         {u"floorTooCoarse"_s, u"This computer's measuring loop is too coarse for this rate (p99 above a quarter of the median interval): the figures are not reliable."_s},
         {u"floorStall"_s, u"The sampler stalled for up to %1 ms, longer than one interval: a stall splits an interval into one long and one short, so such outliers are this computer's, not the pad's."_s},
+        // Save outcome notices of the exports.
+        {u"openFolder"_s, u"Open Folder"_s},
+        {u"retry"_s, u"Retry"_s},
+        {u"saveFailedNoDesktop"_s, u"Could not save the data: the system names no desktop folder."_s},
+        {u"saveFailedFolderMissing"_s, u"Could not save the data: the folder %1 does not exist."_s},
+        {u"saveFailedNoPermission"_s, u"Could not save the data: no permission to write to the folder %1."_s},
+        {u"saveFailedDiskFull"_s, u"Could not save the data: the disk of %1 is full."_s},
+        {u"saveFailedFileInUse"_s, u"Could not save the data: %1 is in use by another program. Close it there and retry."_s},
+        {u"saveFailedIsFolder"_s, u"Could not save the data: %1 is a folder."_s},
+        {u"saveFailedOther"_s, u"Could not save the data to %1: %2"_s},
     };
     return table;
 }

@@ -112,6 +112,16 @@ const MessageTable& messages::chineseChina() {
         {u"measuringFloor"_s, u"测量底限: 循环 p99 %1 µs, 计数器 %2 MHz"_s},
         {u"floorTooCoarse"_s, u"本机测量循环对该回报率过粗 (p99 超过中位间隔的四分之一): 数据不可靠."_s},
         {u"floorStall"_s, u"采样程序曾停顿达 %1 ms, 超过一个间隔: 停顿会把一个间隔拆成一长一短, 这类异常值来自本机, 而非手柄."_s},
+        // Save outcome notices of the exports.
+        {u"openFolder"_s, u"打开文件夹"_s},
+        {u"retry"_s, u"重试"_s},
+        {u"saveFailedNoDesktop"_s, u"保存数据失败: 系统未提供桌面文件夹."_s},
+        {u"saveFailedFolderMissing"_s, u"保存数据失败: 文件夹 %1 不存在."_s},
+        {u"saveFailedNoPermission"_s, u"保存数据失败: 没有写入文件夹 %1 的权限."_s},
+        {u"saveFailedDiskFull"_s, u"保存数据失败: %1 所在的磁盘已满."_s},
+        {u"saveFailedFileInUse"_s, u"保存数据失败: %1 正被其他程序使用, 请在该程序中关闭后重试."_s},
+        {u"saveFailedIsFolder"_s, u"保存数据失败: %1 是一个文件夹."_s},
+        {u"saveFailedOther"_s, u"保存数据失败 (%1): %2"_s},
     };
     return table;
 }

@@ -116,6 +116,16 @@ class S : public QObject {
     Q_PROPERTY(QString measuringFloor READ measuringFloor NOTIFY textsChanged)
     Q_PROPERTY(QString floorTooCoarse READ floorTooCoarse NOTIFY textsChanged)
     Q_PROPERTY(QString floorStall READ floorStall NOTIFY textsChanged)
+    // Save outcome notices of the exports.
+    Q_PROPERTY(QString openFolder READ openFolder NOTIFY textsChanged)
+    Q_PROPERTY(QString retry READ retry NOTIFY textsChanged)
+    Q_PROPERTY(QString saveFailedNoDesktop READ saveFailedNoDesktop NOTIFY textsChanged)
+    Q_PROPERTY(QString saveFailedFolderMissing READ saveFailedFolderMissing NOTIFY textsChanged)
+    Q_PROPERTY(QString saveFailedNoPermission READ saveFailedNoPermission NOTIFY textsChanged)
+    Q_PROPERTY(QString saveFailedDiskFull READ saveFailedDiskFull NOTIFY textsChanged)
+    Q_PROPERTY(QString saveFailedFileInUse READ saveFailedFileInUse NOTIFY textsChanged)
+    Q_PROPERTY(QString saveFailedIsFolder READ saveFailedIsFolder NOTIFY textsChanged)
+    Q_PROPERTY(QString saveFailedOther READ saveFailedOther NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -233,6 +243,16 @@ public:
     [[nodiscard]] QString measuringFloor() const { return text(QStringLiteral("measuringFloor")); }
     [[nodiscard]] QString floorTooCoarse() const { return text(QStringLiteral("floorTooCoarse")); }
     [[nodiscard]] QString floorStall() const { return text(QStringLiteral("floorStall")); }
+    // Save outcome notices of the exports.
+    [[nodiscard]] QString openFolder() const { return text(QStringLiteral("openFolder")); }
+    [[nodiscard]] QString retry() const { return text(QStringLiteral("retry")); }
+    [[nodiscard]] QString saveFailedNoDesktop() const { return text(QStringLiteral("saveFailedNoDesktop")); }
+    [[nodiscard]] QString saveFailedFolderMissing() const { return text(QStringLiteral("saveFailedFolderMissing")); }
+    [[nodiscard]] QString saveFailedNoPermission() const { return text(QStringLiteral("saveFailedNoPermission")); }
+    [[nodiscard]] QString saveFailedDiskFull() const { return text(QStringLiteral("saveFailedDiskFull")); }
+    [[nodiscard]] QString saveFailedFileInUse() const { return text(QStringLiteral("saveFailedFileInUse")); }
+    [[nodiscard]] QString saveFailedIsFolder() const { return text(QStringLiteral("saveFailedIsFolder")); }
+    [[nodiscard]] QString saveFailedOther() const { return text(QStringLiteral("saveFailedOther")); }
 
 signals:
     void textsChanged();

@@ -1,10 +1,11 @@
 pragma Singleton
 import QtQuick
+import Padbench
 
 // The notice bars at the bottom of the window; one is on screen at a time.
 //
 // snackBar(context, text): a passing notice for four seconds (or until closed), in place of the
-// passing notice shown. Standing notices (StandingNotice) stay until closed or withdrawn by their
+// passing notice shown. saveOutcome(...): the passing notice that says what became of a save. Standing notices (StandingNotice) stay until closed or withdrawn by their
 // page; the latest of them is on screen whenever no passing notice is.
 QtObject {
     // The bar on screen (or on its way out), or null.
@@ -16,13 +17,15 @@ QtObject {
     property var _standing: []
     readonly property Component _barComponent: Qt.createComponent(Qt.resolvedUrl("SnackBar.qml"))
 
-    function snackBar(context, text) {
+    // `options` may give the bar an action (actionText) and its display time in milliseconds
+    // (timeout; 0 keeps it until it is closed or another notice takes its place).
+    function snackBar(context, text, options) {
         if (passing)
             passing.dismiss()
         const top = _topStanding()
         if (top)
             top.bar.close() // hidden, not gone: it comes back when the passing notice has gone
-        const bar = _barComponent.createObject(_rootOf(context), { text: text })
+        const bar = _barComponent.createObject(_rootOf(context), Object.assign({ text: text }, options || {}))
         passing = bar
         bar.closePressed.connect(bar.dismiss)
         bar.closed.connect(() => {
@@ -34,6 +37,38 @@ QtObject {
         current = bar
         bar.open()
         return bar
+    }
+
+    // What became of a save, as the exports report it (saveFinished): on success `text` names the
+    // file and the bar offers to open its folder (`folder`, a file URL) in the platform's file
+    // manager, for six seconds; on a failure `text` gives the reason and the bar offers Retry,
+    // which calls `retry`, and stays until the user closes it, retries or leaves the page.
+    function saveOutcome(context, saved, text, folder, retry) {
+        const bar = snackBar(context, text, {
+            objectName: saved ? "savedNotice" : "saveFailedNotice",
+            actionText: saved ? App.s.openFolder : App.s.retry,
+            timeout: saved ? 6000 : 0
+        })
+        // The bar goes with the page whose data it offers to save again.
+        const watch = _watchComponent.createObject(context, { bar: bar })
+        bar.closed.connect(() => {
+            if (bar._gone && watch)
+                watch.destroy()
+        })
+        bar.actionTriggered.connect(() => {
+            bar.dismiss()
+            if (saved)
+                Qt.openUrlExternally(folder)
+            else
+                retry()
+        })
+        return bar
+    }
+    readonly property Component _watchComponent: Component {
+        QtObject {
+            property QtObject bar: null
+            Component.onDestruction: if (bar && !bar._gone) bar.dismiss()
+        }
     }
 
     // The root of the item tree: the window's content item.

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Padbench
 
 // A notice bar across the bottom of the window: the text, an optional action button and a close
-// button. A passing notice goes after the usual four seconds; a standing one stays until it is
-// dismissed. Notice creates, shows and hides the bars; a page never makes one itself.
+// button. A passing notice goes after `timeout` (the usual four seconds; 0: until it is closed);
+// a standing one stays until it is dismissed. Notice creates, shows and hides the bars; a page never makes one itself.
 //
 // The text is always plain text: a service's message such as "<b>x</b>" or an <img> tag is shown
 // as the characters it is made of, never as markup.
@@ -14,6 +14,7 @@ Popup {
     property alias text: label.text
     property string actionText: ""
     property bool standing: false
+    property int timeout: 4000
     readonly property alias label: label
     // The user pressed the close button.
     signal closePressed()
@@ -36,7 +37,7 @@ Popup {
     }
     onClosed: if (_gone) destroy()
 
-    Timer { running: bar.opened && !bar.standing; interval: 4000; onTriggered: bar.dismiss() }
+    Timer { running: bar.opened && !bar.standing && bar.timeout > 0; interval: bar.timeout; onTriggered: bar.dismiss() }
 
     contentItem: RowLayout {
         spacing: 8

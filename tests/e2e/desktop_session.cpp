@@ -70,6 +70,8 @@ bool DesktopSession::startProgram(const QString& program, const QMap<QString, QS
     m_program->setProcessChannelMode(QProcess::MergedChannels);
     endWithParent(*m_program);
     m_program->setStandardOutputFile(logPath);
+    if (m_childSetup)
+        m_program->setChildProcessModifier(m_childSetup);
     m_program->start(program, {});
     if (!m_program->waitForStarted(kToolTimeoutMs)) {
         *error = program + QStringLiteral(": ") + m_program->errorString();

@@ -31,6 +31,8 @@ public:
     // and waits for its window. False (with `error`) when it ends first or shows no window.
     bool startProgram(const QString& program, const QMap<QString, QString>& env, const QString& logPath,
                       QString* error);
+    // Run in the child between fork and exec by the programs started from now on (none: empty).
+    void setChildSetup(std::function<void()> setup) { m_childSetup = std::move(setup); }
     [[nodiscard]] QProcess* program() const { return m_program.get(); }
     [[nodiscard]] qint64 pid() const { return m_program ? m_program->processId() : 0; }
     // The program's window on the screen.
@@ -61,6 +63,7 @@ private:
     QProcess m_xvfb;
     QString m_display;
     std::unique_ptr<QProcess> m_program;
+    std::function<void()> m_childSetup;
     QRect m_window;
 };
 

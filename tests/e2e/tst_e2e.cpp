@@ -20,6 +20,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <functional>
 
 namespace {
@@ -56,6 +59,7 @@ constexpr QPoint samples500{184, 615};
 constexpr QPoint paceBegin{759, 690};
 const QRect paceBeginFace{734, 676, 50, 28};
 constexpr QPoint saveData{803, 776}; // the action of the completion notice
+constexpr QPoint retry{817, 776};    // the action of a failed save's notice, "重试"
 // Rumble page: the two trigger bars, 350 high, filled from the bottom.
 constexpr int leftBarX = 222;
 constexpr int rightBarX = 622;
@@ -614,6 +618,69 @@ private slots:
         const QRegularExpressionMatch m = range.match(console());
         QVERIFY2(m.captured(1).toDouble() <= 1.0, qPrintable(m.captured()));
         QVERIFY(!console().contains(QStringLiteral("right stick range complete")));
+    }
+
+    // Save Data into a read-only desktop says so and keeps the run; Retry, once the desktop can be
+    // written, saves it; a second save keeps the first file and writes "(2)" beside it.
+    void saveDataOutcomes() {
+        step(QStringLiteral("a pace run of 500 samples in an app that runs as an ordinary user"));
+        // As root the app could write into any folder: it runs without CAP_DAC_OVERRIDE, so the
+        // folder's mode counts as it does for a user.
+        m_session.setChildSetup([] { ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0); });
+        const bool started = startApp(kStillPads, {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("stickprobe")},
+                                                   {QStringLiteral("PADSHIM_RATE"), QStringLiteral("1000")},
+                                                   {QStringLiteral("PADSHIM_AXES"), QStringLiteral("0,1")},
+                                                   {QStringLiteral("PADSHIM_START_MS"), QStringLiteral("50")}});
+        m_session.setChildSetup({});
+        QVERIFY(started);
+        QVERIFY(reachTestScreen());
+        dismissNotice();
+        openPacePage();
+        click(at::samples500);
+        click(at::paceBegin);
+        QVERIFY(waitForConsole(QStringLiteral("Start subTask[resolution]")));
+        QVERIFY(m_session.waitForWindow(noticeShown, 60000));
+        QVERIFY(waitForNoSampler());
+
+        step(QStringLiteral("Save Data into a read-only desktop"));
+        const QDir desktop(m_desktop);
+        QVERIFY(QDir(m_desktop).removeRecursively() && QDir().mkpath(m_desktop));
+        QCOMPARE(::chmod(QFile::encodeName(m_desktop).constData(), 0555), 0);
+        const QImage completion = window();
+        click(at::saveData);
+        QVERIFY(waitForConsole(QStringLiteral("write path err: ") + m_desktop));
+        QVERIFY(console().contains(QStringLiteral("Permission denied")));
+        // The failure stays up, past the few seconds of a passing notice, in place of the
+        // completion notice; the table stays as it was.
+        QTest::qWait(6000);
+        const QImage failed = window();
+        QVERIFY(noticeShown(failed));
+        QVERIFY(failed.copy(QRect(0, 740, 900, 60)) != completion.copy(QRect(0, 740, 900, 60)));
+        QCOMPARE(failed.copy(QRect(0, 260, 900, 440)), completion.copy(QRect(0, 260, 900, 440)));
+        QVERIFY(desktop.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+
+        step(QStringLiteral("Retry once the desktop can be written"));
+        QCOMPARE(::chmod(QFile::encodeName(m_desktop).constData(), 0755), 0);
+        click(at::retry);
+        const QString first = desktop.filePath(QStringLiteral("Korvan_pace_data.txt"));
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(first); }, 20000));
+
+        step(QStringLiteral("a second save keeps the first file"));
+        // The confirmation passes, and the completion notice with Save Data is back.
+        QVERIFY(m_session.waitForWindow(
+            [&](const QImage& w) { return w.copy(QRect(0, 740, 900, 60)) == completion.copy(QRect(0, 740, 900, 60)); },
+            20000));
+        click(at::saveData);
+        const QString second = desktop.filePath(QStringLiteral("Korvan_pace_data (2).txt"));
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(second); }, 20000));
+        QFile a(first);
+        QFile b(second);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray text = a.readAll();
+        QCOMPARE(text.count('\n'), 500 + 4);
+        QCOMPARE(b.readAll(), text);
+        QCOMPARE(desktop.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("Korvan_pace_data (2).txt"), QStringLiteral("Korvan_pace_data.txt")}));
     }
 };
 

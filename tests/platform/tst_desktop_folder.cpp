@@ -1,4 +1,5 @@
-// Where the exports go: the desktop folder by the Windows rule (from "USERPROFILE") and on Linux.
+// Where the exports go: the desktop folder by the Windows rule (the known folder, else from
+// "USERPROFILE") and on Linux (the user-dirs file, else ~/Desktop).
 #include "common/platform/desktop_folder.h"
 
 #include <QFile>
@@ -37,6 +38,27 @@ private slots:
         QCOMPARE(windowsDesktopFolder(environment), folder);
         const QString path = windowsDesktopFilePath(environment, QStringLiteral("Korvan_pace_data.txt"));
         QCOMPARE(path, folder.isEmpty() ? QString() : folder + QStringLiteral(R"(\Korvan_pace_data.txt)"));
+        // With no known folder from the system, the profile's rule.
+        QCOMPARE(windowsDesktopFolder(QString(), environment), folder);
+    }
+
+    // The known folder wins over the profile: a desktop redirected by OneDrive, a roaming
+    // profile or group policy is where the system says, not under USERPROFILE.
+    void windowsKnownFolder_data() {
+        QTest::addColumn<QString>("known");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("OneDrive") << R"(C:\Users\name\OneDrive\Desktop)" << R"(C:\Users\name\OneDrive\Desktop)";
+        QTest::newRow("group policy, network share")
+            << R"(\\fileserver\redirect$\name\Desktop)" << R"(\\fileserver\redirect$\name\Desktop)";
+        QTest::newRow("forward slashes, trailing") << "D:/Schreibtisch/" << R"(D:\Schreibtisch)";
+        QTest::newRow("a drive's root") << R"(E:\)" << R"(E:\)";
+        QTest::newRow("Chinese") << R"(D:\同步\桌面)" << R"(D:\同步\桌面)";
+    }
+    void windowsKnownFolder() {
+        QFETCH(QString, known);
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("USERPROFILE"), QStringLiteral(R"(C:\Users\name)"));
+        QTEST(windowsDesktopFolder(known, environment), "folder");
     }
 
     // On Linux the desktop is the user-dirs entry when there is one, else ~/Desktop; a USERPROFILE
@@ -57,6 +79,12 @@ private slots:
         dirs.write("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
         dirs.close();
         QCOMPARE(desktopFilePath("a.txt"), home.filePath("Schreibtisch/a.txt"));
+
+        // Redirected out of the home altogether, by an absolute path.
+        QVERIFY(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        dirs.write("XDG_DESKTOP_DIR=\"" + QFile::encodeName(home.filePath("shared/desk")) + "\"\n");
+        dirs.close();
+        QCOMPARE(desktopFolder(), home.filePath("shared/desk"));
     }
 };
 

@@ -235,8 +235,8 @@ private slots:
         QCOMPARE(provider.outliers(), QList<int>{1234});
     }
 
-    // A second save replaces the first file whole and leaves nothing else behind.
-    void replacesTheWholeFile() {
+    // A save keeps an earlier file as it is and goes beside it, under the next number.
+    void keepsAnEarlierFile() {
         {
             QFile old(target());
             QVERIFY(old.open(QIODevice::WriteOnly));
@@ -245,9 +245,11 @@ private slots:
         PollrateDistribution d;
         d.takeRun({1.0, 2.0}, {});
         QVERIFY(d.saveDataToLocal());
-        QCOMPARE(readAll(target()), "index,interval_ms,outlier\n1,1.000000,0\n2,2.000000,0\n");
-        QCOMPARE(QDir(desktop()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-                 QStringList{"Korvan_pollrate_data.csv"});
+        QCOMPARE(readAll(target()), QByteArray(200000, 'x'));
+        QCOMPARE(readAll(desktop() + "/Korvan_pollrate_data (2).csv"),
+                 "index,interval_ms,outlier\n1,1.000000,0\n2,2.000000,0\n");
+        QCOMPARE(QDir(desktop()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 (QStringList{"Korvan_pollrate_data (2).csv", "Korvan_pollrate_data.csv"}));
     }
 
     void failure_data() {

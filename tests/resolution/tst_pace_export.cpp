@@ -83,8 +83,8 @@ private slots:
         QCOMPARE(lines[6], "minPace: 4,  maxPace: 10,  avgPace: 7");
     }
 
-    // A second save replaces the first file whole and leaves nothing else behind.
-    void replacesTheWholeFile() {
+    // A save keeps an earlier file as it is and goes beside it, under the next number.
+    void keepsAnEarlierFile() {
         {
             QFile old(target());
             QVERIFY(old.open(QIODevice::WriteOnly));
@@ -95,9 +95,10 @@ private slots:
         provider.reset();
         provider.listData(line(0, 5, "1.500000"));
         QVERIFY(provider.saveDataToLocal());
-        QCOMPARE(readAll(target()), paceExportText(provider.model()));
-        QCOMPARE(QDir(desktop()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-                 QStringList{"Korvan_pace_data.txt"});
+        QCOMPARE(readAll(target()), QByteArray(200000, 'x'));
+        QCOMPARE(readAll(desktop() + "/Korvan_pace_data (2).txt"), paceExportText(provider.model()));
+        QCOMPARE(QDir(desktop()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 (QStringList{"Korvan_pace_data (2).txt", "Korvan_pace_data.txt"}));
     }
 
     void failure_data() {

@@ -2,6 +2,7 @@
 
 #include "padshim.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -68,6 +69,18 @@ QString TestSupport::freshDesktop() {
     qputenv("HOME", QFile::encodeName(home));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
     return home + QStringLiteral("/Desktop");
+}
+
+bool TestSupport::makeFolder(const QString& path) {
+    return QDir().mkpath(path);
+}
+
+bool TestSupport::removeFolder(const QString& path) {
+    return QDir(path).removeRecursively();
+}
+
+void TestSupport::catchOpenedFiles() {
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "noteOpened");
 }
 
 QString TestSupport::readText(const QString& path) const {

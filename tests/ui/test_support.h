@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <memory>
 
@@ -34,11 +35,21 @@ public:
     Q_INVOKABLE QString readText(const QString& path) const;
     // The text of the QR code in `image` (dark modules on a transparent background), or "".
     Q_INVOKABLE QString decodeQr(const QImage& image);
+    // Makes or removes a folder (with all it holds).
+    Q_INVOKABLE bool makeFolder(const QString& path);
+    Q_INVOKABLE bool removeFolder(const QString& path);
+    // From now on file URLs that the app asks the desktop to open are noted here instead.
+    Q_INVOKABLE void catchOpenedFiles();
+    Q_INVOKABLE QList<QUrl> openedFiles() const { return m_opened; }
+
+public slots:
+    void noteOpened(const QUrl& url) { m_opened << url; }
 
 private:
     [[nodiscard]] QList<qint64> samplerPids() const;
 
     std::unique_ptr<QTemporaryDir> m_home;
+    QList<QUrl> m_opened;
     // Taken at start: the tests change the environment for the children they start.
     const QString m_padLog = qEnvironmentVariable("PADSHIM_LOG");
 };

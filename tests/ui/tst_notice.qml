@@ -172,11 +172,14 @@ Item {
             const rows = []
             for (const zh of [false, true]) {
                 const language = zh ? "zh" : "en"
+                // The outcomes of a save, the longest of them.
+                const saves = [["saveDataToLocalDown", ""], ["saveFailedNoPermission", ""],
+                               ["saveFailedFileInUse", ""]]
                 rows.push({ tag: "report rate, " + language, zh: zh, nav: 1, buttons: ["beginButton"],
-                            notices: [["alreadyGenerateDataToList", "saveDataToLocal"]] })
+                            notices: [["alreadyGenerateDataToList", "saveDataToLocal"]].concat(saves) })
                 rows.push({ tag: "pace, " + language, zh: zh, nav: 3, buttons: ["beginButton"],
-                            notices: [["resolutionTooltips", ""], ["alreadyGenerateDataToList", "saveDataToLocal"],
-                                      ["saveDataToLocalDown", ""]] })
+                            notices: [["resolutionTooltips", ""], ["alreadyGenerateDataToList", "saveDataToLocal"]]
+                                         .concat(saves) })
                 rows.push({ tag: "rumble, " + language, zh: zh, nav: 2, buttons: ["motorJoy", "motorTrigger"],
                             notices: [["motorTooltips", ""]] })
             }
@@ -202,12 +205,29 @@ Item {
             }
 
             for (const [key, action] of data.notices) {
-                // The longest form of each text the page shows: a desktop path after the
-                // confirmation of a save.
-                const text = App.s[key] + (key === "saveDataToLocalDown"
-                                           ? "C:\\Users\\Firstname Lastname\\Desktop\\Korvan_pace_data.txt" : "")
+                // The longest form of each text the page shows: a redirected desktop in the
+                // outcomes of a save, a numbered file name.
+                const folder = "C:\\Users\\Firstname Lastname\\OneDrive - Korvan Holdings\\Desktop"
+                const file = folder + "\\Korvan_pollrate_data (12).csv"
+                const saved = key === "saveDataToLocalDown"
+                const text = saved ? App.s[key] + file
+                                   : key === "saveFailedFileInUse" ? App.s[key].arg(file)
+                                   : key.startsWith("saveFailed") ? App.s[key].arg(folder) : App.s[key]
                 let bar
-                if (action !== "") {
+                if (saved || key.startsWith("saveFailed")) {
+                    bar = Notice.saveOutcome(page, saved, text, "", () => {})
+                    // The whole text shows, and the action and the close button stay in the window.
+                    const label = labelOf(bar)
+                    tryVerify(() => bar.opened)
+                    verify(!label.truncated, key)
+                    for (const name of ["noticeAction", "snackBarClose"]) {
+                        const button = findChild(bar.contentItem, name)
+                        verify(button.visible, name)
+                        verify(button.mapToItem(root, button.width, 0).x <= root.width, name)
+                        verify(button.width > 0 && button.mapToItem(root, 0, 0).x >= label.mapToItem(root, label.width, 0).x,
+                               name + " beside the text")
+                    }
+                } else if (action !== "") {
                     const item = owner(false)
                     item.notice.text = text
                     item.notice.actionText = App.s[action]

@@ -181,6 +181,57 @@ Item {
             verify(Notice.current.z < view.z)
         }
 
+        // A save says what became of it: the file and a button to its folder, or the reason and
+        // Retry; the run stays on the page whatever happens.
+        function test_saveOutcomes() {
+            const desktop = TestSupport.freshDesktop()
+            TestSupport.catchOpenedFiles()
+            feed(0, 1000)
+            tryVerify(() => Notice.current && Notice.current.text === App.s.alreadyGenerateDataToList)
+            mouseClick(findChild(Notice.current.contentItem, "noticeAction"))
+            const path = desktop + "/Korvan_pollrate_data.csv"
+            tryVerify(() => Notice.current && Notice.current.objectName === "savedNotice")
+            compare(Notice.current.text, "Already save data to desktop:" + path)
+            const open = findChild(Notice.current.contentItem, "noticeAction")
+            compare(open.text, "Open Folder")
+            mouseClick(open)
+            const opened = TestSupport.openedFiles()
+            compare(opened.length, 1)
+            compare(String(opened[0]), "file://" + desktop)
+            tryVerify(() => Notice.current && Notice.current.text === App.s.alreadyGenerateDataToList)
+
+            // The desktop is gone: the reason, and Retry, until the user acts.
+            verify(TestSupport.removeFolder(desktop))
+            mouseClick(findChild(Notice.current.contentItem, "noticeAction"))
+            tryVerify(() => Notice.current && Notice.current.objectName === "saveFailedNotice")
+            const failure = Notice.current
+            compare(failure.text, "Could not save the data: the folder " + desktop + " does not exist.")
+            wait(4500)
+            compare(Notice.current, failure)
+            verify(failure.opened)
+            compare(page.provider.receivedCount, 1000)
+            verify(page.provider.distribution.ready)
+
+            // Back again, Retry saves the same run.
+            verify(TestSupport.makeFolder(desktop))
+            const retry = findChild(failure.contentItem, "noticeAction")
+            compare(retry.text, "Retry")
+            mouseClick(retry)
+            tryVerify(() => Notice.current && Notice.current.objectName === "savedNotice")
+            compare(Notice.current.text, "Already save data to desktop:" + path)
+            compare(TestSupport.readText(path).split("\n").length, 1000 + 2)
+
+            // A failure notice goes with its page.
+            verify(TestSupport.removeFolder(desktop))
+            page.provider.distribution.saveDataToLocal()
+            tryVerify(() => Notice.current && Notice.current.objectName === "saveFailedNotice")
+            const orphan = Notice.current
+            const old = page
+            page = createTemporaryObject(pageComponent, root)
+            old.destroy()
+            tryVerify(() => Notice.current !== orphan)
+        }
+
         // The completion notice saves the run to the desktop and then names the file.
         function test_saveData() {
             const desktop = TestSupport.freshDesktop()
@@ -207,7 +258,10 @@ Item {
             tryVerify(() => Notice.current && Notice.current.text === "已生成数据到列表, 请重置以再次测试.")
             compare(findChild(Notice.current.contentItem, "noticeAction").text, "保存数据")
             mouseClick(findChild(Notice.current.contentItem, "noticeAction"))
-            tryVerify(() => Notice.current && Notice.current.text === "已经将数据保存到桌面:" + path)
+            // The first file stays; the second goes beside it.
+            const second = desktop + "/Korvan_pollrate_data (2).csv"
+            tryVerify(() => Notice.current && Notice.current.text === "已经将数据保存到桌面:" + second)
+            compare(TestSupport.readText(second), TestSupport.readText(path))
 
             // Reset (the lines came without Begin, so the button is set to Reset first).
             page.provider.btnReset = true

@@ -38,7 +38,10 @@ Column {
     }
     Connections {
         target: list.provider ? list.provider.distribution : null
-        function onDataSaved(path) { Notice.snackBar(list, App.s.saveDataToLocalDown + path) }
+        function onSaveFinished(saved, notice, folder) {
+            const target = list.provider.distribution
+            Notice.saveOutcome(list, saved, notice, folder, () => target.saveDataToLocal())
+        }
     }
 
     // Scrolling moves rows in and out of the view, which lays out their texts: do it once per frame,

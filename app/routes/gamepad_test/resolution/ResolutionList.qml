@@ -47,7 +47,10 @@ Column {
         function onReceivedCountChanged() { table._jumpToLatest() }
         function onSampleCountChanged() { table._jumpToLatest() }
         function onTestAxisChanged() { table._jumpToLatest() }
-        function onDataSaved(path) { Notice.snackBar(table, App.s.saveDataToLocalDown + path) }
+        function onSaveFinished(saved, notice, folder) {
+            const target = table.provider
+            Notice.saveOutcome(table, saved, notice, folder, () => target.saveDataToLocal())
+        }
     }
     // A change of language redraws the page: a complete run shows its notice again.
     Connections {

@@ -3,10 +3,8 @@
 #include "catalogue/s.h"
 #include "common/console.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_export.h"
-#include "common/platform/desktop_folder.h"
+#include "common/storage/export_file.h"
 
-#include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -140,21 +138,9 @@ bool PollrateDistribution::saveDataToLocal() {
         consoleLine(QStringLiteral("write path err: no completed run"));
         return false;
     }
-    const QString folder = desktopFolder();
-    if (folder.isEmpty()) {
-        consoleLine(QStringLiteral("write path err: the desktop folder is unknown"));
-        return false;
-    }
-    const QString path = QDir::toNativeSeparators(folder + u'/' + exportFileName);
-    const QByteArray text = pollrateExportText(m_indexes, m_intervals, m_outliers);
-
-    // Written beside the target and renamed over it: an earlier file is replaced whole or kept.
-    QSaveFile file(QDir::fromNativeSeparators(path));
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
-    if (!written) {
-        consoleLine(QStringLiteral("write path err: ") + path + QStringLiteral(": ") + file.errorString());
-        return false;
-    }
-    emit dataSaved(path);
-    return true;
+    const ExportOutcome outcome = saveExportToDesktop(exportFileName, pollrateExportText(m_indexes, m_intervals, m_outliers));
+    if (outcome)
+        emit dataSaved(outcome.path);
+    emit saveFinished(outcome.saved(), outcome.notice(), outcome.saved() ? outcome.folderUrl() : QUrl());
+    return outcome.saved();
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 // The distribution of a completed report-rate run: the intervals it received (with the sampler's
 // index of each, so that a lost sample leaves a gap in the export) and their outliers, the figures
@@ -78,14 +79,16 @@ public:
     [[nodiscard]] bool floorStalled() const;
 
     // Writes the intervals of the completed run to "Korvan_pollrate_data.csv" in the desktop
-    // folder, replacing an earlier file whole (never leaving it half-written). On success emits
-    // dataSaved with the full path; a failure, or no completed run, writes "write path err: " and
-    // the reason to the console.
+    // folder, or beside an earlier export under the next numbered name (export_file.h); nothing
+    // here changes. On success emits dataSaved with the full path; every save emits saveFinished
+    // with the text of its notice and, on success, the folder's file URL. A failure, or no
+    // completed run, writes "write path err: " and the reason to the console.
     Q_INVOKABLE bool saveDataToLocal();
 
 signals:
     void changed();
     void dataSaved(const QString& path);
+    void saveFinished(bool saved, const QString& notice, const QUrl& folder);
 
 private:
     bool m_ready = false;

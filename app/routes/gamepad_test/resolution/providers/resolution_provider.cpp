@@ -2,11 +2,9 @@
 
 #include "catalogue/s.h"
 #include "common/console.h"
-#include "common/platform/desktop_folder.h"
+#include "common/storage/export_file.h"
 #include "routes/gamepad_test/resolution/providers/pace_export.h"
 
-#include <QDir>
-#include <QSaveFile>
 #include <QStringView>
 
 #include <array>
@@ -129,21 +127,9 @@ void ResolutionProvider::reset() {
 }
 
 bool ResolutionProvider::saveDataToLocal() {
-    const QByteArray text = paceExportText(m_model);
-    const QString path = desktopFilePath(exportFileName);
-    if (path.isEmpty()) {
-        consoleLine(QStringLiteral("write path err: the desktop folder is unknown"));
-        return false;
-    }
-
-    // Written beside the target and renamed over it: an earlier file is replaced whole or kept,
-    // never left half-written.
-    QSaveFile file(QDir::fromNativeSeparators(path));
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
-    if (!written) {
-        consoleLine(QStringLiteral("write path err: ") + path + QStringLiteral(": ") + file.errorString());
-        return false;
-    }
-    emit dataSaved(path);
-    return true;
+    const ExportOutcome outcome = saveExportToDesktop(exportFileName, paceExportText(m_model));
+    if (outcome)
+        emit dataSaved(outcome.path);
+    emit saveFinished(outcome.saved(), outcome.notice(), outcome.saved() ? outcome.folderUrl() : QUrl());
+    return outcome.saved();
 }

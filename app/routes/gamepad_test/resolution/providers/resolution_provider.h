@@ -4,6 +4,8 @@
 #include "routes/gamepad_test/resolution/models/pace_table_model.h"
 #include "routes/gamepad_test/resolution/models/resolution_model.h"
 
+#include <QUrl>
+
 // State of the pace page: the table of the current run and its figures, the sampler child that
 // feeds it, the tested axis, the sample count and the flag of the Begin/Reset button. A line the
 // holder refuses is a lost sample: its entry stays empty, the entry after it has no step (a step
@@ -49,9 +51,11 @@ public:
     // Kills the child and starts a table of `sampleCount` empty entries.
     Q_INVOKABLE void reset();
 
-    // Writes the table and its figures to "Korvan_pace_data.txt" on the desktop, replacing the
-    // file whole. On success emits dataSaved with the full path; a failure writes
-    // "write path err: " and the error to the console.
+    // Writes the table and its figures to "Korvan_pace_data.txt" on the desktop, or beside an
+    // earlier export under the next numbered name (export_file.h); the table stays as it is. On
+    // success emits dataSaved with the full path; every save emits saveFinished with the text of
+    // its notice and, on success, the folder's file URL. A failure writes "write path err: " and
+    // the error to the console.
     Q_INVOKABLE bool saveDataToLocal();
 
 protected:
@@ -62,6 +66,7 @@ signals:
     void testAxisChanged();
     void figuresChanged();
     void dataSaved(const QString& path);
+    void saveFinished(bool saved, const QString& notice, const QUrl& folder);
 
 private:
     ResolutionModel m_model;

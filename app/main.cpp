@@ -1,3 +1,4 @@
+#include "common/app_exit.h"
 #include "common/network/account_client.h"
 #include "common/network/korvan_net.h"
 #include "settings.h"
@@ -15,6 +16,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(settings::appId));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
+    // SIGTERM and SIGINT end the app as its exit action does, samplers included.
+    ExitOnSignals exitOnSignals;
     AppStart start(makeAccountClient);
     if (!start.start())
         return 1;

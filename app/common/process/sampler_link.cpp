@@ -7,6 +7,62 @@
 
 #include <memory>
 
+#if defined(Q_OS_LINUX)
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <qt_windows.h>
+#endif
+
+namespace {
+
+// A sampler busy-polls a core until it is killed: it must never outlive the app, also when the
+// app itself is killed or crashes.
+#if defined(Q_OS_LINUX)
+// The kernel kills the child when the thread that started it ends (the user-interface thread,
+// which lives as long as the app). If the app was already gone before the child got that far, the
+// child has a new parent and ends at once.
+void tieToParent(QProcess* child) {
+    const pid_t parent = ::getpid();
+    child->setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
+}
+#elif defined(Q_OS_WIN)
+// Every child goes into one job object that kills its processes when its last handle closes; the
+// app holds that handle until it ends, however it ends.
+HANDLE samplerJob() {
+    static const HANDLE job = [] {
+        HANDLE h = CreateJobObjectW(nullptr, nullptr);
+        if (h) {
+            JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+            limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+            SetInformationJobObject(h, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        }
+        return h;
+    }();
+    return job;
+}
+
+void tieToParent(QProcess* child) {
+    QObject::connect(child, &QProcess::started, child, [child] {
+        const HANDLE job = samplerJob();
+        HANDLE process = OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, DWORD(child->processId()));
+        if (!job || !process || !AssignProcessToJobObject(job, process))
+            consoleLine(QStringLiteral("Sampler not tied to the app: %1").arg(GetLastError()));
+        if (process)
+            CloseHandle(process);
+    });
+}
+#else
+void tieToParent(QProcess*) {}
+#endif
+
+} // namespace
+
 SamplerLink::SamplerLink(QObject* parent) : QObject(parent), m_program(defaultProgram()) {}
 
 SamplerLink::~SamplerLink() {
@@ -33,6 +89,7 @@ void SamplerLink::start(const QStringList& arguments) {
     auto* child = new QProcess(this);
     if (!m_environment.isEmpty())
         child->setProcessEnvironment(m_environment);
+    tieToParent(child);
 
     // One splitter per child: a tail left by one run must never be joined with the next run.
     auto splitter = std::make_shared<LineSplitter>();

@@ -23,7 +23,7 @@ private slots:
         QVERIFY(qAbs(calculateStandardDeviation(record.durations, record.avg()) - 2.2757) < 1e-4);
         QCOMPARE(record.outliers(), QList<int>{999});
         QCOMPARE(record.avgString(), "8.072 ms");
-        QCOMPARE(record.rateString(), "123.885 hz");
+        QCOMPARE(record.rateString(), "123.885 Hz");
         QCOMPARE(record.outliersPercent(), "1/1000");
         QCOMPARE(record.maxString(), "80.000 ms");
         QCOMPARE(record.minString(), "8.000 ms");
@@ -57,7 +57,7 @@ private slots:
             d = 4.0;
         QCOMPARE(calculateStandardDeviation(record.durations, record.avg()), 0.0);
         QCOMPARE(record.outliersPercent(), "0/1000");
-        QCOMPARE(record.rateString(), "250.000 hz");
+        QCOMPARE(record.rateString(), "250.000 Hz");
     }
 
     void freshRecord() {

@@ -196,7 +196,6 @@ Item {
             verify(holder.complete)
             compare(findChild(shown.resultCard, "rateCard").value, "1000.000 Hz")
             compare(findChild(shown.resultCard, "quoteRate").text, App.s.quoteRate)
-            verify(findChild(shown.resultCard, "quoteRate").visible)
             shown.destroy()
 
             holder.reset()

@@ -16,39 +16,38 @@ Rectangle {
         id: column
         anchors.centerIn: parent
         spacing: 4
-    Row {
-        id: row
-        ResultCard { objectName: "outliersCard"; title: App.s.outliers; value: card.provider.outliersText }
-        DividerVertical { barWidth: 1; barHeight: 20; anchors.verticalCenter: parent.verticalCenter }
-        ResultCard { objectName: "maxCard"; title: App.s.max; value: card.provider.maxText }
-        DividerVertical { barWidth: 1; barHeight: 20; anchors.verticalCenter: parent.verticalCenter }
-        ResultCard { objectName: "minCard"; title: App.s.min; value: card.provider.minText }
-        DividerVertical { barWidth: 1; barHeight: 20; anchors.verticalCenter: parent.verticalCenter }
-        ResultCard { objectName: "avgCard"; title: App.s.avg; value: card.provider.avgText }
-        DividerVertical { barWidth: 1; barHeight: 20; anchors.verticalCenter: parent.verticalCenter }
-        ResultCard { objectName: "rateCard"; title: App.s.meanRate; value: card.provider.rateText }
-    }
-    Text {
-        objectName: "samplesText"
-        width: row.width
-        visible: text !== ""
-        text: card.provider.samplesText
-        color: Style.error
-        font.family: Style.body.family
-        font.pixelSize: 12
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-    }
-    Text {
-        objectName: "quoteRate"
-        width: row.width
-        visible: card.provider.complete
-        text: App.s.quoteRate
-        color: Style.colorOnSurface
-        font.family: Style.body.family
-        font.pixelSize: 11
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-    }
+        Row {
+            id: row
+            ResultCard { objectName: "outliersCard"; title: App.s.outliers; value: card.provider.outliersText }
+            DividerVertical { barWidth: 1; barHeight: 20; anchors.verticalCenter: parent.verticalCenter }
+            ResultCard { objectName: "maxCard"; title: App.s.max; value: card.provider.maxText }
+            DividerVertical { barWidth: 1; barHeight: 20; anchors.verticalCenter: parent.verticalCenter }
+            ResultCard { objectName: "minCard"; title: App.s.min; value: card.provider.minText }
+            DividerVertical { barWidth: 1; barHeight: 20; anchors.verticalCenter: parent.verticalCenter }
+            ResultCard { objectName: "avgCard"; title: App.s.avg; value: card.provider.avgText }
+            DividerVertical { barWidth: 1; barHeight: 20; anchors.verticalCenter: parent.verticalCenter }
+            ResultCard { objectName: "rateCard"; title: App.s.meanRate; value: card.provider.rateText }
+        }
+        Text {
+            objectName: "samplesText"
+            width: row.width
+            visible: text !== ""
+            text: card.provider.samplesText
+            color: Style.error
+            font.family: Style.body.family
+            font.pixelSize: 12
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: "quoteRate"
+            width: row.width
+            text: App.s.quoteRate
+            color: Style.colorOnSurface
+            font.family: Style.body.family
+            font.pixelSize: 11
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
     }
 }

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Padbench
 
-// The figures of the run: smallest, largest and mean pace, and the two resolutions they give.
+// The figures of the run: smallest, largest and mean pace, and the two resolutions they give; at
+// the foot, when samples were lost, how many came in.
 Pane {
     id: box
     property ResolutionProvider provider
@@ -35,5 +36,16 @@ Pane {
             title: App.s.avgResolution
             value: String(box.provider.singleLevelAvg)
         }
+    }
+    Text {
+        objectName: "samplesText"
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 6
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: text !== ""
+        text: box.provider.samplesText
+        color: Style.error
+        font.family: Style.body.family
+        font.pixelSize: 12
     }
 }

@@ -123,6 +123,16 @@ const MessageTable& messages::english() {
         {u"saveFailedFileInUse"_s, u"Could not save the data: %1 is in use by another program. Close it there and retry."_s},
         {u"saveFailedIsFolder"_s, u"Could not save the data: %1 is a folder."_s},
         {u"saveFailedOther"_s, u"Could not save the data to %1: %2"_s},
+        // Pad under test (controller list, stick check, rumble page).
+        {u"padInTest"_s, u"In test"_s},
+        {u"padUnplugged"_s, u"Unplugged"_s},
+        {u"padUnderTestName"_s, u"Pad under test: %1"_s},
+        {u"padUnderTestGone"_s, u"Pad under test unplugged: %1"_s},
+        {u"noPadUnderTest"_s, u"No controller connected"_s},
+        {u"pickPadHint"_s, u"Click a controller to test it"_s},
+        {u"stickCheckNeedsPad"_s, u"Connect a controller first (or pick one in the list above): there is nothing to measure."_s},
+        {u"stickCheckAbandonedUnplugged"_s, u"The pad under test was unplugged: the unfinished measurement was abandoned."_s},
+        {u"stickCheckAbandonedChanged"_s, u"Another pad was picked: the unfinished measurement was abandoned."_s},
     };
     return table;
 }

@@ -122,6 +122,16 @@ const MessageTable& messages::chineseChina() {
         {u"saveFailedFileInUse"_s, u"保存数据失败: %1 正被其他程序使用, 请在该程序中关闭后重试."_s},
         {u"saveFailedIsFolder"_s, u"保存数据失败: %1 是一个文件夹."_s},
         {u"saveFailedOther"_s, u"保存数据失败 (%1): %2"_s},
+        // Pad under test (controller list, stick check, rumble page).
+        {u"padInTest"_s, u"测试中"_s},
+        {u"padUnplugged"_s, u"已断开"_s},
+        {u"padUnderTestName"_s, u"测试手柄：%1"_s},
+        {u"padUnderTestGone"_s, u"测试手柄已断开：%1"_s},
+        {u"noPadUnderTest"_s, u"暂未接入手柄"_s},
+        {u"pickPadHint"_s, u"点击手柄以选择测试手柄"_s},
+        {u"stickCheckNeedsPad"_s, u"请先接入手柄（或在上方列表中选择手柄），才能开始测量。"_s},
+        {u"stickCheckAbandonedUnplugged"_s, u"测试手柄已断开，未完成的测量已放弃。"_s},
+        {u"stickCheckAbandonedChanged"_s, u"已选择其他手柄，未完成的测量已放弃。"_s},
     };
     return table;
 }

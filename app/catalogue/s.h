@@ -126,6 +126,16 @@ class S : public QObject {
     Q_PROPERTY(QString saveFailedFileInUse READ saveFailedFileInUse NOTIFY textsChanged)
     Q_PROPERTY(QString saveFailedIsFolder READ saveFailedIsFolder NOTIFY textsChanged)
     Q_PROPERTY(QString saveFailedOther READ saveFailedOther NOTIFY textsChanged)
+    // Pad under test (controller list, stick check, rumble page).
+    Q_PROPERTY(QString padInTest READ padInTest NOTIFY textsChanged)
+    Q_PROPERTY(QString padUnplugged READ padUnplugged NOTIFY textsChanged)
+    Q_PROPERTY(QString padUnderTestName READ padUnderTestName NOTIFY textsChanged)
+    Q_PROPERTY(QString padUnderTestGone READ padUnderTestGone NOTIFY textsChanged)
+    Q_PROPERTY(QString noPadUnderTest READ noPadUnderTest NOTIFY textsChanged)
+    Q_PROPERTY(QString pickPadHint READ pickPadHint NOTIFY textsChanged)
+    Q_PROPERTY(QString stickCheckNeedsPad READ stickCheckNeedsPad NOTIFY textsChanged)
+    Q_PROPERTY(QString stickCheckAbandonedUnplugged READ stickCheckAbandonedUnplugged NOTIFY textsChanged)
+    Q_PROPERTY(QString stickCheckAbandonedChanged READ stickCheckAbandonedChanged NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -253,6 +263,16 @@ public:
     [[nodiscard]] QString saveFailedFileInUse() const { return text(QStringLiteral("saveFailedFileInUse")); }
     [[nodiscard]] QString saveFailedIsFolder() const { return text(QStringLiteral("saveFailedIsFolder")); }
     [[nodiscard]] QString saveFailedOther() const { return text(QStringLiteral("saveFailedOther")); }
+    // Pad under test (controller list, stick check, rumble page).
+    [[nodiscard]] QString padInTest() const { return text(QStringLiteral("padInTest")); }
+    [[nodiscard]] QString padUnplugged() const { return text(QStringLiteral("padUnplugged")); }
+    [[nodiscard]] QString padUnderTestName() const { return text(QStringLiteral("padUnderTestName")); }
+    [[nodiscard]] QString padUnderTestGone() const { return text(QStringLiteral("padUnderTestGone")); }
+    [[nodiscard]] QString noPadUnderTest() const { return text(QStringLiteral("noPadUnderTest")); }
+    [[nodiscard]] QString pickPadHint() const { return text(QStringLiteral("pickPadHint")); }
+    [[nodiscard]] QString stickCheckNeedsPad() const { return text(QStringLiteral("stickCheckNeedsPad")); }
+    [[nodiscard]] QString stickCheckAbandonedUnplugged() const { return text(QStringLiteral("stickCheckAbandonedUnplugged")); }
+    [[nodiscard]] QString stickCheckAbandonedChanged() const { return text(QStringLiteral("stickCheckAbandonedChanged")); }
 
 signals:
     void textsChanged();

@@ -137,6 +137,7 @@ private:
         gamepad_.rsX = read.rsX;
         gamepad_.rsY = read.rsY;
         gamepad_.instanceId = which;
+        gamepad_.identity.clear();
         gamepad_.moved = false;
         for (PadState& pad : gamepad_.pads) {
             if (pad.instanceId != which)

@@ -39,6 +39,7 @@ set(PADBENCH_QML_FILES
     routes/gamepad_test/MainBody.qml
     routes/gamepad_test/PageIndex.qml
     routes/gamepad_test/ControllerDrawing.qml
+    routes/gamepad_test/PadUnderTestLabel.qml
     routes/gamepad_test/fix_joystick_list/JoystickNameList.qml
     routes/gamepad_test/fix_joystick_list/JoystickListView.qml
     routes/gamepad_test/fix_joystick_list/GamePadNameCard.qml

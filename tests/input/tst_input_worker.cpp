@@ -215,24 +215,26 @@ private slots:
         QVERIFY(!jitter.moved);
     }
 
-    // Two pads of one model: their identities differ, and when the first goes the second's
-    // identity is computed afresh (it is now the first of its model). A pad plugged in reports its
-    // opening values, which are no movement.
+    // Two pads of one name: their identities differ, and each keeps its own as the other goes
+    // (the shim gives every pad a GUID of its own, so the ordinal part is not needed here; the
+    // holder's tests cover it). A pad plugged in reports its opening values, which are no
+    // movement.
     void identitiesOfTwinPads() {
         Harness h("Twin Pad,Twin Pad");
         QVERIFY(h.waitForStart());
         const QList<PadState> pads = h.snapshots().first().pads;
         QCOMPARE(pads.size(), 2);
+        QCOMPARE(pads[0].name, pads[1].name);
         QVERIFY(!pads[0].identity.isEmpty());
         QVERIFY(pads[0].identity != pads[1].identity);
-        QCOMPARE(pads[0].identity.section(u'/', 0, 0), pads[1].identity.section(u'/', 0, 0)); // one GUID
-        QVERIFY2(pads[0].identity.endsWith("/#0") && pads[1].identity.endsWith("/#1"), qPrintable(pads[1].identity));
+        QVERIFY(!pads[0].identity.contains(u'|'));
 
         QCOMPARE(padshim::detach(0), 0);
         QVERIFY(h.waitFor([](const Gamepad& g) { return g.pads.size() == 1; }));
         const Gamepad after = h.snapshots().last();
         QCOMPARE(after.pads.first().instanceId, pads[1].instanceId);
-        QCOMPARE(after.pads.first().identity, pads[0].identity);
+        QCOMPARE(after.pads.first().identity, pads[1].identity);
+        QCOMPARE(after.pads.first().slot, 0);
 
         const qsizetype before = h.snapshots().size();
         QVERIFY(padshim::attach("Late Pad") >= 0);

@@ -18,6 +18,14 @@ bool TestSupport::setAxis(int pad, int axis, int value) {
     return padshim::setAxis(pad, axis, value) == 0;
 }
 
+bool TestSupport::detach(int pad) {
+    return padshim::detach(pad) == 0;
+}
+
+int TestSupport::attach(const QString& name) {
+    return padshim::attach(name.toUtf8().constData());
+}
+
 bool TestSupport::circle(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn, int ticks, int rate) {
     return padshim::circle(pad, xAxis, yAxis, radius, ticksPerTurn, ticks, rate) == 0;
 }

@@ -17,6 +17,10 @@ public:
 
     // Sets a raw axis value (-32768..32767) of a virtual pad.
     Q_INVOKABLE bool setAxis(int pad, int axis, int value);
+    // Unplugs a virtual pad (its index among the pads the shim made); plugs in a new one with
+    // `name`, returning its index or -1.
+    Q_INVOKABLE bool detach(int pad);
+    Q_INVOKABLE int attach(const QString& name);
     // Turns a stick of a virtual pad along a circle (raw axes xAxis and yAxis, radius in raw units),
     // `ticks` values at `rate` a second, `ticksPerTurn` a turn; false while another circle runs.
     Q_INVOKABLE bool circle(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn, int ticks, int rate);

@@ -24,6 +24,10 @@ Item {
 
         function init() {
             App.language.isZh = false
+            // Pad 0 moves: it is the pad under test, whose triggers the page shows.
+            verify(TestSupport.setAxis(0, 0, 6000))
+            tryCompare(App.padUnderTest, "slot", 0, 10000)
+            verify(TestSupport.setAxis(0, 0, 0))
             logStart = TestSupport.padLog().length
             page = createTemporaryObject(pageComponent, root)
             waitForRendering(page)
@@ -97,6 +101,13 @@ Item {
                 compare(bar.height, 350)
                 compare(bar.width, 60)
             }
+        }
+
+        // The page names the pad whose triggers it shows and whose motors rumble.
+        function test_namesThePad() {
+            compare(page.motorGroup.padLabel.text, "Pad under test: Pad A")
+            App.language.isZh = true
+            compare(page.motorGroup.padLabel.text, "测试手柄：Pad A")
         }
 
         // The drawing marks the chosen motors, and every press brings the hint up again.

@@ -25,8 +25,9 @@ Item {
             circlesAwaited = circlesDone()
             page = createTemporaryObject(pageComponent, root)
             waitForRendering(page)
-            // Pad A moves last, and both its sticks rest at the centre. A value equal to the one
-            // held makes no report, so each axis leaves the centre first.
+            // Pad A moves last, so it is the pad under test, and both its sticks rest at the
+            // centre. A value equal to the one held makes no report, so each axis leaves the
+            // centre first, by a movement.
             centreSticks()
         }
         function cleanup() {
@@ -45,7 +46,7 @@ Item {
 
         function centreSticks() {
             for (const axis of [0, 1, 2, 3])
-                verify(TestSupport.setAxis(0, axis, 1000 + axis))
+                verify(TestSupport.setAxis(0, axis, 3000 + axis))
             tryVerify(() => page.provider.left.x > 0 && page.provider.right.y < 0, 10000)
             for (const axis of [0, 1, 2, 3])
                 verify(TestSupport.setAxis(0, axis, 0))
@@ -77,7 +78,7 @@ Item {
             compare(stick.rangeState, 1)
             compare(text(panel, "errorValue"), "Incomplete")
             compare(text(panel, "sectorsValue"), "0/36")
-            tryCompare(panel.plot, "missingSectors", 36)
+            tryCompare(panel.plot, "coveredSectors", 0)
             // 30000 raw is 91.6 % of full scale; 360 reports a turn, 250 a second, four turns.
             verify(TestSupport.circle(0, 0, 1, 30000, 360, 4 * 360, 250))
             ++circlesAwaited
@@ -92,7 +93,7 @@ Item {
             fuzzyCompare(stick.maxX, 91.6, 0.2)
             fuzzyCompare(stick.minY, -91.6, 0.2)
             tryCompare(panel.plot, "outlineSectors", 36)
-            compare(panel.plot.missingSectors, 0)
+            compare(panel.plot.coveredSectors, 36)
             verify(panel.plot.tracePoints > 1)
             // The centre's figures stay as they were; the right stick measured nothing.
             compare(text(panel, "maxValue"), "0.0 %")
@@ -115,13 +116,14 @@ Item {
             compare(page.provider.left.x, 0)
             compare(page.provider.left.rangeState, 0)
             tryCompare(panel.plot, "outlineSectors", 1)
+            compare(panel.plot.coveredSectors, 1) // the coverage is what the counter counts
 
             mouseClick(panel.rangeButton)
             compare(stick.rangeState, 0)
             compare(panel.rangeButton.text, "Begin")
             compare(text(panel, "sectorsValue"), "—")
             compare(text(panel, "errorValue"), "—")
-            tryCompare(panel.plot, "missingSectors", 0)
+            tryCompare(panel.plot, "coveredSectors", 0)
             compare(panel.plot.outlineSectors, 0)
         }
 
@@ -141,6 +143,30 @@ Item {
             compare(page.provider.left.centreState, 0)
             compare(panel.verdict.text, "")
             compare(text(panel, "meanValue"), "—")
+        }
+
+        // Moved left and right only: two sectors covered, no turn, and the measurement goes on.
+        function test_leftAndRightOnly() {
+            const panel = page.leftPanel
+            const stick = page.provider.left
+            mouseClick(panel.rangeButton)
+            for (let i = 0; i < 20; ++i) {
+                const x = i % 2 ? -32768 : 32767
+                verify(TestSupport.setAxis(0, 0, x))
+                tryCompare(stick, "x", x / 32767 < -1 ? -1 : x / 32767, 10000)
+            }
+            compare(stick.turns, 0)
+            compare(text(panel, "turnsValue"), "0.0")
+            compare(text(panel, "sectorsValue"), "2/36")
+            tryCompare(panel.plot, "coveredSectors", 2)
+            compare(stick.rangeState, 1)
+        }
+
+        // The page names the pad it measures.
+        function test_namesThePad() {
+            compare(page.padLabel.text, "Pad under test: Pad A")
+            App.language.isZh = true
+            compare(page.padLabel.text, "测试手柄：Pad A")
         }
 
         function test_languages() {

@@ -5,10 +5,14 @@ import Padbench
 // A controller seen from the front, nine layers in one 797.51 x 674.05 space fitted into
 // 240 x 200 and centred. The left-stick layer is given by the user of the drawing (the live dot,
 // or a fixed disc), as are the colours of the triggers and the grips, which mark motors.
+// The drawing is of the pad under test: while that pad is unplugged, the stick fades and a label
+// over the drawing says so.
 Item {
     id: view
     // Layer 3, placed in the drawing space.
     property Component stickLayer
+    property bool padGone: App.padUnderTest ? App.padUnderTest.gone : false
+    readonly property alias goneLabel: goneLabel
     property color triggerColor: Style.primaryContainer
     property color gripColor: Style.primaryContainer
     readonly property alias stick: stickLoader.item
@@ -89,6 +93,7 @@ Item {
             id: stickLoader
             anchors.fill: parent
             sourceComponent: view.stickLayer
+            opacity: view.padGone ? 0.25 : 1
         }
 
         // 4. and 5. The bumpers.
@@ -116,6 +121,26 @@ Item {
                 strokeWidth: -1
                 PathSvg { path: view.grip(view.rightGrip) + " " + view.grip(view.mirrored(view.rightGrip)) }
             }
+        }
+    }
+
+    Rectangle {
+        id: goneLabel
+        objectName: "goneLabel"
+        visible: view.padGone
+        anchors.centerIn: parent
+        width: goneText.implicitWidth + 16
+        height: goneText.implicitHeight + 6
+        radius: height / 2
+        color: Style.error
+        Text {
+            id: goneText
+            anchors.centerIn: parent
+            text: App.s.padUnplugged
+            color: Style.surface
+            font.family: Style.body.family
+            font.pixelSize: 13
+            font.weight: Font.Bold
         }
     }
 }

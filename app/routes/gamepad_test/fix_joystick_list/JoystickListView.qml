@@ -2,17 +2,36 @@ import QtQuick
 import QtQuick.Controls.Material.impl
 import Padbench
 
-// Four controller slots on a raised card, 600 x 80, 10 below what comes before.
+// Four controller slots on a raised card, 10 below what comes before. The pad under test is
+// marked, and a card pressed makes its pad the pad under test. When the pad under test is
+// unplugged, the slot it had (or, when another pad has moved into it, the first empty one) shows
+// it as unplugged until it comes back or another pad is the pad under test.
 Item {
     id: view
     property JoystickListProvider provider
+    property PadUnderTest pad
 
-    implicitWidth: 600
+    readonly property var ids: provider ? provider.instanceIds : [-1, -1, -1, -1]
+    readonly property var names: provider ? provider.names : ["", "", "", ""]
+    // The slot that shows the unplugged pad under test; -1 for none.
+    readonly property int goneSlot: {
+        if (!pad || !pad.gone)
+            return -1
+        if (pad.slot >= 0 && pad.slot < 4 && ids[pad.slot] < 0)
+            return pad.slot
+        for (let i = 0; i < 4; ++i) {
+            if (ids[i] < 0)
+                return i
+        }
+        return -1
+    }
+
+    implicitWidth: 860
     implicitHeight: 10 + 80
 
     Rectangle {
         y: 10
-        width: 600
+        width: 860
         height: 80
         radius: 12
         color: Style.surface
@@ -30,7 +49,12 @@ Item {
                         objectName: "nameCard" + index
                         anchors.verticalCenter: parent.verticalCenter
                         title: App.s.controller + (index + 1)
-                        name: view.provider ? (view.provider.names[index] ?? "") : ""
+                        instanceId: view.ids[index] ?? -1
+                        gone: index === view.goneSlot
+                        name: gone ? view.pad.name : (view.names[index] ?? "")
+                        inTest: view.pad !== null && view.pad.present && instanceId >= 0
+                                && instanceId === view.pad.instanceId
+                        onClicked: if (instanceId >= 0 && view.pad) view.pad.pick(instanceId)
                     }
                     DividerVertical {
                         visible: index < 3

@@ -11,6 +11,7 @@ Column {
     // The chosen RumbleType: the page asks for the handle motors when it opens.
     property int chosen: 1
     readonly property alias motorView: motorView
+    readonly property alias padLabel: padLabel
 
     spacing: 0
 
@@ -40,7 +41,20 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         rumbleType: group.chosen
     }
-    Item { width: 1; height: 90 }
+    // The pad whose triggers the bars show and whose motors rumble, in the space above the buttons.
+    Item {
+        width: motorView.width
+        height: 90
+        PadUnderTestLabel {
+            id: padLabel
+            objectName: "rumblePadLabel"
+            y: 20
+            width: parent.width + 100
+            x: -50
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+        }
+    }
     Row {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 20

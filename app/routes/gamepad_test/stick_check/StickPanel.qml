@@ -93,7 +93,7 @@ Column {
                 stick: panel.stickIndex
                 axisColor: Style.secondaryContainer
                 circleColor: Style.secondary
-                missingColor: Qt.rgba(Style.error.r, Style.error.g, Style.error.b, 0.16)
+                coverageColor: Qt.rgba(Style.primary.r, Style.primary.g, Style.primary.b, 0.16)
                 outlineColor: Style.primary
                 traceColor: Qt.rgba(Style.primary.r, Style.primary.g, Style.primary.b, 0.45)
                 dotColor: Style.primary

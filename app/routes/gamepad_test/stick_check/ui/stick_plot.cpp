@@ -10,7 +10,7 @@
 namespace {
 
 // Children of the plot's root node, bottom to top.
-enum Layer { missingLayer, axesLayer, circleLayer, outlineLayer, traceLayer, dotLayer, layerCount };
+enum Layer { coverageLayer, axesLayer, circleLayer, outlineLayer, traceLayer, dotLayer, layerCount };
 
 constexpr float kThin = 1.0f;
 constexpr float kOutline = 2.0f;
@@ -114,6 +114,8 @@ StickCheckStick* StickPlot::currentStick() const {
 }
 
 int StickPlot::outlineSectors() const {
+    if (!m_rangeActive)
+        return 0;
     int reached = 0;
     for (double r : m_sectors)
         reached += r >= 0 ? 1 : 0;
@@ -189,19 +191,21 @@ QSGNode* StickPlot::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         m_staticDirty = false;
     }
 
-    Triangles missing;
+    // The coverage is the sectors the counter counts, each filled out to the largest radius
+    // reached in it; a sector not reached is left empty.
+    Triangles coverage;
     Triangles outline;
     if (m_rangeActive) {
         for (int i = 0; i < stick::kSectors; ++i) {
             const double from = i * stick::kSectorDegrees;
             const double r = m_sectors[std::size_t(i)];
+            if (r < 0)
+                continue;
             for (int k = 0; k < kArcSegments; ++k) {
                 const double a = from + stick::kSectorDegrees * k / kArcSegments;
                 const double b = from + stick::kSectorDegrees * (k + 1) / kArcSegments;
-                if (r < 0)
-                    missing.triangle(centre, polar(1, a), polar(1, b));
-                else
-                    outline.line(polar(r, a), polar(r, b), kOutline);
+                coverage.triangle(centre, polar(r, a), polar(r, b));
+                outline.line(polar(r, a), polar(r, b), kOutline);
             }
             // A step to the next sector's radius where both are reached.
             const double next = m_sectors[std::size_t((i + 1) % stick::kSectors)];
@@ -210,7 +214,7 @@ QSGNode* StickPlot::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
                              kOutline);
         }
     }
-    missing.writeTo(layer(missingLayer), m_missingColor);
+    coverage.writeTo(layer(coverageLayer), m_coverageColor);
     outline.writeTo(layer(outlineLayer), m_outlineColor);
 
     Triangles trace;

@@ -11,8 +11,9 @@
 #include <array>
 
 // The live square plot of one stick, drawn into the scene graph from C++: the axes and the ideal
-// circle (full scale), the sectors not yet reached while a range measurement runs, the outline of
-// the largest radius per sector, the trace of the last seconds and the present position.
+// circle (full scale), while a range measurement runs the coverage (each sector reached, filled out
+// to the largest radius reached in it: the sectors the counter counts) with its outline, the trace
+// of the last seconds and the present position.
 //
 // It redraws once per frame at most, however often the stick reports: the holder's pending()
 // asks for a polish, and the polish, which runs once per frame, publishes the holder's figures and
@@ -26,15 +27,15 @@ class StickPlot : public QQuickItem {
     Q_PROPERTY(int stick READ stick WRITE setStick NOTIFY stickChanged)
     Q_PROPERTY(QColor axisColor MEMBER m_axisColor WRITE setAxisColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor circleColor MEMBER m_circleColor WRITE setCircleColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor missingColor MEMBER m_missingColor WRITE setMissingColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor coverageColor MEMBER m_coverageColor WRITE setCoverageColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor outlineColor MEMBER m_outlineColor WRITE setOutlineColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor traceColor MEMBER m_traceColor WRITE setTraceColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor dotColor MEMBER m_dotColor WRITE setDotColor NOTIFY colorsChanged)
-    // What the latest polish took for drawing: trace positions, reached sectors, and how many
-    // polishes there were.
+    // What the latest polish took for drawing: trace positions, the sectors drawn as covered (with
+    // their outline), and how many polishes there were.
     Q_PROPERTY(int tracePoints READ tracePoints NOTIFY drawn)
     Q_PROPERTY(int outlineSectors READ outlineSectors NOTIFY drawn)
-    Q_PROPERTY(int missingSectors READ missingSectors NOTIFY drawn)
+    Q_PROPERTY(int coveredSectors READ outlineSectors NOTIFY drawn)
     Q_PROPERTY(int polishes READ polishes NOTIFY drawn)
 
 public:
@@ -46,14 +47,13 @@ public:
     void setStick(int stick);
     void setAxisColor(const QColor& c) { setColor(m_axisColor, c); }
     void setCircleColor(const QColor& c) { setColor(m_circleColor, c); }
-    void setMissingColor(const QColor& c) { setColor(m_missingColor, c); }
+    void setCoverageColor(const QColor& c) { setColor(m_coverageColor, c); }
     void setOutlineColor(const QColor& c) { setColor(m_outlineColor, c); }
     void setTraceColor(const QColor& c) { setColor(m_traceColor, c); }
     void setDotColor(const QColor& c) { setColor(m_dotColor, c); }
 
     [[nodiscard]] int tracePoints() const { return int(m_trace.size()); }
     [[nodiscard]] int outlineSectors() const;
-    [[nodiscard]] int missingSectors() const { return m_rangeActive ? stick::kSectors - outlineSectors() : 0; }
     [[nodiscard]] int polishes() const { return m_polishes; }
 
 signals:
@@ -80,7 +80,7 @@ private:
 
     QColor m_axisColor = Qt::gray;
     QColor m_circleColor = Qt::gray;
-    QColor m_missingColor = Qt::lightGray;
+    QColor m_coverageColor = Qt::lightGray;
     QColor m_outlineColor = Qt::blue;
     QColor m_traceColor = Qt::blue;
     QColor m_dotColor = Qt::blue;

@@ -124,6 +124,16 @@ private slots:
         QVERIFY2(!out.contains("\r\n|"), out.constData());
         QVERIFY2(!out.contains("exit|0"), out.constData());
     }
+
+    // A pad named with --pad that is not connected: its line, exit code 4, no sample.
+    void namedPadMissing() {
+        QProcess probe;
+        start(probe, {"duration", "5", "--pad", "03000000abcd/#0"});
+        QVERIFY(probe.waitForFinished(60000));
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.readAllStandardOutput(), QByteArray("start|0\r\nduration test\r\nnopad|03000000abcd/#0\r\n"));
+        QCOMPARE(probe.exitCode(), 4);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStickprobeWine)

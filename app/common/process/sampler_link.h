@@ -13,7 +13,8 @@ class LineSplitter;
 // output into lines and stops it. Each holder owns one link; the child it started last is its
 // `process`. Only that child's output is passed on, and only until it is killed: lines of a
 // killed or replaced run that are still in the pipe are dropped. What a child writes on standard
-// error goes to the app's console, line by line.
+// error goes to the app's console, line by line. A child never outlives the app: on Linux the
+// kernel kills it when the app ends (parent-death signal), on Windows a kill-on-close job does.
 class SamplerLink : public QObject {
     Q_OBJECT
 public:

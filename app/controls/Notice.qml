@@ -5,8 +5,9 @@ import Padbench
 // The notice bars at the bottom of the window; one is on screen at a time.
 //
 // snackBar(context, text): a passing notice for four seconds (or until closed), in place of the
-// passing notice shown. saveOutcome(...): the passing notice that says what became of a save. Standing notices (StandingNotice) stay until closed or withdrawn by their
-// page; the latest of them is on screen whenever no passing notice is.
+// passing notice shown; saveOutcome(...): the passing notice that says what became of a save.
+// Standing notices (StandingNotice) stay until closed or withdrawn by their page; the latest of
+// them is on screen whenever no passing notice is.
 QtObject {
     // The bar on screen (or on its way out), or null.
     property QtObject current: null

@@ -98,6 +98,16 @@ const MessageTable& messages::chineseChina() {
         {u"wechat"_s, u"微信"_s},
         {u"xRange"_s, u"X 轴范围"_s},
         {u"yRange"_s, u"Y 轴范围"_s},
+        // Local account service and account waits
+        {u"localAccountNote"_s, u"本地账户: 此 padbench 使用本机上的账户服务, 不发送短信. 请求验证码后, 验证码显示在本窗口底部的通知栏中."_s},
+        {u"localAccountCode"_s, u"本地账户服务的验证码: %1"_s},
+        {u"localAccountServiceFailed"_s, u"本地账户服务无法启动: %1"_s},
+        {u"accountServiceUnreachable"_s, u"无法连接账户服务: %1"_s},
+        {u"accountServiceTimedOut"_s, u"账户服务未及时响应, 请重试."_s},
+        {u"accountServiceBroken"_s, u"账户服务的响应中断: %1"_s},
+        {u"loginCancel"_s, u"取消"_s},
+        {u"loginCancelled"_s, u"已取消登录. 可用同一验证码再次登录."_s},
+        {u"secretStoreTimedOut"_s, u"系统密钥环未响应: 本次登录仅在本次运行中有效."_s},
     };
     return table;
 }

@@ -102,6 +102,16 @@ class S : public QObject {
     Q_PROPERTY(QString wechat READ wechat NOTIFY textsChanged)
     Q_PROPERTY(QString xRange READ xRange NOTIFY textsChanged)
     Q_PROPERTY(QString yRange READ yRange NOTIFY textsChanged)
+    // Local account service and account waits
+    Q_PROPERTY(QString localAccountNote READ localAccountNote NOTIFY textsChanged)
+    Q_PROPERTY(QString localAccountCode READ localAccountCode NOTIFY textsChanged)
+    Q_PROPERTY(QString localAccountServiceFailed READ localAccountServiceFailed NOTIFY textsChanged)
+    Q_PROPERTY(QString accountServiceUnreachable READ accountServiceUnreachable NOTIFY textsChanged)
+    Q_PROPERTY(QString accountServiceTimedOut READ accountServiceTimedOut NOTIFY textsChanged)
+    Q_PROPERTY(QString accountServiceBroken READ accountServiceBroken NOTIFY textsChanged)
+    Q_PROPERTY(QString loginCancel READ loginCancel NOTIFY textsChanged)
+    Q_PROPERTY(QString loginCancelled READ loginCancelled NOTIFY textsChanged)
+    Q_PROPERTY(QString secretStoreTimedOut READ secretStoreTimedOut NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -205,6 +215,16 @@ public:
     [[nodiscard]] QString wechat() const { return text(QStringLiteral("wechat")); }
     [[nodiscard]] QString xRange() const { return text(QStringLiteral("xRange")); }
     [[nodiscard]] QString yRange() const { return text(QStringLiteral("yRange")); }
+    // Local account service and account waits
+    [[nodiscard]] QString localAccountNote() const { return text(QStringLiteral("localAccountNote")); }
+    [[nodiscard]] QString localAccountCode() const { return text(QStringLiteral("localAccountCode")); }
+    [[nodiscard]] QString localAccountServiceFailed() const { return text(QStringLiteral("localAccountServiceFailed")); }
+    [[nodiscard]] QString accountServiceUnreachable() const { return text(QStringLiteral("accountServiceUnreachable")); }
+    [[nodiscard]] QString accountServiceTimedOut() const { return text(QStringLiteral("accountServiceTimedOut")); }
+    [[nodiscard]] QString accountServiceBroken() const { return text(QStringLiteral("accountServiceBroken")); }
+    [[nodiscard]] QString loginCancel() const { return text(QStringLiteral("loginCancel")); }
+    [[nodiscard]] QString loginCancelled() const { return text(QStringLiteral("loginCancelled")); }
+    [[nodiscard]] QString secretStoreTimedOut() const { return text(QStringLiteral("secretStoreTimedOut")); }
 
 signals:
     void textsChanged();

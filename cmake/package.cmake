@@ -1,6 +1,7 @@
 # Packages: `cmake --build <tree> --target package` makes a Debian package on Linux
 # (padbench_<version>_amd64.deb) and an NSIS installer on Windows. Only what cmake/install.cmake and
-# sampler/ install goes in: the two programs and their desktop files, never a test, shim, fixture
+# sampler/ install goes in: the programs (with the local account service, unless the build is for a
+# maker's service) and their desktop files, never a test, shim, fixture
 # or benchmark.
 set(CPACK_PACKAGE_NAME padbench)
 set(CPACK_PACKAGE_VENDOR "Korvan")
@@ -57,6 +58,10 @@ else()
         libsecret-1-0
         fonts-noto-cjk
     )
+    if(PADBENCH_ACCOUNT_SERVICE_BASE STREQUAL "")
+        # The local account service makes its certificate with the openssl command.
+        list(APPEND PADBENCH_DEB_RUNTIME_DEPENDS openssl)
+    endif()
     list(JOIN PADBENCH_DEB_RUNTIME_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
     # The login token is kept by a Secret Service (on a desktop without one, no login can be kept).
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring")

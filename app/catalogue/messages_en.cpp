@@ -133,6 +133,16 @@ const MessageTable& messages::english() {
         {u"stickCheckNeedsPad"_s, u"Connect a controller first (or pick one in the list above): there is nothing to measure."_s},
         {u"stickCheckAbandonedUnplugged"_s, u"The pad under test was unplugged: the unfinished measurement was abandoned."_s},
         {u"stickCheckAbandonedChanged"_s, u"Another pad was picked: the unfinished measurement was abandoned."_s},
+        // Local account service and account waits
+        {u"localAccountNote"_s, u"Local account: this copy of padbench uses the account service on this computer. No SMS is sent: after you ask for a code, it appears in the notice bar at the bottom of this window."_s},
+        {u"localAccountCode"_s, u"Code from the local account service: %1"_s},
+        {u"localAccountServiceFailed"_s, u"The local account service could not start: %1"_s},
+        {u"accountServiceUnreachable"_s, u"Cannot reach the account service: %1"_s},
+        {u"accountServiceTimedOut"_s, u"The account service did not answer in time. Please try again."_s},
+        {u"accountServiceBroken"_s, u"The account service's answer broke off: %1"_s},
+        {u"loginCancel"_s, u"Cancel"_s},
+        {u"loginCancelled"_s, u"Login cancelled. You can log in again with the same code."_s},
+        {u"secretStoreTimedOut"_s, u"The system keyring did not answer: you are logged in for this run only."_s},
     };
     return table;
 }

@@ -132,6 +132,16 @@ const MessageTable& messages::chineseChina() {
         {u"stickCheckNeedsPad"_s, u"请先接入手柄（或在上方列表中选择手柄），才能开始测量。"_s},
         {u"stickCheckAbandonedUnplugged"_s, u"测试手柄已断开，未完成的测量已放弃。"_s},
         {u"stickCheckAbandonedChanged"_s, u"已选择其他手柄，未完成的测量已放弃。"_s},
+        // Local account service and account waits
+        {u"localAccountNote"_s, u"本地账户: 此 padbench 使用本机上的账户服务, 不发送短信. 请求验证码后, 验证码显示在本窗口底部的通知栏中."_s},
+        {u"localAccountCode"_s, u"本地账户服务的验证码: %1"_s},
+        {u"localAccountServiceFailed"_s, u"本地账户服务无法启动: %1"_s},
+        {u"accountServiceUnreachable"_s, u"无法连接账户服务: %1"_s},
+        {u"accountServiceTimedOut"_s, u"账户服务未及时响应, 请重试."_s},
+        {u"accountServiceBroken"_s, u"账户服务的响应中断: %1"_s},
+        {u"loginCancel"_s, u"取消"_s},
+        {u"loginCancelled"_s, u"已取消登录. 可用同一验证码再次登录."_s},
+        {u"secretStoreTimedOut"_s, u"系统密钥环未响应: 本次登录仅在本次运行中有效."_s},
     };
     return table;
 }

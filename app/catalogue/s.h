@@ -136,6 +136,16 @@ class S : public QObject {
     Q_PROPERTY(QString stickCheckNeedsPad READ stickCheckNeedsPad NOTIFY textsChanged)
     Q_PROPERTY(QString stickCheckAbandonedUnplugged READ stickCheckAbandonedUnplugged NOTIFY textsChanged)
     Q_PROPERTY(QString stickCheckAbandonedChanged READ stickCheckAbandonedChanged NOTIFY textsChanged)
+    // Local account service and account waits
+    Q_PROPERTY(QString localAccountNote READ localAccountNote NOTIFY textsChanged)
+    Q_PROPERTY(QString localAccountCode READ localAccountCode NOTIFY textsChanged)
+    Q_PROPERTY(QString localAccountServiceFailed READ localAccountServiceFailed NOTIFY textsChanged)
+    Q_PROPERTY(QString accountServiceUnreachable READ accountServiceUnreachable NOTIFY textsChanged)
+    Q_PROPERTY(QString accountServiceTimedOut READ accountServiceTimedOut NOTIFY textsChanged)
+    Q_PROPERTY(QString accountServiceBroken READ accountServiceBroken NOTIFY textsChanged)
+    Q_PROPERTY(QString loginCancel READ loginCancel NOTIFY textsChanged)
+    Q_PROPERTY(QString loginCancelled READ loginCancelled NOTIFY textsChanged)
+    Q_PROPERTY(QString secretStoreTimedOut READ secretStoreTimedOut NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -273,6 +283,16 @@ public:
     [[nodiscard]] QString stickCheckNeedsPad() const { return text(QStringLiteral("stickCheckNeedsPad")); }
     [[nodiscard]] QString stickCheckAbandonedUnplugged() const { return text(QStringLiteral("stickCheckAbandonedUnplugged")); }
     [[nodiscard]] QString stickCheckAbandonedChanged() const { return text(QStringLiteral("stickCheckAbandonedChanged")); }
+    // Local account service and account waits
+    [[nodiscard]] QString localAccountNote() const { return text(QStringLiteral("localAccountNote")); }
+    [[nodiscard]] QString localAccountCode() const { return text(QStringLiteral("localAccountCode")); }
+    [[nodiscard]] QString localAccountServiceFailed() const { return text(QStringLiteral("localAccountServiceFailed")); }
+    [[nodiscard]] QString accountServiceUnreachable() const { return text(QStringLiteral("accountServiceUnreachable")); }
+    [[nodiscard]] QString accountServiceTimedOut() const { return text(QStringLiteral("accountServiceTimedOut")); }
+    [[nodiscard]] QString accountServiceBroken() const { return text(QStringLiteral("accountServiceBroken")); }
+    [[nodiscard]] QString loginCancel() const { return text(QStringLiteral("loginCancel")); }
+    [[nodiscard]] QString loginCancelled() const { return text(QStringLiteral("loginCancelled")); }
+    [[nodiscard]] QString secretStoreTimedOut() const { return text(QStringLiteral("secretStoreTimedOut")); }
 
 signals:
     void textsChanged();

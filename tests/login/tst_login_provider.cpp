@@ -329,10 +329,12 @@ void TestLoginProvider::stalledServiceEndsThePendingRequest_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("notice");
 
-    const QString timedOut = QStringLiteral("Request error: No complete answer within 0.5 s");
+    // Whatever was asked, the page says that the service did not answer in time (not that the code
+    // or the password was wrong).
+    const QString timedOut = QStringLiteral("The account service did not answer in time. Please try again.");
     QTest::newRow("code request") << 0 << sendPath << timedOut;
-    QTest::newRow("login with code") << int(LoginProvider::codeMethod) << codePath << wrongCode;
-    QTest::newRow("login with password") << int(LoginProvider::passwordMethod) << passwordPath << wrongPassword;
+    QTest::newRow("login with code") << int(LoginProvider::codeMethod) << codePath << timedOut;
+    QTest::newRow("login with password") << int(LoginProvider::passwordMethod) << passwordPath << timedOut;
 }
 
 void TestLoginProvider::stalledServiceEndsThePendingRequest() {

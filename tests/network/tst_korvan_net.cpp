@@ -404,7 +404,7 @@ void TestKorvanNet::stalledAnswerTimesOut() {
 }
 
 void TestKorvanNet::noCompletionAfterTheContextIsGone() {
-    m_service->setReply("v1/sms/send", HttpResponse{200, "application/json", "{}", 200});
+    m_service->setReply("v1/sms/send", HttpResponse{200, "application/json", "{}", 2000});
     auto context = std::make_unique<QObject>();
     bool called = false;
     StdoutCapture console;
@@ -412,8 +412,10 @@ void TestKorvanNet::noCompletionAfterTheContextIsGone() {
     QTRY_COMPARE_WITH_TIMEOUT(m_service->requests().size(), 1, waitMs);
     context.reset();
 
-    // The request still runs to its end (its console line appears); only the completion is dropped.
-    QTRY_VERIFY_WITH_TIMEOUT(console.text().contains("验证码已发送: "), waitMs);
+    // The caller gave up: the request is aborted (its console line says so) and the completion is
+    // dropped.
+    QTRY_VERIFY_WITH_TIMEOUT(console.text().contains("Request error: Cancelled"), waitMs);
+    QVERIFY(!console.text().contains("验证码已发送: "));
     QVERIFY(!called);
 }
 

@@ -29,7 +29,10 @@ void say(const QString& line) {
 
 } // namespace
 
-AccountService::AccountService(AccountStore& accounts) : m_accounts(accounts) {}
+AccountService::AccountService(AccountStore& accounts)
+    : m_accounts(accounts), m_codeSink([](const QString& phone, const QString& code) {
+          say(QStringLiteral("SMS code for %1: %2 (valid for %3 minutes)").arg(phone, code).arg(codeLifetimeSeconds / 60));
+      }) {}
 
 HttpResponse AccountService::handle(const HttpRequest& request) {
     m_accounts.refresh();
@@ -64,7 +67,7 @@ HttpResponse AccountService::_sendCode(const QString& phone) {
     const QString code =
         QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
     m_codes.insert(phone, PendingCode{code, now, codeAttempts});
-    say(QStringLiteral("SMS code for %1: %2 (valid for %3 minutes)").arg(phone, code).arg(codeLifetimeSeconds / 60));
+    m_codeSink(phone, code);
     return json(200, {{"status", 0}, {"errorcode", 0}, {"msg", "ok"}});
 }
 

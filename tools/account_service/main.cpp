@@ -10,12 +10,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QStandardPaths>
 #include <QTextStream>
 
 #include <cstdio>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <termios.h>
@@ -58,7 +60,21 @@ QString readPassword(const QString& phone) {
 }
 
 // The certificate made at an earlier start, or a new one when there is none or it runs out soon.
+// Several services may share one data folder (two copies of padbench each start their own): the
+// first one makes the certificate while the others wait for it.
 bool ensureCertificate(const QString& dir, QList<QSslCertificate>& chain, QSslKey& key, QString* error) {
+    if (!QDir().mkpath(dir)) {
+        *error = QStringLiteral("cannot create the folder ") + dir;
+        return false;
+    }
+    QLockFile lock(dir + QStringLiteral("/.lock"));
+    lock.setStaleLockTime(60000);
+    if (!lock.tryLock(60000)) {
+        *error = QStringLiteral("cannot lock %1: %2")
+                     .arg(dir, lock.error() == QLockFile::PermissionError ? QStringLiteral("the folder is not writable")
+                                                                          : QStringLiteral("another service holds it"));
+        return false;
+    }
     chain = QSslCertificate::fromPath(CertificateMaker::certificatePath(dir), QSsl::Pem);
     const bool usable = !chain.isEmpty() && QFile::exists(CertificateMaker::caPath(dir)) &&
                         chain.first().expiryDate() > QDateTime::currentDateTimeUtc().addDays(7);
@@ -103,10 +119,21 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Set the password of an account (registering it if needed), read from standard input, "
                        "and quit."),
         QStringLiteral("phone"));
-    parser.addOptions({portOption, dataOption, passwordOption});
+    // Started by padbench: the port goes to standard output as "listening|<port>" once the service
+    // listens, each new code as "code|<phone>|<code>" (the pipe to padbench is the only place a code
+    // goes), and the service ends when its standard input closes, that is when padbench ends or dies.
+    const QCommandLineOption forAppOption(QStringLiteral("for-app"),
+                                          QStringLiteral("Serve the padbench that started this program (see above)."));
+    parser.addOptions({portOption, dataOption, passwordOption, forAppOption});
     parser.process(app);
 
     const QDir data(parser.value(dataOption));
+    // Accounts (phone numbers, password hashes) and the server's key are the user's alone.
+    if (!data.exists()) {
+        if (!QDir().mkpath(data.path()))
+            return fail(QStringLiteral("cannot create the folder ") + data.path());
+        QFile::setPermissions(data.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     AccountStore accounts(data.filePath(QStringLiteral("accounts.json")));
     QString error;
     if (!accounts.load(&error)) {
@@ -128,7 +155,7 @@ int main(int argc, char* argv[]) {
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
-    if (!portOk || port == 0 || port > 65535) {
+    if (!portOk || port > 65535) { // 0: any free port
         return fail(QStringLiteral("not a port: ") + parser.value(portOption));
     }
 
@@ -139,13 +166,29 @@ int main(int argc, char* argv[]) {
         return fail(error);
     }
 
+    const bool forApp = parser.isSet(forAppOption);
     AccountService service(accounts);
+    if (forApp) {
+        service.setCodeSink([](const QString& phone, const QString& code) {
+            say(QStringLiteral("code|%1|%2").arg(phone, code));
+        });
+    }
     HttpsService server([&service](const HttpRequest& request) { return service.handle(request); });
     if (!server.listen(chain, key, QHostAddress::LocalHost, static_cast<quint16>(port), &error)) {
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(error));
     }
 
-    const QString base = QStringLiteral("https://127.0.0.1:%1/").arg(port);
+    if (forApp) {
+        std::thread([] {
+            while (std::fgetc(stdin) != EOF) {
+            }
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        }).detach();
+        say(QStringLiteral("listening|%1").arg(server.port()));
+        return QCoreApplication::exec();
+    }
+
+    const QString base = QStringLiteral("https://127.0.0.1:%1/").arg(server.port());
     say(QStringLiteral("padbench account service at %1 (accounts in %2)").arg(base, data.path()));
     say(QStringLiteral("SMS codes are printed here instead of being sent. Press Ctrl+C to stop."));
     say(QStringLiteral("To build padbench for this service:"));

@@ -1,5 +1,7 @@
 #include "korvan_net.h"
 
+#include "common/network/local_account_service.h"
+
 #include "common/console.h"
 #include "models/user_info/user_response_model.h"
 #include "settings.h"
@@ -69,6 +71,7 @@ struct KorvanNet::Response {
     bool answered = false; // the service sent a status line
     int status = 0;
     QString failure; // the client's description when the service did not answer
+    KorvanNet::Failure kind = KorvanNet::Failure::none; // why, when it did not
     bool hasBody = false;
     bool isJson = false;
     QJsonValue json; // the parsed body when isJson
@@ -81,7 +84,18 @@ struct KorvanNet::Response {
 
 KorvanNet::KorvanNet(QObject* parent)
     : KorvanNet(QUrl(QString::fromUtf8(settings::accountServiceBase)),
-                caCertificatesFromFile(QString::fromUtf8(settings::extraCaCertificate)), parent) {}
+                caCertificatesFromFile(QString::fromUtf8(settings::extraCaCertificate)), parent) {
+    if (settings::accountServiceBase[0] == '\0') {
+        m_ownedLocal = std::make_unique<LocalAccountService>();
+        m_local = m_ownedLocal.get();
+    }
+}
+
+KorvanNet::KorvanNet(LocalAccountService* local, QObject* parent) : KorvanNet(QUrl(), {}, parent) {
+    m_local = local;
+}
+
+KorvanNet::~KorvanNet() = default;
 
 KorvanNet::KorvanNet(const QUrl& baseAddress, const QList<QSslCertificate>& extraCaCertificates, QObject* parent)
     : QObject(parent), m_baseAddress(baseAddress), m_sslConfiguration(QSslConfiguration::defaultConfiguration()) {
@@ -108,58 +122,95 @@ QList<QSslCertificate> KorvanNet::caCertificatesFromFile(const QString& path) {
 }
 
 void KorvanNet::sendMsg(const QString& phone, QObject* context, TextResult done) {
-    _send("POST", QStringLiteral("v1/sms/send"), QJsonObject{{QStringLiteral("phone"), phone}},
-          [done = whileAlive(context, std::move(done))](const Response& response) {
-              if (response.accepted()) {
-                  consoleLine(QStringLiteral("验证码已发送: ") + response.bodyText());
-                  done(QStringLiteral("ok"));
-                  return;
-              }
-              if (!response.answered) {
-                  const QString line = QStringLiteral("Request error: ") + response.failure;
-                  consoleLine(line);
-                  done(line);
-                  return;
-              }
-              const QJsonValue msg = response.object().value(QLatin1String("msg"));
-              const QString statusText = QStringLiteral("HTTP %1").arg(response.status);
-              consoleLine(QStringLiteral("Request error: ") + (msg.isUndefined() ? statusText : textForm(msg)));
-
-              // The service's word about the phone number. The caller takes "" and "ok" for success,
-              // so a rejection must never come back as either.
-              const QJsonValue phoneMessage = msg.toObject().value(QLatin1String("phone"));
-              QString result;
-              if (phoneMessage.isString() || phoneMessage.isDouble()) {
-                  result = textForm(phoneMessage);
-              } else if (msg.isString()) {
-                  result = msg.toString();
-              }
-              if (result.isEmpty() || result == QLatin1String("ok")) {
-                  result = QStringLiteral("Request error: ") + statusText;
-              }
-              done(result);
-          });
+    sendMsg(phone, context, OutcomeResult([done = std::move(done)](const Outcome& outcome) {
+                if (done)
+                    done(outcome.value);
+            }));
 }
 
+void KorvanNet::sendMsg(const QString& phone, QObject* context, OutcomeResult done) {
+    _send("POST", QStringLiteral("v1/sms/send"), QJsonObject{{QStringLiteral("phone"), phone}}, context,
+          [done = whileAlive(context, std::move(done))](const Response& response) { done(_sendMsgOutcome(response)); });
+}
+
+KorvanNet::Outcome KorvanNet::_sendMsgOutcome(const Response& response) {
+    if (response.accepted()) {
+        consoleLine(QStringLiteral("验证码已发送: ") + response.bodyText());
+        return {QStringLiteral("ok")};
+    }
+    if (!response.answered) {
+        const QString line = QStringLiteral("Request error: ") + response.failure;
+        consoleLine(line);
+        return {line, response.kind, response.failure};
+    }
+    const QJsonValue msg = response.object().value(QLatin1String("msg"));
+    const QString statusText = QStringLiteral("HTTP %1").arg(response.status);
+    consoleLine(QStringLiteral("Request error: ") + (msg.isUndefined() ? statusText : textForm(msg)));
+
+    // The service's word about the phone number. The caller takes "" and "ok" for success,
+    // so a rejection must never come back as either.
+    const QJsonValue phoneMessage = msg.toObject().value(QLatin1String("phone"));
+    QString result;
+    if (phoneMessage.isString() || phoneMessage.isDouble()) {
+        result = textForm(phoneMessage);
+    } else if (msg.isString()) {
+        result = msg.toString();
+    }
+    if (result.isEmpty() || result == QLatin1String("ok")) {
+        result = QStringLiteral("Request error: ") + statusText;
+    }
+    return {result, Failure::rejected, statusText};
+}
+
+namespace {
+
+KorvanNet::OutcomeResult valueOnly(KorvanNet::TextResult done) {
+    return [done = std::move(done)](const KorvanNet::Outcome& outcome) {
+        if (done)
+            done(outcome.value);
+    };
+}
+
+} // namespace
+
 void KorvanNet::loginAndRegisterWithCode(const QString& phone, const QString& code, QObject* context, TextResult done) {
+    loginAndRegisterWithCode(phone, code, context, valueOnly(std::move(done)));
+}
+
+void KorvanNet::loginWithPwd(const QString& account, const QString& password, QObject* context, TextResult done) {
+    loginWithPwd(account, password, context, valueOnly(std::move(done)));
+}
+
+void KorvanNet::loginAndRegisterWithCode(const QString& phone, const QString& code, QObject* context,
+                                         OutcomeResult done) {
     _login(QStringLiteral("v1/user/loginAndRegisterByPhone"),
            QJsonObject{{QStringLiteral("phone"), phone}, {QStringLiteral("code"), code}}, context, std::move(done));
 }
 
-void KorvanNet::loginWithPwd(const QString& account, const QString& password, QObject* context, TextResult done) {
+void KorvanNet::loginWithPwd(const QString& account, const QString& password, QObject* context, OutcomeResult done) {
     _login(QStringLiteral("v1/user/login"),
            QJsonObject{{QStringLiteral("account"), account}, {QStringLiteral("password"), password}}, context,
            std::move(done));
 }
 
 void KorvanNet::getUserInfo(const QString& token, QObject* context, UserInfoResult done) {
+    getUserInfo(token, context, OutcomeResult([done = std::move(done)](const Outcome& outcome) {
+                    if (done)
+                        done(outcome.value);
+                }));
+}
+
+void KorvanNet::getUserInfo(const QString& token, QObject* context, OutcomeResult done) {
     const QByteArray name = "token";
     m_defaultHeaders.removeIf([&name](const auto& header) { return header.first == name; });
     m_defaultHeaders.append({name, token.toUtf8()});
 
-    _send(
-        "GET", QStringLiteral("v1/user/getUserinfo"), std::nullopt,
-        [done = whileAlive(context, std::move(done))](const Response& response) { done(_userInfoOutcome(response)); });
+    _send("GET", QStringLiteral("v1/user/getUserinfo"), std::nullopt, context,
+          [done = whileAlive(context, std::move(done))](const Response& response) {
+              const QString decodeFailure = _userInfoOutcome(response);
+              // Only an undecodable record stops the login; a failed request is a console line.
+              done(Outcome{decodeFailure, decodeFailure.isEmpty() ? Failure::none : Failure::rejected, decodeFailure});
+          });
 }
 
 QString KorvanNet::_userInfoOutcome(const Response& response) {
@@ -184,9 +235,17 @@ QString KorvanNet::_userInfoOutcome(const Response& response) {
     return QString();
 }
 
-void KorvanNet::_login(const QString& path, const QJsonObject& body, QObject* context, TextResult done) {
-    _send("POST", path, body,
-          [done = whileAlive(context, std::move(done))](const Response& response) { done(_loginToken(response)); });
+void KorvanNet::_login(const QString& path, const QJsonObject& body, QObject* context, OutcomeResult done) {
+    _send("POST", path, body, context, [done = whileAlive(context, std::move(done))](const Response& response) {
+        const QString token = _loginToken(response);
+        if (!token.isEmpty()) {
+            done(Outcome{token});
+        } else if (!response.answered) {
+            done(Outcome{QString(), response.kind, response.failure});
+        } else {
+            done(Outcome{QString(), Failure::rejected, QStringLiteral("HTTP %1").arg(response.status)});
+        }
+    });
 }
 
 QString KorvanNet::_loginToken(const Response& response) {
@@ -216,11 +275,12 @@ QString KorvanNet::userInfoOutcomeOf(int status, const QByteArray& contentType, 
 }
 
 KorvanNet::Response KorvanNet::_response(int status, const QString& failure, const QByteArray& contentType,
-                                         const QByteArray& raw) {
+                                         const QByteArray& raw, Failure kind) {
     Response response;
     response.answered = status != 0;
     response.status = status;
     response.failure = failure;
+    response.kind = response.answered ? Failure::none : (kind == Failure::none ? Failure::broken : kind);
     response.text = QString::fromUtf8(raw); // malformed sequences become U+FFFD
     const bool jsonType = isJsonContentType(contentType);
     response.hasBody = jsonType ? raw.size() >= 2 : !raw.isEmpty();
@@ -236,8 +296,65 @@ KorvanNet::Response KorvanNet::_response(int status, const QString& failure, con
     return response;
 }
 
+KorvanNet::Failure KorvanNet::failureOf(int networkError) {
+    switch (static_cast<QNetworkReply::NetworkError>(networkError)) {
+    case QNetworkReply::NoError:
+        return Failure::none;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return Failure::unreachable;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        return Failure::timedOut;
+    case QNetworkReply::OperationCanceledError:
+        return Failure::cancelled;
+    default:
+        return Failure::broken;
+    }
+}
+
+namespace {
+
+// The errors that Qt derives from an answer's status (4xx, 5xx): the answer itself came whole.
+bool isStatusError(QNetworkReply::NetworkError error) {
+    const int code = error;
+    return (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError &&
+            error != QNetworkReply::ContentReSendError) ||
+           error == QNetworkReply::ProtocolInvalidOperationError ||
+           (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
+}
+
+} // namespace
+
 void KorvanNet::_send(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
-                      ResponseHandler handle) {
+                      QObject* context, ResponseHandler handle) {
+    if (!m_local) {
+        _sendNow(method, path, body, context, std::move(handle));
+        return;
+    }
+    // The local service is started on first use (and again if it has ended); its address and its
+    // CA are known once it listens.
+    m_local->ensureRunning(context, [this, method, path, body, context, handle = std::move(handle)](
+                                        const QString& error) mutable {
+        if (!error.isEmpty()) {
+            handle(_response(0, QStringLiteral("The local account service could not start: ") + error, {}, {},
+                             Failure::serviceFailed));
+            return;
+        }
+        m_baseAddress = m_local->baseAddress();
+        // This service's own CA and nothing else: a certificate that another CA signed is not
+        // accepted for it, and its CA is trusted for no other host.
+        m_sslConfiguration.setCaCertificates(m_local->caCertificates());
+        _sendNow(method, path, body, context, std::move(handle));
+    });
+}
+
+void KorvanNet::_sendNow(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
+                         QObject* context, ResponseHandler handle) {
     QNetworkRequest request(m_baseAddress.resolved(QUrl(path)));
     request.setSslConfiguration(m_sslConfiguration);
     // Any status other than 2xx is a failure; a redirect is not followed (nor is the token header
@@ -259,32 +376,48 @@ void KorvanNet::_send(const QByteArray& method, const QString& path, const std::
     }
 
     // Two limits, one after the other. The connect time-out runs until the connection is up (TLS
-    // included) or the request has gone out; from then on the response time-out runs until the
-    // answer is complete. Either one aborts the request as a failure without an answer, even when a
-    // status line has already come.
-    enum class TimedOut { no, connecting, answering };
-    auto timedOut = std::make_shared<TimedOut>(TimedOut::no);
+    // included), the request has gone out or the first of the answer has come, whichever is first;
+    // from then on the response time-out runs until the answer is complete. A connection that is
+    // reused (no new handshake) or an HTTP/2 stream may show only the answer's arrival, so that
+    // alone also starts the second limit: an answer whose head came and whose body then stalls
+    // ends all the same. Either limit aborts the request as a failure without an answer, even when
+    // a status line has already come.
+    enum class Ended { no, connecting, answering, cancelled };
+    auto ended = std::make_shared<Ended>(Ended::no);
     auto* connectTimer = new QTimer(reply);
     connectTimer->setSingleShot(true);
     auto* responseTimer = new QTimer(reply);
     responseTimer->setSingleShot(true);
-    connect(connectTimer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = TimedOut::connecting;
+    connect(connectTimer, &QTimer::timeout, reply, [reply, ended] {
+        *ended = Ended::connecting;
         reply->abort();
     });
-    connect(responseTimer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = TimedOut::answering;
+    connect(responseTimer, &QTimer::timeout, reply, [reply, ended] {
+        *ended = Ended::answering;
         reply->abort();
     });
-    auto connected = [connectTimer, responseTimer, timeout = m_responseTimeout] {
+    auto sent = [connectTimer, responseTimer, timeout = m_responseTimeout] {
         connectTimer->stop();
         // Restarted when the request has gone out: the limit counts from the moment it was sent.
         responseTimer->start(timeout);
     };
-    connect(reply, &QNetworkReply::encrypted, responseTimer, connected);
-    connect(reply, &QNetworkReply::requestSent, responseTimer, connected);
-    connect(reply, &QNetworkReply::metaDataChanged, connectTimer, &QTimer::stop);
+    auto answering = [connectTimer, responseTimer, timeout = m_responseTimeout] {
+        if (!responseTimer->isActive()) {
+            connectTimer->stop();
+            responseTimer->start(timeout);
+        }
+    };
+    connect(reply, &QNetworkReply::encrypted, responseTimer, sent);
+    connect(reply, &QNetworkReply::requestSent, responseTimer, sent);
+    connect(reply, &QNetworkReply::metaDataChanged, responseTimer, answering);
+    connect(reply, &QIODevice::readyRead, responseTimer, answering);
     connectTimer->start(m_connectTimeout);
+
+    // The caller gave up (its context is gone): the request ends now.
+    connect(context, &QObject::destroyed, reply, [reply, ended] {
+        *ended = Ended::cancelled;
+        reply->abort();
+    });
 
     // An answer longer than maxAnswerBytes (announced or as it arrives) is cut off there.
     auto tooLarge = std::make_shared<bool>(false);
@@ -297,42 +430,63 @@ void KorvanNet::_send(const QByteArray& method, const QString& path, const std::
 
     connect(
         reply, &QNetworkReply::finished, this,
-        [reply, timedOut, tooLarge, handle = std::move(handle), connectTimeout = m_connectTimeout,
+        [reply, ended, tooLarge, handle = std::move(handle), connectTimeout = m_connectTimeout,
          responseTimeout = m_responseTimeout] {
             reply->deleteLater();
             const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             const auto seconds = [](std::chrono::milliseconds limit) {
                 return QString::number(std::chrono::duration<double>(limit).count());
             };
-            // A failure of the connection itself (codes below 100) after the status line has come
-            // (the connection closed in the middle of the body, the answer cut off) leaves no
-            // answer to read: the operation failed.
+            // Any error that Qt did not derive from the answer's status means the answer did not
+            // come whole: the connection failed or closed in the middle of the body, the stream
+            // was reset after the head, the answer was cut off. There is then no answer to read,
+            // whatever status line came first.
             const QNetworkReply::NetworkError error = reply->error();
-            const bool transportFailed =
-                error != QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
             int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
             QString failure;
-            switch (*timedOut) {
-            case TimedOut::connecting:
+            Failure kind = Failure::none;
+            switch (*ended) {
+            case Ended::connecting:
                 failure = QStringLiteral("Connection timed out after %1 s").arg(seconds(connectTimeout));
-                status = 0;
+                kind = Failure::timedOut;
                 break;
-            case TimedOut::answering:
-                // A status line may have come, but the answer never ended: no answer at all.
+            case Ended::answering:
                 failure = QStringLiteral("No complete answer within %1 s").arg(seconds(responseTimeout));
-                status = 0;
+                kind = Failure::timedOut;
                 break;
-            case TimedOut::no:
+            case Ended::cancelled:
+                failure = QStringLiteral("Cancelled");
+                kind = Failure::cancelled;
+                break;
+            case Ended::no:
                 if (*tooLarge) {
                     failure = QStringLiteral("The answer is larger than %1 bytes").arg(maxAnswerBytes);
-                    status = 0;
-                } else if (status == 0 || transportFailed) {
+                    kind = Failure::broken;
+                } else if (status == 0 || (error != QNetworkReply::NoError && !isStatusError(error))) {
                     failure = reply->errorString();
-                    status = 0;
+                    kind = failureOf(error);
+                    if (kind == Failure::none || kind == Failure::cancelled)
+                        kind = Failure::broken;
                 }
                 break;
             }
-            const QByteArray raw = status != 0 && reply->isOpen() ? reply->readAll() : QByteArray(); // closed when aborted
-            handle(_response(status, failure, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), raw));
+            if (kind != Failure::none)
+                status = 0;
+            QByteArray raw = status != 0 && reply->isOpen() ? reply->readAll() : QByteArray(); // closed when aborted
+            // An answer that ended short of the length its head announced was cut off, whatever the
+            // connection said about it (an HTTP/2 stream may be reset without an error). A
+            // compressed answer's length is that of its compressed form: it is not compared.
+            const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (status != 0 && announced.isValid() && reply->rawHeader("Content-Encoding").isEmpty() &&
+                raw.size() < announced.toLongLong()) {
+                failure = QStringLiteral("The answer ended after %1 of the %2 bytes it announced")
+                              .arg(raw.size())
+                              .arg(announced.toLongLong());
+                kind = Failure::broken;
+                status = 0;
+                raw.clear();
+            }
+            handle(_response(status, failure, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), raw,
+                             kind));
         });
 }

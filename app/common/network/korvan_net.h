@@ -11,9 +11,11 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
+class LocalAccountService;
 class QJsonObject;
 
 // The client of the maker's account service: HTTPS with JSON bodies.
@@ -27,6 +29,25 @@ class KorvanNet : public QObject {
     Q_OBJECT
 public:
     using TextResult = std::function<void(const QString&)>;
+
+    // Why a request failed, for the page to tell the user more than "it failed".
+    enum class Failure {
+        none,
+        unreachable,    // the name did not resolve or the connection was refused: nothing answers there
+        timedOut,       // the connect or answer time-out ran out
+        broken,         // the connection or the stream broke, or the answer was cut off or too large
+        rejected,       // the service answered with a status outside 200 to 299, or with an unusable body
+        serviceFailed,  // the local account service could not be started
+        cancelled,      // the caller's context went away while the request waited
+    };
+    // What an operation came to: its value ("ok", a token, a text for the user) and, when it failed,
+    // why and the client's description.
+    struct Outcome {
+        QString value;
+        Failure failure = Failure::none;
+        QString description;
+    };
+    using OutcomeResult = std::function<void(const Outcome&)>;
     // Empty when the operation completed normally, otherwise why the user record could not be decoded.
     using UserInfoResult = std::function<void(const QString& decodeFailure)>;
 
@@ -36,13 +57,21 @@ public:
     // is cut off at this size and the operation fails, so that no answer can fill the memory.
     static constexpr qint64 maxAnswerBytes = 1024 * 1024;
 
-    // The service and the extra trusted CA of the build settings.
+    // The service and the extra trusted CA of the build settings; without a service address there,
+    // the local account service beside the program (started on first use, see LocalAccountService).
     explicit KorvanNet(QObject* parent = nullptr);
+    // Talks to the local account service `local` (which must outlive this client) and trusts only
+    // the CA that it made.
+    explicit KorvanNet(LocalAccountService* local, QObject* parent = nullptr);
+    // Ends the local account service that this client started, if any.
+    ~KorvanNet() override;
     // `baseAddress` is an https address of the service ending in "/"; `extraCaCertificates` are
     // trusted in addition to the system's CAs.
     KorvanNet(const QUrl& baseAddress, const QList<QSslCertificate>& extraCaCertificates, QObject* parent = nullptr);
 
     [[nodiscard]] QUrl baseAddress() const { return m_baseAddress; }
+    // The local account service this client talks to, or none.
+    [[nodiscard]] LocalAccountService* localService() const { return m_local; }
 
     // How long establishing a connection (TCP and TLS) may take.
     void setConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
@@ -66,6 +95,17 @@ public:
     // Sets the default "token" header and fetches the user record.
     void getUserInfo(const QString& token, QObject* context, UserInfoResult done);
 
+    // The same operations, also telling why they failed. A request whose `context` is destroyed
+    // while it waits is aborted: that is how a caller cancels it.
+    void sendMsg(const QString& phone, QObject* context, OutcomeResult done);
+    void loginAndRegisterWithCode(const QString& phone, const QString& code, QObject* context, OutcomeResult done);
+    void loginWithPwd(const QString& account, const QString& password, QObject* context, OutcomeResult done);
+    // `value` is empty when the record was decoded; otherwise why it was not (failure `rejected`).
+    void getUserInfo(const QString& token, QObject* context, OutcomeResult done);
+
+    // The kind of failure of a request that got no usable answer, from the network error.
+    [[nodiscard]] static Failure failureOf(int networkError);
+
     // How an answer that arrived whole is read, without the network (for the fuzz target): the
     // token that a login yields for it, and what getUserInfo passes on for it (console lines and all).
     [[nodiscard]] static QString loginTokenOf(int status, const QByteArray& contentType, const QByteArray& body);
@@ -76,14 +116,20 @@ private:
     using ResponseHandler = std::function<void(const Response&)>;
 
     void _send(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
-               ResponseHandler handle);
-    void _login(const QString& path, const QJsonObject& body, QObject* context, TextResult done);
+               QObject* context, ResponseHandler handle);
+    void _sendNow(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
+                  QObject* context, ResponseHandler handle);
+    void _login(const QString& path, const QJsonObject& body, QObject* context, OutcomeResult done);
+    static Outcome _sendMsgOutcome(const Response& response);
     // `status` 0: no answer, `failure` says why.
-    static Response _response(int status, const QString& failure, const QByteArray& contentType, const QByteArray& raw);
+    static Response _response(int status, const QString& failure, const QByteArray& contentType, const QByteArray& raw,
+                              Failure kind = Failure::none);
     static QString _loginToken(const Response& response);
     static QString _userInfoOutcome(const Response& response);
 
     QNetworkAccessManager m_network;
+    LocalAccountService* m_local = nullptr;
+    std::unique_ptr<LocalAccountService> m_ownedLocal;
     QUrl m_baseAddress;
     QSslConfiguration m_sslConfiguration;
     QList<std::pair<QByteArray, QByteArray>> m_defaultHeaders;

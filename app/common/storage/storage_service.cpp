@@ -83,8 +83,17 @@ template <typename Job> Job* secretJob() {
     return job;
 }
 
+StorageService::SecretWriter& secretWriter() {
+    static StorageService::SecretWriter writer;
+    return writer;
+}
+
 // Writes the token into the secret store; `written` gets false and the store's message on failure.
 void writeSecret(const QString& token, std::function<void(bool written, const QString& error)> written) {
+    if (secretWriter()) {
+        secretWriter()(token, std::move(written));
+        return;
+    }
     auto* job = secretJob<QKeychain::WritePasswordJob>();
     job->setTextData(token);
     QObject::connect(job, &QKeychain::Job::finished, job, [written = std::move(written)](QKeychain::Job* finished) {
@@ -111,6 +120,57 @@ void StorageService::saveToken(const QString& token, QObject* context, std::func
         if (guard) {
             completeLater(guard, done, saved);
         }
+    });
+}
+
+void StorageService::setSecretWriter(SecretWriter writer) {
+    secretWriter() = std::move(writer);
+}
+
+void StorageService::saveToken(const QString& token, QObject* context, std::chrono::milliseconds timeout,
+                               std::function<void(const SaveOutcome&)> done) {
+    Q_ASSERT(context);
+    QPointer<QObject> guard(context);
+    // Settled once: by the store's answer, by the time limit or by the caller going away.
+    auto settled = std::make_shared<bool>(false);
+    auto* timer = new QTimer(context);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, context, [settled, done, timer, timeout] {
+        timer->deleteLater();
+        if (*settled)
+            return;
+        *settled = true;
+        consoleLine(QStringLiteral("The secret store did not answer within %1 s; the token was not saved.")
+                        .arg(std::chrono::duration<double>(timeout).count()));
+        if (done)
+            done(SaveOutcome{false, true});
+    });
+    timer->start(timeout);
+
+    writeSecret(token, [guard, settled, timer = QPointer<QTimer>(timer), done](bool written, const QString& error) {
+        const bool abandoned = *settled || !guard;
+        *settled = true;
+        if (timer)
+            timer->stop();
+        if (abandoned) {
+            if (written) {
+                // The login it belongs to ended without it: take it out again.
+                consoleLine(QStringLiteral("The secret store answered after the login gave up; the token is removed again."));
+                auto* job = secretJob<QKeychain::DeletePasswordJob>();
+                job->start();
+            }
+            return;
+        }
+        bool saved = false;
+        if (!written) {
+            consoleLine(QStringLiteral("Secret store unavailable, the token was not saved: ") + error);
+        } else {
+            saved = writePreferences([](QSettings& preferences) {
+                preferences.setValue(loginTimeKey, formatLoginTime(QDateTime::currentDateTime()));
+                preferences.remove(tokenKey);
+            });
+        }
+        completeLater(guard.data(), done, SaveOutcome{saved, false});
     });
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -26,6 +27,26 @@ public:
     // `saved` is false when the token could not be stored ("loginTime" is then left as it was) or
     // the preference file could not be written. A damaged preference file is rewritten.
     static void saveToken(const QString& token, QObject* context, std::function<void(bool saved)> done);
+
+    // How a save within a time limit ended.
+    struct SaveOutcome {
+        bool saved = false;
+        bool timedOut = false; // the secret store gave no answer within the limit
+    };
+    static constexpr std::chrono::milliseconds defaultSecretTimeout = std::chrono::seconds(60);
+
+    // saveToken with an end: completes within `timeout` whatever the secret store does (a locked
+    // keyring that never shows a prompt would otherwise keep the caller waiting for ever). The save
+    // is abandoned when the time runs out or `context` goes away first (the caller cancelled): a
+    // token that the store takes after that is removed from it again, and no "loginTime" is written,
+    // so that nothing of a login the user was told had not been kept stays behind.
+    static void saveToken(const QString& token, QObject* context, std::chrono::milliseconds timeout,
+                          std::function<void(const SaveOutcome&)> done);
+
+    // A stand-in for the secret store's write (tests: a store that never answers); an empty one
+    // brings back the real store.
+    using SecretWriter = std::function<void(const QString& token, std::function<void(bool written, const QString& error)>)>;
+    static void setSecretWriter(SecretWriter writer);
 
     // What lookUpToken found: the token, or nothing; `secretStoreFailed` when the secret store could
     // not be reached or refused access (the token is then unknown, not known to be missing).

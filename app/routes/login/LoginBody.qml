@@ -12,6 +12,7 @@ Item {
     readonly property alias secretField: secretField
     readonly property alias loginButton: loginButton
     readonly property alias exitButton: exitButton
+    readonly property alias localAccountNote: localAccountNote
 
     // The login is stored: the page gives way to `route`.
     signal replaceRoute(string route)
@@ -43,6 +44,16 @@ Item {
         id: secretStoreNotice
         shown: App.secretStoreFailed
         text: App.s.secretStoreUnavailable
+    }
+
+    // Against the local account service the code comes here, not by SMS: it stays on screen until
+    // a new code replaces it or the page goes.
+    readonly property alias localCodeNotice: localCodeNotice
+    StandingNotice {
+        id: localCodeNotice
+        shown: body.provider.localCode !== ""
+        text: App.s.localAccountCode.arg(body.provider.localCode)
+        onTextChanged: if (shown) show()
     }
 
     Connections {
@@ -108,13 +119,29 @@ Item {
                 objectName: "loginButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 busy: body.provider.loginPending
-                onClicked: body.provider.login()
+                // While a login waits, a press cancels it.
+                cancelText: App.s.loginCancel
+                onClicked: busy ? body.provider.cancelLogin() : body.provider.login()
             }
             Item { width: 1; height: 20 }
             ExitButton {
                 id: exitButton
                 objectName: "exitButton"
                 anchors.horizontalCenter: parent.horizontalCenter
+            }
+            Item { width: 1; height: localAccountNote.visible ? 16 : 0 }
+            Text {
+                id: localAccountNote
+                objectName: "localAccountNote"
+                visible: body.provider.localAccount
+                width: parent.width
+                text: App.s.localAccountNote
+                color: Style.secondary
+                font.family: Style.body.family
+                font.pixelSize: 13
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
             }
         }
     }

@@ -5,11 +5,12 @@ import Padbench
 
 // "登录": a button filled with primary, its text in primary container, 100 units of inner space
 // left and right and 15 above and below. The form decides what a press does. While `busy`, a
-// spinner takes the place of the text (the page's holder ignores presses
-// then).
+// spinner takes the place of the text, followed by `cancelText` when there is one (a press then
+// cancels what the button started).
 Button {
     id: button
     property bool busy: false
+    property string cancelText: ""
     text: "登录"
     leftPadding: 100
     rightPadding: 100
@@ -37,15 +38,28 @@ Button {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
-        BusyIndicator {
-            objectName: "busyIndicator"
+        Row {
             anchors.centerIn: parent
-            width: 24
-            height: 24
-            padding: 0
-            visible: running
-            running: button.busy
-            Material.accent: Style.primaryContainer
+            spacing: 8
+            visible: button.busy
+            BusyIndicator {
+                objectName: "busyIndicator"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                padding: 0
+                visible: running
+                running: button.busy
+                Material.accent: Style.primaryContainer
+            }
+            Text {
+                objectName: "cancelText"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: button.cancelText !== ""
+                text: button.cancelText
+                color: Style.primaryContainer
+                font: button.font
+            }
         }
     }
     background: Rectangle {

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "common/storage/storage_service.h"
 #include "send_countdown_provider.h"
 
+#include "common/network/korvan_net.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 
-class KorvanNet;
 class Ticker;
 
 // State and actions of the login page: the two inputs, the login method, the send-code countdown,
@@ -32,6 +36,10 @@ class LoginProvider : public QObject {
     // A login is under way, from the request to the stored login (or its failure): the login
     // button is busy, and neither it nor Enter starts another one.
     Q_PROPERTY(bool loginPending READ loginPending NOTIFY loginPendingChanged)
+    // The account service is the local one on this computer: the page says so, and a code that it
+    // made for the number asked for shows in `localCode` (no SMS is sent).
+    Q_PROPERTY(bool localAccount READ localAccount CONSTANT)
+    Q_PROPERTY(QString localCode READ localCode NOTIFY localCodeChanged)
 public:
     static constexpr int codeMethod = 1;
     static constexpr int passwordMethod = 2;
@@ -50,6 +58,11 @@ public:
     [[nodiscard]] SendCountdownProvider* countdown() { return &m_countdown; }
     [[nodiscard]] bool sendPending() const { return m_sendPending; }
     [[nodiscard]] bool loginPending() const { return m_loginPending; }
+    [[nodiscard]] bool localAccount() const;
+    [[nodiscard]] QString localCode() const { return m_localCode; }
+
+    // How long the secret store may take to keep the token of a login.
+    void setSecretTimeout(std::chrono::milliseconds timeout) { m_secretTimeout = timeout; }
 
     // How a web address reaches the browser; by default the desktop's handler.
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
@@ -69,6 +82,10 @@ public:
     Q_INVOKABLE void login();
     Q_INVOKABLE void _loginWithMsg();
     Q_INVOKABLE void _loginWithPwd();
+    // Ends the login under way, wherever it waits (the service, the user record, the secret store):
+    // nothing is stored, the inputs and a running countdown stay, and the same code can be sent
+    // again with the next login.
+    Q_INVOKABLE void cancelLogin();
     // Requests an SMS code for the phone number and starts the countdown once the service has
     // said "ok"; nothing while an earlier request waits for its answer.
     Q_INVOKABLE void _sendMsg();
@@ -81,6 +98,7 @@ signals:
     void loginMethodChanged();
     void sendPendingChanged();
     void loginPendingChanged();
+    void localCodeChanged();
     // A text for the notice bar. `replaceShown`: the notice shown now goes first; otherwise this
     // one follows it.
     void notice(const QString& text, bool replaceShown);
@@ -90,6 +108,8 @@ signals:
 private:
     void _login(int method);
     void _completeLogin(const QString& token);
+    void _endAttempt();
+    [[nodiscard]] static QString _failureText(const KorvanNet::Outcome& outcome, const QString& refused);
     void setSendPending(bool pending);
     void setLoginPending(bool pending);
 
@@ -101,4 +121,9 @@ private:
     int m_loginMethod = codeMethod;
     bool m_sendPending = false;
     bool m_loginPending = false;
+    // The login under way: the context of its requests, whose deletion cancels them.
+    QObject* m_attempt = nullptr;
+    std::chrono::milliseconds m_secretTimeout = StorageService::defaultSecretTimeout;
+    QString m_codePhone; // the number the last code was asked for
+    QString m_localCode;
 };

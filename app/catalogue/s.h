@@ -102,6 +102,13 @@ class S : public QObject {
     Q_PROPERTY(QString wechat READ wechat NOTIFY textsChanged)
     Q_PROPERTY(QString xRange READ xRange NOTIFY textsChanged)
     Q_PROPERTY(QString yRange READ yRange NOTIFY textsChanged)
+    // Texts and layout
+    Q_PROPERTY(QString channelLink READ channelLink NOTIFY textsChanged)
+    Q_PROPERTY(QString viewDetailChart READ viewDetailChart NOTIFY textsChanged)
+    Q_PROPERTY(QString speedLegend READ speedLegend NOTIFY textsChanged)
+    Q_PROPERTY(QString chartAxisX READ chartAxisX NOTIFY textsChanged)
+    Q_PROPERTY(QString chartAxisY READ chartAxisY NOTIFY textsChanged)
+    Q_PROPERTY(QString zoom READ zoom NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -205,6 +212,14 @@ public:
     [[nodiscard]] QString wechat() const { return text(QStringLiteral("wechat")); }
     [[nodiscard]] QString xRange() const { return text(QStringLiteral("xRange")); }
     [[nodiscard]] QString yRange() const { return text(QStringLiteral("yRange")); }
+
+    // Texts and layout
+    [[nodiscard]] QString channelLink() const { return text(QStringLiteral("channelLink")); }
+    [[nodiscard]] QString viewDetailChart() const { return text(QStringLiteral("viewDetailChart")); }
+    [[nodiscard]] QString speedLegend() const { return text(QStringLiteral("speedLegend")); }
+    [[nodiscard]] QString chartAxisX() const { return text(QStringLiteral("chartAxisX")); }
+    [[nodiscard]] QString chartAxisY() const { return text(QStringLiteral("chartAxisY")); }
+    [[nodiscard]] QString zoom() const { return text(QStringLiteral("zoom")); }
 
 signals:
     void textsChanged();

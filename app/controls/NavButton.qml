@@ -51,6 +51,9 @@ Row {
                         id: label
                         objectName: "navLabel"
                         anchors.horizontalCenter: parent.horizontalCenter
+                        // Inside the face, 6 clear of each side.
+                        width: Math.min(implicitWidth, face.width - 12)
+                        elide: Text.ElideRight
                         text: cell.modelData.label
                         color: cell.selected ? Style.colorOnPrimary : Style.secondary
                         font.family: Style.body.family

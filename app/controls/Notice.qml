@@ -4,7 +4,8 @@ import QtQuick
 // The notice bars at the bottom of the window; one is on screen at a time.
 //
 // snackBar(context, text): a passing notice for four seconds (or until closed), in place of the
-// passing notice shown. Standing notices (StandingNotice) stay until closed or withdrawn by their
+// passing notice shown. It belongs to `context` (a page or a control on it) and goes with it: a
+// page's hint never stays up over the next page. Standing notices (StandingNotice) stay until closed or withdrawn by their
 // page; the latest of them is on screen whenever no passing notice is.
 QtObject {
     // The bar on screen (or on its way out), or null.
@@ -22,7 +23,7 @@ QtObject {
         const top = _topStanding()
         if (top)
             top.bar.close() // hidden, not gone: it comes back when the passing notice has gone
-        const bar = _barComponent.createObject(_rootOf(context), { text: text })
+        const bar = _barComponent.createObject(_rootOf(context), { text: text, owner: context })
         passing = bar
         bar.closePressed.connect(bar.dismiss)
         bar.closed.connect(() => {

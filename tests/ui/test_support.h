@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QQuickItem>
+#include <QVariantList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,14 @@ public:
     Q_INVOKABLE QString readText(const QString& path) const;
     // The text of the QR code in `image` (dark modules on a transparent background), or "".
     Q_INVOKABLE QString decodeQr(const QImage& image);
+    // The text of the QR code that `item` shows, read from the pixels of its window around it (as a
+    // phone would see the screen, with no ground put under it), or "".
+    Q_INVOKABLE QString decodeQrOnScreen(QQuickItem* item);
+    // Every text item drawn under `root` (visible all the way up, not fully transparent, with a
+    // text): one map each with "text", "path" (object names or types from `root` down), "truncated"
+    // (elided or cut by its line limit), "overflow" (its text is wider than the item and not elided,
+    // so it runs over its neighbours) and "shrunk" (set smaller than its font to fit).
+    Q_INVOKABLE QVariantList shownTexts(QQuickItem* root) const;
 
 private:
     [[nodiscard]] QList<qint64> samplerPids() const;

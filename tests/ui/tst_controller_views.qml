@@ -42,13 +42,15 @@ Item {
 
             App.language.isZh = false
             compare(cards.map(c => c.title), ["Controller1", "Controller2", "Controller3", "Controller4"])
-            compare(cards[3].shownName, "Not connect...")
+            compare(cards[3].shownName, "Not connected...")
 
             // The whole name in the tooltip of the cut card.
             mouseMove(cards[2], cards[2].width / 2, cards[2].height / 2)
             tryCompare(cards[2], "hovered", true)
-            tryCompare(cards[2].ToolTip, "visible", true, 5000)
-            compare(cards[2].ToolTip.text, "Extraordinarily Long Virtual Controller Name")
+            tryCompare(cards[2].nameTip, "visible", true, 5000)
+            compare(cards[2].nameTip.text, "Extraordinarily Long Virtual Controller Name")
+            // Below the card, clear of the navigation buttons above it.
+            verify(cards[2].nameTip.y >= cards[2].height)
         }
 
         function test_dotFollowsTheStick_data() {

@@ -62,7 +62,7 @@ Item {
             const panel = page.leftPanel
             const stick = page.provider.left
             compare(panel.centreButton.text, "Begin")
-            compare(text(panel, "meanValue"), "—")
+            compare(text(panel, "meanValue"), "----")
             mouseClick(panel.centreButton)
             compare(stick.centreState, 1)
             compare(panel.centreButton.text, "Reset")
@@ -97,7 +97,7 @@ Item {
             // The centre's figures stay as they were; the right stick measured nothing.
             compare(text(panel, "maxValue"), "0.0 %")
             compare(page.provider.right.rangeState, 0)
-            compare(text(page.rightPanel, "errorValue"), "—")
+            compare(text(page.rightPanel, "errorValue"), "----")
         }
 
         // The right stick is read from the pad's right stick, and each stick's measurements are
@@ -119,8 +119,8 @@ Item {
             mouseClick(panel.rangeButton)
             compare(stick.rangeState, 0)
             compare(panel.rangeButton.text, "Begin")
-            compare(text(panel, "sectorsValue"), "—")
-            compare(text(panel, "errorValue"), "—")
+            compare(text(panel, "sectorsValue"), "----")
+            compare(text(panel, "errorValue"), "----")
             tryCompare(panel.plot, "missingSectors", 0)
             compare(panel.plot.outlineSectors, 0)
         }
@@ -140,7 +140,7 @@ Item {
             mouseClick(panel.centreButton)
             compare(page.provider.left.centreState, 0)
             compare(panel.verdict.text, "")
-            compare(text(panel, "meanValue"), "—")
+            compare(text(panel, "meanValue"), "----")
         }
 
         function test_languages() {

@@ -11,6 +11,7 @@ Item {
     readonly property alias shownName: nameText.text
     readonly property alias nameTruncated: nameText.truncated
     readonly property alias hovered: hover.hovered
+    readonly property alias nameTip: nameTip
 
     width: 130
     implicitHeight: column.implicitHeight
@@ -45,7 +46,14 @@ Item {
     }
 
     HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered && card.name.length > 0
-    ToolTip.text: card.name
-    ToolTip.delay: 500
+    // Below the card: above it, the tip would cover the labels of the navigation buttons.
+    ToolTip {
+        id: nameTip
+        objectName: "cardNameTip"
+        parent: card
+        y: card.height + 4
+        visible: hover.hovered && card.name.length > 0
+        text: card.name
+        delay: 500
+    }
 }

@@ -37,6 +37,9 @@ Item {
 
         // Navigation button n: 1 report rate, 2 rumble, 3 pace, 4 stick check.
         function showPage(n) {
+            // A new language rebuilds the row of navigation buttons: click the laid-out new one.
+            waitForRendering(screen)
+            wait(50)
             mouseClick(findChild(findChild(screen.body.navButton, "navButton" + n), "navFace"))
             tryVerify(() => screen.body.navButton.selectedIndex === n && screen.body.pageIndex.page !== null)
             waitForRendering(screen)

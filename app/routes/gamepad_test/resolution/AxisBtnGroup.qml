@@ -36,6 +36,8 @@ Column {
                 height: 40
                 leftPadding: 4
                 rightPadding: 4
+                topPadding: 2
+                bottomPadding: 2
                 labelPixelSize: 12
                 topInset: 0
                 bottomInset: 0

@@ -11,7 +11,7 @@ Column {
     readonly property alias view: view
 
     readonly property int rowHeight: 30
-    readonly property var columnWidths: [50, 70, 70, 90]
+    readonly property var columnWidths: [50, 65, 65, 100]
 
     component Cell: Text {
         height: parent.height

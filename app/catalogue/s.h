@@ -146,6 +146,13 @@ class S : public QObject {
     Q_PROPERTY(QString loginCancel READ loginCancel NOTIFY textsChanged)
     Q_PROPERTY(QString loginCancelled READ loginCancelled NOTIFY textsChanged)
     Q_PROPERTY(QString secretStoreTimedOut READ secretStoreTimedOut NOTIFY textsChanged)
+    // Texts and layout
+    Q_PROPERTY(QString channelLink READ channelLink NOTIFY textsChanged)
+    Q_PROPERTY(QString viewDetailChart READ viewDetailChart NOTIFY textsChanged)
+    Q_PROPERTY(QString speedLegend READ speedLegend NOTIFY textsChanged)
+    Q_PROPERTY(QString chartAxisX READ chartAxisX NOTIFY textsChanged)
+    Q_PROPERTY(QString chartAxisY READ chartAxisY NOTIFY textsChanged)
+    Q_PROPERTY(QString zoom READ zoom NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -293,6 +300,14 @@ public:
     [[nodiscard]] QString loginCancel() const { return text(QStringLiteral("loginCancel")); }
     [[nodiscard]] QString loginCancelled() const { return text(QStringLiteral("loginCancelled")); }
     [[nodiscard]] QString secretStoreTimedOut() const { return text(QStringLiteral("secretStoreTimedOut")); }
+
+    // Texts and layout
+    [[nodiscard]] QString channelLink() const { return text(QStringLiteral("channelLink")); }
+    [[nodiscard]] QString viewDetailChart() const { return text(QStringLiteral("viewDetailChart")); }
+    [[nodiscard]] QString speedLegend() const { return text(QStringLiteral("speedLegend")); }
+    [[nodiscard]] QString chartAxisX() const { return text(QStringLiteral("chartAxisX")); }
+    [[nodiscard]] QString chartAxisY() const { return text(QStringLiteral("chartAxisY")); }
+    [[nodiscard]] QString zoom() const { return text(QStringLiteral("zoom")); }
 
 signals:
     void textsChanged();

@@ -151,7 +151,7 @@ Drawer {
             objectName: "channelRow"
             iconName: "liveTv"
             title: App.s.channel
-            subtitle: "Korvan(点击跳转)"
+            subtitle: App.s.channelLink
             onClicked: App.openLink(MakerInfo.channelPage)
         }
         DrawerRow {
@@ -162,15 +162,25 @@ Drawer {
             onClicked: App.openLink(MakerInfo.websiteAddress)
         }
 
-        QrCode {
-            objectName: "wechatQrCode"
+        // Dark modules on a white quiet zone in every theme (scanners read nothing else), framed
+        // in the theme's primary colour.
+        Rectangle {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
-            implicitWidth: 100
-            implicitHeight: 100
-            quietZone: 10
-            text: MakerInfo.wechatContactLink
+            implicitWidth: 128
+            implicitHeight: 128
+            radius: 6
             color: Style.primary
+            QrCode {
+                objectName: "wechatQrCode"
+                anchors.centerIn: parent
+                width: 120
+                height: 120
+                quietZone: 10
+                text: MakerInfo.wechatContactLink
+                color: "#000000"
+                background: "#ffffff"
+            }
         }
         Text {
             objectName: "wechatCaption"

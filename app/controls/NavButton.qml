@@ -51,10 +51,13 @@ Row {
                         id: label
                         objectName: "navLabel"
                         anchors.horizontalCenter: parent.horizontalCenter
+                        // Inside the face, 4 clear of each side.
+                        width: Math.min(implicitWidth, face.width - 8)
+                        elide: Text.ElideRight
                         text: cell.modelData.label
                         color: cell.selected ? Style.colorOnPrimary : Style.secondary
                         font.family: Style.body.family
-                        font.pixelSize: 14
+                        font.pixelSize: 13
                         font.weight: Font.Black
                     }
                 }

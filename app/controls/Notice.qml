@@ -6,8 +6,9 @@ import Padbench
 //
 // snackBar(context, text): a passing notice for four seconds (or until closed), in place of the
 // passing notice shown; saveOutcome(...): the passing notice that says what became of a save.
-// Standing notices (StandingNotice) stay until closed or withdrawn by their page; the latest of
-// them is on screen whenever no passing notice is.
+// A passing notice belongs to `context` (a page or a control on it) and goes with it: a page's
+// hint never stays up over the next page. Standing notices (StandingNotice) stay until closed or
+// withdrawn by their page; the latest of them is on screen whenever no passing notice is.
 QtObject {
     // The bar on screen (or on its way out), or null.
     property QtObject current: null
@@ -26,7 +27,7 @@ QtObject {
         const top = _topStanding()
         if (top)
             top.bar.close() // hidden, not gone: it comes back when the passing notice has gone
-        const bar = _barComponent.createObject(_rootOf(context), Object.assign({ text: text }, options || {}))
+        const bar = _barComponent.createObject(_rootOf(context), Object.assign({ text: text, owner: context }, options || {}))
         passing = bar
         bar.closePressed.connect(bar.dismiss)
         bar.closed.connect(() => {

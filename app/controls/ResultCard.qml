@@ -1,28 +1,39 @@
 import QtQuick
 import Padbench
 
-// A title and its value, centred in a column 110 wide, on a transparent card without shadow. A title
-// too long for the column is set smaller rather than cut.
+// A title and its value, centred in a column 110 wide, on a transparent card without shadow, with
+// 6 units clear of its neighbours on each side. A title too long for one line wraps onto a second;
+// with titleLines 2 every card of a row keeps room for two, so that their values line up.
 Column {
+    id: card
     property alias title: titleText.text
     property alias value: valueText.text
+    property int titleLines: 1
 
     width: 110
     spacing: 4
 
+    FontMetrics { id: titleMetrics; font: Style.body }
+
     Text {
         id: titleText
-        width: parent.width
+        objectName: "resultTitle"
+        x: 6
+        width: parent.width - 12
+        height: Math.max(implicitHeight, Math.ceil(titleMetrics.height * card.titleLines))
         horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignBottom
         color: Style.colorOnSurface
         font: Style.body
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 9
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
         elide: Text.ElideRight
     }
     Text {
         id: valueText
-        width: parent.width
+        objectName: "resultValue"
+        x: 6
+        width: parent.width - 12
         horizontalAlignment: Text.AlignHCenter
         color: Style.colorOnSurface
         font.family: Style.body.family

@@ -15,6 +15,10 @@ Popup {
     property string actionText: ""
     property bool standing: false
     property int timeout: 4000
+    // The item that put the notice up; a passing notice goes when it goes (QML clears an object
+    // property whose object is destroyed, and notifies).
+    property QtObject owner: null
+    onOwnerChanged: if (owner === null && !standing && !_gone) dismiss()
     readonly property alias label: label
     // The user pressed the close button.
     signal closePressed()

@@ -23,6 +23,9 @@ QtObject {
     readonly property color error: roles.error
 
 
+    // The one placeholder of a figure that has no value yet, on every page.
+    readonly property string noFigure: "----"
+
     // The body text style of the theme: medium size at weight 700.
     readonly property font body: App.theme.themeData.bodyMedium
 

@@ -1,6 +1,7 @@
 #include "ui/app_start.h"
 
 #include "common/login_gate.h"
+#include "common/settings_preferences.h"
 #include "providers/gamepad_provider.h"
 #include "providers/language_provider.h"
 #include "providers/theme_provider.h"
@@ -26,6 +27,9 @@ bool AppStart::start() {
     m_gamepad = std::make_unique<GamepadProvider>();
     m_theme = std::make_unique<ThemeProvider>();
     m_language = std::make_unique<LanguageProvider>();
+    // The language and theme the user chose last (else the system's language), before any screen.
+    uiPreferences::restore(*m_theme, *m_language);
+    uiPreferences::keep(*m_theme, *m_language);
     m_mainApp = std::make_unique<MainApp>(m_gamepad.get(), m_theme.get(), m_language.get());
     m_mainApp->setAccountClientFactory(m_accountClient);
     registerMainApp(m_mainApp.get());

@@ -42,6 +42,14 @@ void QrCode::setColor(const QColor& color) {
     update();
 }
 
+void QrCode::setBackground(const QColor& background) {
+    if (background == m_background)
+        return;
+    m_background = background;
+    emit backgroundChanged();
+    update();
+}
+
 void QrCode::setQuietZone(qreal quietZone) {
     if (qFuzzyCompare(quietZone, m_quietZone))
         return;
@@ -51,19 +59,25 @@ void QrCode::setQuietZone(qreal quietZone) {
 }
 
 void QrCode::paint(QPainter* painter) {
+    painter->fillRect(QRectF(0, 0, width(), height()), m_background);
     const int size = moduleCount();
-    const qreal side = std::min(width(), height()) - 2 * m_quietZone;
-    if (size == 0 || side <= 0)
+    if (size == 0)
         return;
-    // Module edges on whole pixels, so that neighbouring modules neither overlap nor leave seams.
-    const qreal step = side / size;
-    auto edge = [&](int i) { return std::round(m_quietZone + i * step); };
+    // Whole-pixel modules, as large as fit beside a quiet zone of `quietZone` units and at least
+    // 4 modules on each side.
+    constexpr int minimumQuietModules = 4;
+    const qreal side = std::min(width(), height());
+    const int step = int(std::floor(std::min((side - 2 * m_quietZone) / size, side / (size + 2 * minimumQuietModules))));
+    if (step < 1)
+        return;
+    const qreal originX = std::round((width() - size * step) / 2);
+    const qreal originY = std::round((height() - size * step) / 2);
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_color);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             if (m_modules[std::size_t(y)][std::size_t(x)])
-                painter->drawRect(QRectF(QPointF(edge(x), edge(y)), QPointF(edge(x + 1), edge(y + 1))));
+                painter->drawRect(QRectF(originX + x * step, originY + y * step, step, step));
         }
     }
 }

@@ -59,7 +59,7 @@ class TestCatalogue : public QObject {
 private slots:
     void initTestCase() {
         m_messages = readMessages();
-        QCOMPARE(m_messages.size(), 131);
+        QCOMPARE(m_messages.size(), 137);
     }
 
     // Every key is a notifying property of S, and S has no property that is not a key.
@@ -79,6 +79,38 @@ private slots:
         keys.sort();
         properties.sort();
         QCOMPARE(properties, keys);
+    }
+
+    // Both tables hold exactly the keys of S, each with a text that is not empty or blank: a screen
+    // never falls back to the English text, nor shows an empty label, in either language.
+    void everyKeyHasATextInBothLanguages() {
+        QStringList keys;
+        const QMetaObject& mo = S::staticMetaObject;
+        for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i) {
+            keys.append(QString::fromLatin1(mo.property(i).name()));
+        }
+        keys.sort();
+        for (const MessageTable* table : {&messages::english(), &messages::chineseChina()}) {
+            QStringList tableKeys = table->keys();
+            tableKeys.sort();
+            QCOMPARE(tableKeys, keys);
+            for (auto it = table->cbegin(); it != table->cend(); ++it) {
+                QVERIFY2(!it.value().trimmed().isEmpty(), qPrintable(it.key()));
+            }
+        }
+    }
+
+    // The English table names things in Latin letters only: no Han character (U+3400 to U+9FFF,
+    // U+F900 to U+FAFF) and no full-width punctuation (U+3000 to U+303F, U+FF00 to U+FFEF).
+    void englishHasNoHanCharacter() {
+        for (auto it = messages::english().cbegin(); it != messages::english().cend(); ++it) {
+            for (const QChar c : it.value()) {
+                const char16_t u = c.unicode();
+                const bool cjk = (u >= 0x3000 && u <= 0x303F) || (u >= 0x3400 && u <= 0x9FFF) ||
+                                 (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF);
+                QVERIFY2(!cjk, qPrintable(it.key() + QStringLiteral(": ") + it.value()));
+            }
+        }
     }
 
     void texts_data() {

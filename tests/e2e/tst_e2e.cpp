@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -207,7 +208,20 @@ class TestEndToEnd : public QObject {
 
     // Starts padbench with `pads` (the shim's PADSHIM_PADS) and more environment, and waits for
     // its first painted frame.
-    bool startApp(const QString& pads, QMap<QString, QString> env = {}) {
+    // Every start but those with `keepPreferences` begins as a first start in a Chinese system:
+    // no stored language or theme, LANG zh_CN.
+    bool startApp(const QString& pads, QMap<QString, QString> env = {}, bool keepPreferences = false) {
+        if (!keepPreferences) {
+            QSettings preferences(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("padbench"),
+                                  QStringLiteral("padbench"));
+            preferences.remove(QStringLiteral("language"));
+            preferences.remove(QStringLiteral("theme"));
+            preferences.sync();
+        }
+        for (const char* variable : {"LC_ALL", "LC_MESSAGES"})
+            env.insert(QString::fromLatin1(variable), env.value(QString::fromLatin1(variable)));
+        if (!env.contains(QStringLiteral("LANG")))
+            env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
         const QString name =
             QString::fromLatin1(QTest::currentTestFunction()) +
             (QTest::currentDataTag() ? QStringLiteral("_") + QString::fromLatin1(QTest::currentDataTag()) : QString());
@@ -681,6 +695,54 @@ private slots:
         QCOMPARE(b.readAll(), text);
         QCOMPARE(desktop.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{QStringLiteral("Korvan_pace_data (2).txt"), QStringLiteral("Korvan_pace_data.txt")}));
+    }
+
+    // The language and theme chosen in the drawer come back at the next start, stored beside the
+    // login time; the first start of an English system is in English.
+    void storedLanguageAndThemeSurviveRestart() {
+        step(QStringLiteral("the first start follows the system's language"));
+        QVERIFY(startApp(kStillPads, {{QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")}}));
+        QVERIFY(reachTestScreen());
+        QTest::qWait(500);
+        const QImage english = window();
+        QVERIFY(startApp(kStillPads));
+        QVERIFY(reachTestScreen());
+        QTest::qWait(500);
+        const QRect navLabels(100, 128, 700, 40);
+        QVERIFY(window().copy(navLabels) != english.copy(navLabels));
+
+        step(QStringLiteral("English and the purple theme, chosen in the drawer"));
+        click(at::menuButton);
+        QTest::qWait(1000);
+        const QImage zh = window();
+        click(at::languageSwitch);
+        QVERIFY(m_session.waitForWindow(
+            [&](const QImage& w) { return w.copy(QRect(40, 108, 200, 26)) != zh.copy(QRect(40, 108, 200, 26)); }));
+        click(at::themeBox);
+        QTest::qWait(1000);
+        m_session.pressKeys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+        QTest::qWait(500);
+        click(at::outsideDrawer);
+        QVERIFY(m_session.waitForWindow([](const QImage& w) { return luminance(pixel(w, at::pageMargin)) < 80; }));
+        QTest::qWait(500);
+        const QImage chosen = window();
+
+        step(QStringLiteral("stored, and shown again after a restart in a Chinese system"));
+        click(at::menuButton);
+        QTest::qWait(1000);
+        click(at::exitRow);
+        const std::optional<int> code = m_session.waitForExit(30000);
+        QVERIFY(code.has_value());
+        QCOMPARE(*code, 0);
+        {
+            const QSettings preferences(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("padbench"),
+                                        QStringLiteral("padbench"));
+            QCOMPARE(preferences.value(QStringLiteral("language")).toString(), QStringLiteral("en"));
+            QCOMPARE(preferences.value(QStringLiteral("theme")).toString(), QStringLiteral("purple"));
+        }
+        QVERIFY(startApp(kStillPads, {}, true));
+        const QRect frame(0, 0, 900, 180);
+        QVERIFY(m_session.waitForWindow([&](const QImage& w) { return w.copy(frame) == chosen.copy(frame); }, 60000));
     }
 };
 

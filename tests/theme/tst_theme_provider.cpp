@@ -69,7 +69,7 @@ private slots:
     void setThemeMap_data() {
         QTest::addColumn<bool>("isZh");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("Chinese") << true << QStringList{"预设", "暗色", "基佬紫", "猛男粉", "原谅绿"};
+        QTest::newRow("Chinese") << true << QStringList{"预设", "暗色", "紫色", "粉色", "绿色"};
         QTest::newRow("English") << false << QStringList{"Default", "Dark", "Purple", "Pink", "Green"};
     }
 

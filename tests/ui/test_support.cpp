@@ -5,7 +5,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <functional>
 
 #include <csignal>
 #include <unistd.h>
@@ -103,11 +109,10 @@ QStringList TestSupport::padLog() const {
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-QString TestSupport::decodeQr(const QImage& image) {
-    // On white, as it would be printed, and enlarged without smoothing so the modules stay sharp.
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter(&flat).drawImage(0, 0, image);
+namespace {
+
+// Enlarged without smoothing so the modules stay sharp, then read by zbar.
+QString scanQr(const QImage& flat) {
     const QImage gray = flat.scaled(flat.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                             .convertToFormat(QImage::Format_Grayscale8);
     QByteArray pixels;
@@ -129,4 +134,62 @@ QString TestSupport::decodeQr(const QImage& image) {
     zbar_image_destroy(zimage);
     zbar_image_scanner_destroy(scanner);
     return text;
+}
+
+} // namespace
+
+QString TestSupport::decodeQr(const QImage& image) {
+    // On white, as it would be printed.
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, image);
+    return scanQr(flat);
+}
+
+QString TestSupport::decodeQrOnScreen(QQuickItem* item) {
+    if (!item || !item->window())
+        return {};
+    const QImage screen = item->window()->grabWindow();
+    const qreal dpr = screen.devicePixelRatio();
+    // The item and 16 pixels of whatever lies around it.
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).adjusted(-16, -16, 16, 16);
+    const QRect pixels = QRectF(box.topLeft() * dpr, box.size() * dpr).toAlignedRect() & screen.rect();
+    return scanQr(screen.copy(pixels).convertToFormat(QImage::Format_RGB32));
+}
+
+QVariantList TestSupport::shownTexts(QQuickItem* root) const {
+    QVariantList shown;
+    std::function<void(QQuickItem*, const QString&)> walk = [&](QQuickItem* item, const QString& path) {
+        if (!item->isVisible() || item->opacity() <= 0.0)
+            return;
+        const QString name = item->objectName().isEmpty()
+                                 ? QString::fromLatin1(item->metaObject()->className()).section(u'_', 0, 0)
+                                 : item->objectName();
+        const QString here = path.isEmpty() ? name : path + u'/' + name;
+        const QString text = item->property("text").toString();
+        if (item->inherits("QQuickText") && !text.trimmed().isEmpty()) {
+            const qreal width = item->width();
+            const bool elides = item->property("elide").toInt() != 0;
+            const bool fits = item->property("fontSizeMode").toInt() != 0;
+            const QFontMetricsF metrics(item->property("font").value<QFont>());
+            // The widest line of the text at its own font size, against the item's width.
+            qreal widest = 0;
+            for (const QString& line : text.split(u'\n'))
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            const bool wraps = item->property("wrapMode").toInt() != 0;
+            QVariantMap entry;
+            entry.insert(QStringLiteral("text"), text);
+            entry.insert(QStringLiteral("path"), here);
+            entry.insert(QStringLiteral("truncated"), item->property("truncated").toBool());
+            entry.insert(QStringLiteral("overflow"),
+                         !elides && item->property("contentWidth").toReal() > width + 0.5);
+            entry.insert(QStringLiteral("shrunk"), fits && !wraps && widest > width + 0.5);
+            shown.append(entry);
+        }
+        for (QQuickItem* child : item->childItems())
+            walk(child, here);
+    };
+    if (root)
+        walk(root, {});
+    return shown;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QQuickItem>
+#include <QVariantList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -45,6 +47,14 @@ public:
     // From now on file URLs that the app asks the desktop to open are noted here instead.
     Q_INVOKABLE void catchOpenedFiles();
     Q_INVOKABLE QList<QUrl> openedFiles() const { return m_opened; }
+    // The text of the QR code that `item` shows, read from the pixels of its window around it (as a
+    // phone would see the screen, with no ground put under it), or "".
+    Q_INVOKABLE QString decodeQrOnScreen(QQuickItem* item);
+    // Every text item drawn under `root` (visible all the way up, not fully transparent, with a
+    // text): one map each with "text", "path" (object names or types from `root` down), "truncated"
+    // (elided or cut by its line limit), "overflow" (its text is wider than the item and not elided,
+    // so it runs over its neighbours) and "shrunk" (set smaller than its font to fit).
+    Q_INVOKABLE QVariantList shownTexts(QQuickItem* root) const;
 
 public slots:
     void noteOpened(const QUrl& url) { m_opened << url; }

@@ -60,7 +60,7 @@ Item {
 
             App.language.isZh = false
             compare(c.map(x => x.title), ["Controller1", "Controller2", "Controller3", "Controller4"])
-            compare(c[3].shownName, "Not connect...")
+            compare(c[3].shownName, "Not connected...")
             waitForRendering(list)
             verify(!c[3].nameTruncated)
             verify(!c[1].nameTruncated)
@@ -68,11 +68,13 @@ Item {
             // The whole name in the tooltip of the cut card, and none for a whole one.
             mouseMove(c[1], c[1].width / 2, c[1].height / 2)
             wait(700)
-            verify(!c[1].ToolTip.visible)
+            verify(!c[1].nameTip.visible)
             mouseMove(c[2], c[2].width / 2, c[2].height / 2)
             tryCompare(c[2], "hovered", true)
-            tryCompare(c[2].ToolTip, "visible", true, 5000)
-            compare(c[2].ToolTip.text, overlong)
+            tryCompare(c[2].nameTip, "visible", true, 5000)
+            compare(c[2].nameTip.text, overlong)
+            // Below the card, clear of the navigation buttons above it.
+            verify(c[2].nameTip.y >= c[2].height)
         }
 
         // The pad under test is marked; a click on a card, or Space on it, makes its pad the one.

@@ -4,7 +4,8 @@ import QtTest
 import Padbench
 import PadbenchTest
 
-// The drawer's QR code reads back as the maker's contact link.
+// The drawer's QR code reads back as the maker's contact link from the screen, in every theme:
+// dark modules on a light quiet zone, whatever the theme's colours.
 Item {
     id: root
     width: 900
@@ -16,22 +17,33 @@ Item {
         name: "DrawerQrCode"
         when: windowShown
 
-        function test_qrCodeDecodesToTheContactLink() {
-            App.theme.setTheme(0) // light
+        function cleanup() {
+            App.theme.setTheme(0)
+        }
+
+        function test_qrCodeDecodesToTheContactLink_data() {
+            return [
+                { tag: "light", theme: 0 },
+                { tag: "dark", theme: 1 },
+                { tag: "purple", theme: 2 },
+                { tag: "pink", theme: 3 },
+                { tag: "green", theme: 4 },
+            ]
+        }
+        function test_qrCodeDecodesToTheContactLink(data) {
+            App.theme.setTheme(data.theme)
             const drawer = createTemporaryObject(drawerComponent, root)
             drawer.open()
             tryCompare(drawer, "opened", true)
+            // Once the 200 ms blend to the theme's colours has ended.
+            wait(400)
             const code = findChild(drawer.contentItem, "wechatQrCode")
-            compare(code.width, 100)
-            compare(code.height, 100)
             compare(code.text, MakerInfo.wechatContactLink)
-            verify(Qt.colorEqual(code.color, Style.primary))
+            verify(code.moduleCount >= 21)
+            // At least 4 modules of quiet zone on each side.
+            verify(code.width >= (code.moduleCount + 8) * 2, code.width + " " + code.moduleCount)
             waitForRendering(code)
-
-            let decoded = null
-            verify(code.grabToImage(result => { decoded = TestSupport.decodeQr(result.image) }))
-            tryVerify(() => decoded !== null, 5000)
-            compare(decoded, MakerInfo.wechatContactLink)
+            compare(TestSupport.decodeQrOnScreen(code), MakerInfo.wechatContactLink)
         }
     }
 }

@@ -142,10 +142,10 @@ Item {
             mouseClick(languageSwitch)
             compare(App.language.isZh, false)
             verify(!languageSwitch.checked)
-            compare(texts().nav, ["POLLRATE TEST", "RUMBLE TEST", "PACE TEST", "STICK CHECK"])
-            compare(texts().theme, "Theme Set")
+            compare(texts().nav, ["POLLRATE TEST", "RUMBLE TEST", "RESOLUTION TEST", "STICK CHECK"])
+            compare(texts().theme, "Theme")
             compare(texts().exit, "Exit App")
-            compare(texts().contact, "Contact")
+            compare(texts().contact, "Business phone")
             compare(texts().wechat, "WeChat")
             compare(texts().menu, "Default")
             compare(App.theme.themeNames, ["Default", "Dark", "Purple", "Pink", "Green"])
@@ -159,9 +159,9 @@ Item {
         function test_themeColoursOfTheTitleBar_data() {
             return [
                 { tag: "暗色", index: 1, dark: true },
-                { tag: "基佬紫", index: 2, dark: true },
-                { tag: "猛男粉", index: 3, dark: false },
-                { tag: "原谅绿", index: 4, dark: false },
+                { tag: "紫色", index: 2, dark: true },
+                { tag: "粉色", index: 3, dark: false },
+                { tag: "绿色", index: 4, dark: false },
             ]
         }
         function test_themeColoursOfTheTitleBar(data) {

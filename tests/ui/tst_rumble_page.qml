@@ -112,14 +112,14 @@ Item {
 
         // The drawing marks the chosen motors, and every press brings the hint up again.
         function test_motorButtons() {
-            tryVerify(() => Notice.current && Notice.current.text === "Pull down trigger button to let the rumble work")
+            tryVerify(() => Notice.current && Notice.current.text === "Press the triggers to make the motors rumble")
             const view = page.motorGroup.motorView
             verify(Qt.colorEqual(view.gripColor, Style.primary))
             verify(Qt.colorEqual(view.triggerColor, Style.primaryContainer))
             const joy = findChild(page.motorGroup, "motorJoy")
             const trigger = findChild(page.motorGroup, "motorTrigger")
-            compare(joy.text, "Handle")
-            compare(trigger.text, "Trigger")
+            compare(joy.text, "Handle motors")
+            compare(trigger.text, "Trigger motors")
 
             Notice.current.dismiss()
             mouseClick(trigger)

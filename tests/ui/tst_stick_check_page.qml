@@ -63,7 +63,7 @@ Item {
             const panel = page.leftPanel
             const stick = page.provider.left
             compare(panel.centreButton.text, "Begin")
-            compare(text(panel, "meanValue"), "—")
+            compare(text(panel, "meanValue"), "----")
             mouseClick(panel.centreButton)
             compare(stick.centreState, 1)
             compare(panel.centreButton.text, "Reset")
@@ -98,7 +98,7 @@ Item {
             // The centre's figures stay as they were; the right stick measured nothing.
             compare(text(panel, "maxValue"), "0.0 %")
             compare(page.provider.right.rangeState, 0)
-            compare(text(page.rightPanel, "errorValue"), "—")
+            compare(text(page.rightPanel, "errorValue"), "----")
         }
 
         // The right stick is read from the pad's right stick, and each stick's measurements are
@@ -121,8 +121,8 @@ Item {
             mouseClick(panel.rangeButton)
             compare(stick.rangeState, 0)
             compare(panel.rangeButton.text, "Begin")
-            compare(text(panel, "sectorsValue"), "—")
-            compare(text(panel, "errorValue"), "—")
+            compare(text(panel, "sectorsValue"), "----")
+            compare(text(panel, "errorValue"), "----")
             tryCompare(panel.plot, "coveredSectors", 0)
             compare(panel.plot.outlineSectors, 0)
         }
@@ -142,7 +142,7 @@ Item {
             mouseClick(panel.centreButton)
             compare(page.provider.left.centreState, 0)
             compare(panel.verdict.text, "")
-            compare(text(panel, "meanValue"), "—")
+            compare(text(panel, "meanValue"), "----")
         }
 
         // Moved left and right only: two sectors covered, no turn, and the measurement goes on.

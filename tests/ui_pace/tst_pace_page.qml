@@ -280,11 +280,11 @@ Item {
             compare(realDots(big.chart.series), shown)
 
             const w = big.chart.window
-            compare(big.sliderLabel.text, "100.0%")
+            compare(big.sliderLabel.text, "100%")
             compare(childTexts(big.chart, "yLabel"),
                     ["-32768", "-26214", "-19661", "-13107", "-6554", "0", "6554", "13107", "19661", "26214"])
             big.slider.value = 0.5
-            compare(big.sliderLabel.text, "50.0%")
+            compare(big.sliderLabel.text, "200%")
             compare([w.minX, w.maxX, w.minY, w.maxY], [-16384.25, 16383.25, -16384.25, 16383.25])
             compare(childTexts(big.chart, "xLabel"),
                     ["-16384", "-13107", "-9831", "-6554", "-3277", "0", "3277", "6554", "9831", "13107"])
@@ -319,7 +319,7 @@ Item {
             big = page.viewDetail.opened
             tryCompare(big, "opened", true)
             compare(big.slider.value, 0)
-            compare(big.sliderLabel.text, "100.0%")
+            compare(big.sliderLabel.text, "100%")
             compare([big.chart.window.minX, big.chart.window.maxX, big.chart.window.zoomLevel], [-32768, 32767, 0])
             verify(realDots(big.chart.series) > shown)
         }

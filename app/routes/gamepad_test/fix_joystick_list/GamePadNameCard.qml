@@ -22,6 +22,7 @@ AbstractButton {
     readonly property alias nameTruncated: nameText.truncated
     readonly property string badge: gone ? App.s.padUnplugged : inTest ? App.s.padInTest : ""
     readonly property color markColor: gone ? Style.error : Style.primary
+    readonly property alias nameTip: nameTip
 
     width: 190
     height: 76
@@ -98,7 +99,14 @@ AbstractButton {
         }
     }
 
-    ToolTip.visible: card.hovered && nameText.truncated
-    ToolTip.text: card.name
-    ToolTip.delay: 500
+    // Below the card: above it, the tip would cover the labels of the navigation buttons.
+    ToolTip {
+        id: nameTip
+        objectName: "cardNameTip"
+        parent: card
+        y: card.height + 4
+        visible: card.hovered && nameText.truncated
+        text: card.name
+        delay: 500
+    }
 }

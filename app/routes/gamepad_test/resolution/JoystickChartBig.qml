@@ -43,11 +43,20 @@ Popup {
             provider: dialog.provider
             live: false
             labelRoom: 50
+            edgeRoom: 8
+            xTitle: App.s.chartAxisX
+            yTitle: App.s.chartAxisY
         }
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             Layout.fillWidth: false
             Layout.preferredWidth: 600
+            Text {
+                objectName: "zoomTitle"
+                text: App.s.zoom
+                color: Style.colorOnSurface
+                font: Style.body
+            }
             Slider {
                 id: slider
                 objectName: "zoomSlider"
@@ -62,17 +71,20 @@ Popup {
             Text {
                 id: sliderLabel
                 objectName: "zoomLabel"
-                // The share of the full axis range in view.
-                text: ((1 - slider.value) * 100).toFixed(1) + "%"
+                // The magnification, growing to the right with the slider: 100% shows the whole
+                // axis range, 200% half of it, 10000% a hundredth.
+                text: (100 / (1 - slider.value)).toFixed(0) + "%"
                 color: Style.colorOnSurface
                 font: Style.body
+                horizontalAlignment: Text.AlignRight
+                Layout.preferredWidth: 60
             }
         }
         BeginButton {
             id: backButton
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 8
-            label: "返回"
+            label: App.s.back
             callback: () => dialog.close()
         }
         Item { Layout.fillHeight: true }

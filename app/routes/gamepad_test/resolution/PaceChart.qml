@@ -6,18 +6,26 @@ import Padbench
 // chart's own window. Dragging moves the window (the dots follow the pointer), hovering a dot
 // shows its coordinates, and the only grid lines are the two through 0. With labelRoom set, that
 // many pixels on the left and at the bottom carry the axis labels, one every tenth of the span.
+// edgeRoom keeps the dots that far inside the frame, so that a dot at the end of the range
+// (±32767) is not drawn over by the frame; xTitle and yTitle name the axes.
 Item {
     id: chart
     property ResolutionProvider provider
     // Live: follows the run; otherwise the entries as they stand when the chart is made.
     property bool live: true
     property int labelRoom: 0
+    property int edgeRoom: 0
+    property string xTitle
+    property string yTitle
 
     readonly property alias window: chartWindow
     readonly property alias series: dots
     readonly property alias view: view
     readonly property alias tooltip: tooltip
-    readonly property rect plotArea: Qt.rect(labelRoom, 0, width - labelRoom, height - labelRoom)
+    // The frame, and inside it the area the window maps onto.
+    readonly property rect frame: Qt.rect(labelRoom, 0, width - labelRoom, height - labelRoom)
+    readonly property rect plotArea: Qt.rect(frame.x + edgeRoom, frame.y + edgeRoom, frame.width - 2 * edgeRoom,
+                                             frame.height - 2 * edgeRoom)
 
     // Where an axis value lies in this item: x from the left, y from the top.
     function xPosition(v) {
@@ -123,19 +131,19 @@ Item {
         }
     }
 
-    // The border on all four sides of the plot area.
+    // The border on all four sides of the frame.
     Rectangle {
-        x: chart.plotArea.x
-        y: chart.plotArea.y
-        width: chart.plotArea.width
-        height: chart.plotArea.height
+        x: chart.frame.x
+        y: chart.frame.y
+        width: chart.frame.width
+        height: chart.frame.height
         color: "transparent"
         border.color: Style.primary
         border.width: 1
     }
 
-    // The axis labels: vertical values on the left, horizontal values at the bottom turned a
-    // quarter turn clockwise.
+    // The axis labels: vertical values on the left, horizontal values at the bottom, both upright;
+    // the axis titles beside them.
     Repeater {
         model: chart.labelRoom > 0 ? chart.tickValues(chartWindow.minY, chartWindow.maxY) : []
         delegate: Text {
@@ -152,21 +160,40 @@ Item {
     }
     Repeater {
         model: chart.labelRoom > 0 ? chart.tickValues(chartWindow.minX, chartWindow.maxX) : []
-        delegate: Item {
+        delegate: Text {
             required property real modelData
-            x: chart.xPosition(modelData)
-            y: chart.plotArea.y + chart.plotArea.height + 4
-            Text {
-                objectName: "xLabel"
-                text: chart.labelText(modelData)
-                rotation: 90
-                transformOrigin: Item.TopLeft
-                x: height / 2
-                color: Style.colorOnSurface
-                font.family: Style.body.family
-                font.pixelSize: 11
-            }
+            objectName: "xLabel"
+            x: chart.xPosition(modelData) - width / 2
+            y: chart.frame.y + chart.frame.height + 4
+            text: chart.labelText(modelData)
+            color: Style.colorOnSurface
+            font.family: Style.body.family
+            font.pixelSize: 11
         }
+    }
+    Text {
+        objectName: "xTitle"
+        visible: chart.xTitle !== ""
+        x: chart.frame.x + (chart.frame.width - width) / 2
+        y: chart.frame.y + chart.frame.height + 22
+        text: chart.xTitle
+        color: Style.colorOnSurface
+        font.family: Style.body.family
+        font.pixelSize: 12
+        font.weight: Font.Bold
+    }
+    // Turned a quarter turn anticlockwise, to the left of the labels (outside the item).
+    Text {
+        objectName: "yTitle"
+        visible: chart.yTitle !== ""
+        rotation: -90
+        x: -width / 2 - height / 2 - 4
+        y: chart.frame.y + (chart.frame.height - height) / 2
+        text: chart.yTitle
+        color: Style.colorOnSurface
+        font.family: Style.body.family
+        font.pixelSize: 12
+        font.weight: Font.Bold
     }
 
     // Dragging: a press starts the pan, every move while pressed is a pan update. Hover passes

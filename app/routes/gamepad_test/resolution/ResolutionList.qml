@@ -11,7 +11,7 @@ Column {
     readonly property alias view: view
 
     readonly property int rowHeight: 30
-    readonly property var columnWidths: [60, 70, 70, 70]
+    readonly property var columnWidths: [50, 65, 65, 100]
 
     component Cell: Text {
         height: parent.height
@@ -151,13 +151,13 @@ Column {
                     }
                 }
                 Rectangle {
-                    width: 90
+                    width: table.columnWidths[1] + table.columnWidths[2]
                     height: parent.height
                     color: Style.secondaryContainer
                     Cell {
                         objectName: "firstValueCell"
                         width: parent.width
-                        text: row.value === -65535 ? "----  " + App.s.firstValue
+                        text: row.value === -65535 ? Style.noFigure + "  " + App.s.firstValue
                                                    : row.value + "(" + App.s.firstValue + ")"
                         color: Style.colorOnSecondaryContainer
                     }
@@ -178,5 +178,17 @@ Column {
                 }
             }
         }
+    }
+
+    // What the speed column measures, and what its red values mean.
+    Text {
+        objectName: "speedLegend"
+        width: view.width
+        topPadding: 4
+        text: App.s.speedLegend
+        color: Style.colorOnSurface
+        font.family: Style.body.family
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
     }
 }

@@ -15,6 +15,12 @@ Pane {
     Material.elevation: 1
     Material.background: Style.surface
 
+    // The placeholder until the run has its first pace.
+    function figure(number) {
+        return provider && provider.receivedCount > 1 ? String(number) : Style.noFigure
+    }
+
+    component Card: ResultCard { titleLines: 2 }
     component Divider: DividerVertical {
         anchors.verticalCenter: parent.verticalCenter
         barWidth: 1
@@ -23,18 +29,18 @@ Pane {
 
     Row {
         anchors.centerIn: parent
-        ResultCard { objectName: "minPace"; title: App.s.minPace; value: String(box.provider.minPace) }
+        Card { objectName: "minPace"; title: App.s.minPace; value: box.figure(box.provider.minPace) }
         Divider {}
-        ResultCard { objectName: "maxPace"; title: App.s.maxPace; value: String(box.provider.maxPace) }
+        Card { objectName: "maxPace"; title: App.s.maxPace; value: box.figure(box.provider.maxPace) }
         Divider {}
-        ResultCard { objectName: "avgPace"; title: App.s.avgPace; value: String(box.provider.avgPace) }
+        Card { objectName: "avgPace"; title: App.s.avgPace; value: box.figure(box.provider.avgPace) }
         Divider {}
-        ResultCard { objectName: "singleLevel"; title: App.s.minResolution; value: String(box.provider.singleLevel) }
+        Card { objectName: "singleLevel"; title: App.s.minResolution; value: box.figure(box.provider.singleLevel) }
         Divider {}
-        ResultCard {
+        Card {
             objectName: "singleLevelAvg"
             title: App.s.avgResolution
-            value: String(box.provider.singleLevelAvg)
+            value: box.figure(box.provider.singleLevelAvg)
         }
     }
     Text {

@@ -19,7 +19,7 @@ Column {
 
     spacing: 4
 
-    TipsView { text: "样本数:" }
+    TipsView { text: App.s.samples + ":" }
     Row {
         Repeater {
             model: [500, 1000, 1500]

@@ -11,7 +11,7 @@ Button {
     // The large chart while it is open.
     property JoystickChartBig opened: null
 
-    text: "观测键值分布"
+    text: App.s.viewDetailChart
     Material.background: Style.primary
     Material.foreground: Style.colorOnPrimary
     Material.elevation: 10

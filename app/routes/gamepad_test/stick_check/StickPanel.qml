@@ -22,18 +22,18 @@ Column {
     function percent(value) {
         return value.toFixed(1) + " %"
     }
-    readonly property string meanText: stick && stick.centreState === 2 ? percent(stick.driftMean) : "—"
-    readonly property string maxText: stick && stick.centreState === 2 ? percent(stick.driftMax) : "—"
-    readonly property string errorText: !stick || stick.rangeState === 0 ? "—"
+    readonly property string meanText: stick && stick.centreState === 2 ? percent(stick.driftMean) : Style.noFigure
+    readonly property string maxText: stick && stick.centreState === 2 ? percent(stick.driftMax) : Style.noFigure
+    readonly property string errorText: !stick || stick.rangeState === 0 ? Style.noFigure
                                         : stick.circularityError < 0 ? App.s.incomplete
                                         : percent(stick.circularityError)
     readonly property string sectorsText: stick && stick.rangeState !== 0
-                                          ? stick.sectorsReached + "/" + stick.sectorCount : "—"
-    readonly property string turnsText: stick && stick.rangeState !== 0 ? stick.turns.toFixed(1) : "—"
+                                          ? stick.sectorsReached + "/" + stick.sectorCount : Style.noFigure
+    readonly property string turnsText: stick && stick.rangeState !== 0 ? stick.turns.toFixed(1) : Style.noFigure
     readonly property string xRangeText: stick && stick.rangeState !== 0
-                                         ? stick.minX.toFixed(1) + " … " + percent(stick.maxX) : "—"
+                                         ? stick.minX.toFixed(1) + " … " + percent(stick.maxX) : Style.noFigure
     readonly property string yRangeText: stick && stick.rangeState !== 0
-                                         ? stick.minY.toFixed(1) + " … " + percent(stick.maxY) : "—"
+                                         ? stick.minY.toFixed(1) + " … " + percent(stick.maxY) : Style.noFigure
 
     readonly property real plotSize: 200
 

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,8 +17,10 @@ constexpr qreal kBreakSlots = 0.8;
 // A bin that holds anything is at least this high, so that one stall among thousands shows.
 constexpr qreal kMinBarHeight = 3;
 
+// Both ends with the three decimals of the interval list, so that an end reads as the interval
+// it is (11.704, not 11.7).
 QString rangeText(const HistogramBin& bin) {
-    const auto text = [](double v) { return QString::number(v, 'f', v >= 10.0 ? 1 : 3); };
+    const auto text = [](double v) { return QString::number(v, 'f', 3); };
     return bin.from == bin.to ? text(bin.from) : text(bin.from) + QStringLiteral("–") + text(bin.to);
 }
 
@@ -31,8 +34,15 @@ IntervalPlotItem::YAxis IntervalHistogramItem::yAxis() const {
     // Counts are whole numbers: never a step below 1.
     const int maxTicks = std::min(6, largest + 1);
     axis.ticks = axisTicks(0, largest, maxTicks);
+    // One gridline above the tallest bar, so that the bar ends under a line and its count can be
+    // read off the scale, with room over it for an outlier bin's count.
+    const double step = std::max(1.0, axisTickStep(0, largest, maxTicks));
+    if (axis.ticks.isEmpty())
+        axis.ticks << 0;
+    while (axis.ticks.last() <= largest)
+        axis.ticks << axis.ticks.last() + step;
     axis.min = 0;
-    axis.max = std::max<double>(largest, axis.ticks.isEmpty() ? 1 : axis.ticks.last());
+    axis.max = axis.ticks.last();
     return axis;
 }
 

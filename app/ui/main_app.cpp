@@ -8,6 +8,7 @@
 #include "providers/joystick_list_provider.h"
 #include "providers/language_provider.h"
 #include "providers/left_stick_paint_provider.h"
+#include "providers/pad_run_binding.h"
 #include "providers/pad_under_test.h"
 #include "providers/theme_provider.h"
 #include "ui/theme_roles.h"
@@ -87,6 +88,7 @@ PollrateProvider* MainApp::createPollrate(QObject* owner) {
     auto* holder = new PollrateProvider(owner);
     if (!m_samplerProgram.isEmpty())
         holder->setSamplerProgram(m_samplerProgram);
+    bindRunToPadUnderTest(holder, m_padUnderTest);
     QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
     return holder;
 }
@@ -95,6 +97,7 @@ ResolutionProvider* MainApp::createResolution(QObject* owner) {
     auto* holder = new ResolutionProvider(owner);
     if (!m_samplerProgram.isEmpty())
         holder->setSamplerProgram(m_samplerProgram);
+    bindRunToPadUnderTest(holder, m_padUnderTest);
     QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
     return holder;
 }

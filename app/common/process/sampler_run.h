@@ -99,6 +99,8 @@ public:
     // "998 of 1000 · 2 refused" while samples are missing from a run that has any; "" otherwise.
     [[nodiscard]] QString samplesText() const;
     [[nodiscard]] bool complete() const { return m_complete; }
+    // Begin was pressed and the run has neither completed nor stopped.
+    [[nodiscard]] bool running() const;
     [[nodiscard]] bool btnReset() const { return m_btnReset; }
     void setBtnReset(bool on);
 
@@ -200,7 +202,6 @@ private:
     void markComplete();
     // Kills the child and ends the run early with `stop`.
     void stopRun(Stop stop);
-    [[nodiscard]] bool running() const;
 
     SamplerLink* m_link;
     std::unique_ptr<RunTimer> m_timer;

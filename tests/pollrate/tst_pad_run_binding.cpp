@@ -1,0 +1,144 @@
+// A report-rate run and the pad under test: Begin names the pad to the sampler, the pad stays the
+// pad under test while the run goes, and its unplugging stops the run with the rows so far kept.
+#include "fake_sampler.h"
+#include "models/gamepad_model.h"
+#include "providers/pad_run_binding.h"
+#include "providers/pad_under_test.h"
+#include "providers/snapshot_feed.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
+
+#include <QtTest>
+
+namespace {
+
+PadState padA(int lsX = 0) {
+    return {0, 1, QStringLiteral("030000005e040000/dev/input/event3"), QStringLiteral("Xbox Wireless Controller"),
+            lsX, 0, 0, 0, 0, 0};
+}
+PadState padB(int lsX = 0) {
+    return {1, 2, QStringLiteral("030000004c050000/#0"), QStringLiteral("PS5 DualSense Wireless Controller"), lsX, 0,
+            0, 0, 0, 0};
+}
+
+// A snapshot of `pads`, sent because `source` moved (or for a device change, with -1).
+QVariant snap(const QList<PadState>& pads, int source = -1) {
+    Gamepad g;
+    g.pads = pads;
+    for (const PadState& p : pads) {
+        g.names[p.slot] = p.name;
+        if (p.instanceId == source) {
+            g.instanceId = source;
+            g.identity = p.identity;
+            g.lsX = p.lsX;
+            g.moved = true;
+        }
+    }
+    return QVariant::fromValue(g);
+}
+
+// A sampler that notes its arguments in $MARKER.args, writes three samples and waits.
+const QString kSampler = QStringLiteral(R"(printf '%s\n' "$@" > "$MARKER.args"
+printf 'start|0\nduration test\n|0|1.950000\n|1|1.950000\n|2|1.950000\n'
+: > "$MARKER"
+exec sleep 30)");
+
+QByteArray argumentsOf(const FakeSampler& fake) {
+    QFile args(fake.marker() + ".args");
+    return args.open(QIODevice::ReadOnly) ? args.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestPadRunBinding : public QObject {
+    Q_OBJECT
+
+    SnapshotFeed m_feed;
+
+    void send(const QVariant& snapshot) {
+        m_feed.addLatest(snapshot);
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void begin_data() {
+        QTest::addColumn<QVariantList>("snapshots");
+        QTest::addColumn<QByteArray>("arguments");
+        QTest::newRow("no pad: the sampler finds one or says there is none")
+            << QVariantList{snap({})} << QByteArray("duration\n1000\n");
+        QTest::newRow("the pad moved last") << QVariantList{snap({padA(), padB()}), snap({padA(), padB(9000)}, 2)}
+                                            << QByteArray("duration\n1000\n--pad\n030000004c050000/#0\n");
+        QTest::newRow("the pad under test unplugged: none named")
+            << QVariantList{snap({padA(), padB()}), snap({padA(), padB(9000)}, 2), snap({padA()})}
+            << QByteArray("duration\n1000\n");
+    }
+    void begin() {
+        QFETCH(QVariantList, snapshots);
+        PadUnderTest pad(&m_feed);
+        for (const QVariant& s : snapshots)
+            send(s);
+        FakeSampler fake(kSampler);
+        PollrateProvider run;
+        run.setSamplerProgram(fake.program());
+        run.setSamplerEnvironment(fake.environment());
+        bindRunToPadUnderTest(&run, &pad);
+        run.getStd();
+        run.setBtnReset(true);
+        QVERIFY(fake.waitForMarkerBlocking());
+        QTEST(argumentsOf(fake), "arguments");
+        run.reset();
+    }
+
+    // While the run goes, the other pad's movement does not take the pad under test away; the
+    // pad's unplugging stops the run, keeps its rows and frees the pad.
+    void heldThenUnplugged() {
+        PadUnderTest pad(&m_feed);
+        send(snap({padA(), padB()}));
+        send(snap({padA(4000), padB()}, 1));
+        FakeSampler fake(kSampler);
+        PollrateProvider run;
+        run.setSamplerProgram(fake.program());
+        run.setSamplerEnvironment(fake.environment());
+        bindRunToPadUnderTest(&run, &pad);
+        run.getStd();
+        run.setBtnReset(true);
+        QVERIFY(pad.held());
+        QTRY_COMPARE_WITH_TIMEOUT(run.samplesIn(), 3, 20000);
+
+        send(snap({padA(4000), padB(9000)}, 2));
+        QCOMPARE(pad.name(), padA().name);
+
+        send(snap({padB(9000)}));
+        QCOMPARE(int(run.stopped()), int(SamplerRun::Stop::padGone));
+        QCOMPARE(run.samplesIn(), 3);
+        QVERIFY(!run.running());
+        QVERIFY(!pad.held());
+        QTRY_COMPARE_WITH_TIMEOUT(run.process()->state(), QProcess::NotRunning, 20000);
+
+        // Free again: the other pad moving makes it the pad under test, and the next Begin names it.
+        send(snap({padB(-9000)}, 2));
+        QCOMPARE(pad.name(), padB().name);
+        QCOMPARE(run.padIdentity(), padB().identity);
+    }
+
+    // A run that completes lets go of the pad.
+    void completeReleases() {
+        PadUnderTest pad(&m_feed);
+        send(snap({padA()}));
+        FakeSampler fake(QStringLiteral(R"(printf 'start|0\nduration test\n|0|1.950000\n|1|1.950000\nexit|0'
+: > "$MARKER")"));
+        PollrateProvider run;
+        run.setSamplerProgram(fake.program());
+        run.setSamplerEnvironment(fake.environment());
+        bindRunToPadUnderTest(&run, &pad);
+        run.setSampleCount(2);
+        run.reset();
+        run.getStd();
+        run.setBtnReset(true);
+        QVERIFY(pad.held());
+        QTRY_VERIFY_WITH_TIMEOUT(run.complete(), 20000);
+        QVERIFY(!pad.held());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPadRunBinding)
+#include "tst_pad_run_binding.moc"

@@ -49,7 +49,7 @@ private slots:
             QVERIFY2(record.durations[i] > 0.0, qPrintable(QString::number(i)));
             QVERIFY(record.durations[i] >= record.min && record.durations[i] <= record.max);
         }
-        QVERIFY(QRegularExpression(R"(^\d+\.\d{3} hz$)").match(provider.rateText()).hasMatch());
+        QVERIFY(QRegularExpression(R"(^\d+\.\d{3} Hz$)").match(provider.rateText()).hasMatch());
         QVERIFY(QRegularExpression(R"(^\d+/1000$)").match(provider.outliersText()).hasMatch());
 
         // The sampler ends by itself after "exit|0" and stays listed until Reset.

@@ -191,12 +191,14 @@ Item {
                 holder.listData("|" + i + "|0.975000")
             holder.listData("exit|0")
             shown.destroy()
+            wait(50) // the old page goes (and leaves its holder) before the next comes
             shown = createTemporaryObject(pageComponent, root, { holder: holder })
             waitForRendering(shown)
             verify(holder.complete)
             compare(findChild(shown.resultCard, "rateCard").value, "1000.000 Hz")
             compare(findChild(shown.resultCard, "quoteRate").text, App.s.quoteRate)
             shown.destroy()
+            wait(50) // the old page goes (and leaves its holder) before the next comes
 
             holder.reset()
             holder.sampleCount = 1000
@@ -207,6 +209,7 @@ Item {
             TestSupport.setEnv("PADSHIM_RATE", "500")
             tryVerify(() => holder.samplesIn > 5, 20000)
             shown.destroy()
+            wait(50) // the old page goes (and leaves its holder) before the next comes
             tryVerify(() => TestSupport.samplerChildren() === 0, 5000)
             const kept = holder.samplesIn
             verify(kept > 5 && kept < 1000)
@@ -217,6 +220,7 @@ Item {
             compare(holder.samplesIn, kept)
             compare(shown.beginButton.text, "Begin")
             shown.destroy()
+            wait(50) // the old page goes (and leaves its holder) before the next comes
         }
 
         // A pad that does not move: after the wait the list says what to do; the first samples

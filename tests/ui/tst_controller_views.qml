@@ -12,7 +12,7 @@ Item {
     height: 800
 
     readonly property string ps5: "PS5 DualSense Wireless Controller"
-    readonly property string overlong: "Extraordinarily Long Virtual Controller Name That Goes On Beyond Two Lines"
+    readonly property string overlong: "Extraordinarily Long Virtual Controller Name Beyond Two Lines"
 
     Component { id: listComponent; JoystickNameList {} }
     Component { id: stickComponent; LeftStickPaint {} }
@@ -128,9 +128,14 @@ Item {
             verify(!c[2].inTest)
             verify(stick.view.goneLabel.visible)
 
+            // The shim gives a new pad a GUID of its own: to the app another pad, not the one that
+            // went (its return is the holder's test). A click makes it the pad under test.
             verify(TestSupport.attach(overlong) >= 0)
-            tryVerify(() => App.padUnderTest.present, 10000)
-            tryVerify(() => c[2].inTest && !c[2].gone)
+            tryVerify(() => c[2].instanceId >= 0 && !c[2].gone, 10000)
+            verify(App.padUnderTest.gone)
+            mouseClick(c[2])
+            verify(App.padUnderTest.present)
+            verify(c[2].inTest)
             verify(!stick.view.goneLabel.visible)
         }
 

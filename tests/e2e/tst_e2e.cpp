@@ -45,7 +45,7 @@ constexpr QPoint navRumble{365, 130};
 constexpr QPoint navPace{535, 130};
 constexpr QPoint navStick{705, 130};
 constexpr int cardNameY = 231;
-constexpr int cardX[4] = {226, 375, 524, 673};
+constexpr int cardX[4] = {137, 346, 555, 764};
 // The empty page left of everything, and the bottom strip where the notice bar comes up.
 constexpr QPoint pageMargin{5, 650};
 constexpr QPoint noticeStrip{5, 795};
@@ -99,7 +99,7 @@ int luminance(QRgb c) {
 // text. Centred text lands on fractions of a pixel, so equal names on two cards can differ in
 // their pixels, but not in their width.
 int cardNameWidth(const QImage& window, int slot) {
-    const QRect line(at::cardX[slot] - 70, at::cardNameY - 9, 140, 18);
+    const QRect line(at::cardX[slot] - 90, at::cardNameY - 9, 180, 18);
     int first = -1;
     int last = -1;
     for (int x = line.left(); x <= line.right(); ++x) {

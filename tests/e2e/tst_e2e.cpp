@@ -665,10 +665,9 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(first); }, 20000));
 
         step(QStringLiteral("a second save keeps the first file"));
-        // The confirmation passes, and the completion notice with Save Data is back.
-        QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return w.copy(QRect(0, 740, 900, 60)) == completion.copy(QRect(0, 740, 900, 60)); },
-            20000));
+        // The confirmation passes after six seconds, and the completion notice with Save Data is back.
+        QTest::qWait(8000);
+        QVERIFY(noticeShown(window()));
         click(at::saveData);
         const QString second = desktop.filePath(QStringLiteral("Korvan_pace_data (2).txt"));
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(second); }, 20000));

@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQuick
-import Padbench
 
 // The notice bars at the bottom of the window; one is on screen at a time.
 //
@@ -48,15 +47,11 @@ QtObject {
     function saveOutcome(context, saved, text, folder, retry) {
         const bar = snackBar(context, text, {
             objectName: saved ? "savedNotice" : "saveFailedNotice",
-            actionText: saved ? App.s.openFolder : App.s.retry,
+            actionKey: saved ? "openFolder" : "retry",
             timeout: saved ? 6000 : 0
         })
         // The bar goes with the page whose data it offers to save again.
-        const watch = _watchComponent.createObject(context, { bar: bar })
-        bar.closed.connect(() => {
-            if (bar._gone && watch)
-                watch.destroy()
-        })
+        _watchComponent.createObject(context, { bar: bar })
         bar.actionTriggered.connect(() => {
             bar.dismiss()
             if (saved)
@@ -66,6 +61,7 @@ QtObject {
         })
         return bar
     }
+    // Lives as long as the page; the bar reference turns null once the bar is gone.
     readonly property Component _watchComponent: Component {
         QtObject {
             property QtObject bar: null

@@ -13,6 +13,9 @@ Popup {
     id: bar
     property alias text: label.text
     property string actionText: ""
+    // A catalogue key for the action's label in place of actionText: the label follows the language.
+    property string actionKey: ""
+    readonly property string actionLabel: actionKey !== "" ? App.s[actionKey] : actionText
     property bool standing: false
     property int timeout: 4000
     // The item that put the notice up; a passing notice goes when it goes (QML clears an object
@@ -28,9 +31,13 @@ Popup {
     // is only hidden (behind a passing notice) keeps living.
     property bool _gone: false
 
+    // A bar on its way out takes no more clicks: they go to what is under it.
+    enabled: !_gone
     x: 0
     y: parent ? parent.height - height : 0
     width: parent ? parent.width : implicitWidth
+    // Bound, so that the bar grows when its text wraps to more lines after it opened.
+    height: implicitHeight
     padding: 0
     closePolicy: Popup.NoAutoClose
     background: Rectangle { color: Style.secondaryContainer }
@@ -60,8 +67,8 @@ Popup {
         Button {
             id: action
             objectName: "noticeAction"
-            visible: bar.actionText !== ""
-            text: bar.actionText
+            visible: bar.actionLabel !== ""
+            text: bar.actionLabel
             flat: true
             onClicked: bar.actionTriggered()
             contentItem: Text {

@@ -93,6 +93,10 @@ bool TestSupport::removeFolder(const QString& path) {
     return QDir(path).removeRecursively();
 }
 
+TestSupport::~TestSupport() {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
 void TestSupport::catchOpenedFiles() {
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "noteOpened");
 }

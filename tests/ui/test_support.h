@@ -16,6 +16,7 @@ class TestSupport : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+    ~TestSupport() override;
 
     // Sets a raw axis value (-32768..32767) of a virtual pad.
     Q_INVOKABLE bool setAxis(int pad, int axis, int value);

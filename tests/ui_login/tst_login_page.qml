@@ -283,8 +283,8 @@ Item {
         function test_stalledServiceKeepsTheButtonBusy_data() {
             return [
                 { tag: "code request", method: 1, path: sendPath,
-                  notice: "Request error: No complete answer within 1.5 s" },
-                { tag: "login", method: 1, path: codePath, notice: "手机号/验证码错误" },
+                  notice: "账户服务未及时响应, 请重试." },
+                { tag: "login", method: 1, path: codePath, notice: "账户服务未及时响应, 请重试." },
             ]
         }
         function test_stalledServiceKeepsTheButtonBusy(data) {
@@ -297,9 +297,12 @@ Item {
             verify(!spinner.running)
             mouseClick(button)
             tryVerify(() => spinner.running && spinner.visible)
-            mouseClick(button)
-            mouseClick(button)
-            if (!codeRequest) {
+            // A press of the busy send-code button sends nothing more; a press of the busy login
+            // button would cancel the login, so only Enter is pressed there.
+            if (codeRequest) {
+                mouseClick(button)
+                mouseClick(button)
+            } else {
                 input(body.secretField).forceActiveFocus()
                 keyClick(Qt.Key_Return)
             }

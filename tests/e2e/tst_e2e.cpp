@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <linux/capability.h>
 #include <sys/prctl.h>
@@ -158,6 +159,16 @@ int barFill(const QImage& window, int x) {
             ++filled;
     }
     return filled;
+}
+
+// Whether process `pid` has ended: gone from /proc, or a zombie that nobody has reaped yet.
+bool ended(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) == "Z";
 }
 
 QString userRecord() {
@@ -741,6 +752,79 @@ private slots:
         QVERIFY(startApp(kStillPads, {}, true));
         const QRect frame(0, 0, 900, 180);
         QVERIFY(m_session.waitForWindow([&](const QImage& w) { return w.copy(frame) == chosen.copy(frame); }, 60000));
+    }
+
+    // Two pads plugged in, the user picks the second in the list: the run measures that pad, the
+    // one reporting 250 times a second, not the other one at 1000 (nor both together).
+    void secondPadPicked() {
+        step(QStringLiteral("two pads, both moving in the sampler at their own rates"));
+        QVERIFY(startApp(QStringLiteral("Pad A,Pad B"), {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("stickprobe")},
+                                                        {QStringLiteral("PADSHIM_RATE"), QStringLiteral("1000,250")},
+                                                        {QStringLiteral("PADSHIM_AXES"), QStringLiteral("0,1")},
+                                                        {QStringLiteral("PADSHIM_START_MS"), QStringLiteral("50")}}));
+        QVERIFY(reachTestScreen());
+        dismissNotice();
+
+        step(QStringLiteral("the second card is picked"));
+        const QImage unpicked = window();
+        click(QPoint(at::cardX[1], at::cardNameY));
+        const QRect card(at::cardX[1] - 95, at::cardNameY - 40, 190, 76);
+        QVERIFY(m_session.waitForWindow([&](const QImage& w) { return w.copy(card) != unpicked.copy(card); }));
+
+        step(QStringLiteral("a report-rate run measures that pad"));
+        const QImage before = window();
+        click(at::pollrateBegin);
+        QVERIFY(waitForConsole(QStringLiteral("Start subTask[duration]")));
+        QVERIFY(waitForNotice([&](const QImage& w) { return w.copy(at::rateFigure) != before.copy(at::rateFigure); },
+                              90000));
+        QVERIFY(waitForNoSampler());
+        QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
+
+        step(QStringLiteral("its intervals are that pad's"));
+        const QString exported = QDir(m_desktop).filePath(QStringLiteral("Korvan_pollrate_data.csv"));
+        QFile::remove(exported);
+        click(at::saveData);
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(exported); }, 20000));
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QList<double> intervals;
+        const QStringList rows = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            intervals << rows.at(i).section(u',', 1, 1).toDouble();
+        QCOMPARE(intervals.size(), 1000);
+        std::sort(intervals.begin(), intervals.end());
+        // 4 ms a report; a stall of this VM only makes intervals longer. Pad A alone would give
+        // 1 ms, both pads interleaved less.
+        QVERIFY2(intervals.at(500) > 3.0, qPrintable(QString::number(intervals.at(500))));
+        QFile::remove(exported);
+    }
+
+    // The app ended from outside during a run, by SIGTERM (as a logout does) or SIGKILL: no sampler
+    // goes on polling. SIGTERM is a normal exit.
+    void samplerEndsWithItsApp_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGKILL") << int(SIGKILL);
+    }
+    void samplerEndsWithItsApp() {
+        QFETCH(int, signal);
+        step(QStringLiteral("a run with still pads"));
+        QVERIFY(startApp(kStillPads));
+        QVERIFY(reachTestScreen());
+        dismissNotice();
+        click(at::pollrateBegin);
+        QVERIFY(waitForSampler());
+        const QList<qint64> running = samplers();
+        QCOMPARE(running.size(), 1);
+
+        step(QStringLiteral("the app gets the signal"));
+        QCOMPARE(::kill(pid_t(m_session.pid()), signal), 0);
+        const std::optional<int> code = m_session.waitForExit(30000);
+        if (signal == SIGTERM) {
+            QVERIFY(code.has_value());
+            QCOMPARE(*code, 0);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return ended(running.first()); }, 20000));
     }
 };
 

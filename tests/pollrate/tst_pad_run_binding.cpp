@@ -58,9 +58,17 @@ class TestPadRunBinding : public QObject {
         m_feed.addLatest(snapshot);
         QCoreApplication::processEvents();
     }
+    // Ties `run` to `pad` and presses Begin, as the page does.
+    static void begin(PollrateProvider& run, const FakeSampler& fake, PadUnderTest& pad) {
+        run.setSamplerProgram(fake.program());
+        run.setSamplerEnvironment(fake.environment());
+        bindRunToPadUnderTest(&run, &pad);
+        run.getStd();
+        run.setBtnReset(true);
+    }
 
 private slots:
-    void begin_data() {
+    void beginNamesThePad_data() {
         QTest::addColumn<QVariantList>("snapshots");
         QTest::addColumn<QByteArray>("arguments");
         QTest::newRow("no pad: the sampler finds one or says there is none")
@@ -71,18 +79,14 @@ private slots:
             << QVariantList{snap({padA(), padB()}), snap({padA(), padB(9000)}, 2), snap({padA()})}
             << QByteArray("duration\n1000\n");
     }
-    void begin() {
+    void beginNamesThePad() {
         QFETCH(QVariantList, snapshots);
         PadUnderTest pad(&m_feed);
         for (const QVariant& s : snapshots)
             send(s);
         FakeSampler fake(kSampler);
         PollrateProvider run;
-        run.setSamplerProgram(fake.program());
-        run.setSamplerEnvironment(fake.environment());
-        bindRunToPadUnderTest(&run, &pad);
-        run.getStd();
-        run.setBtnReset(true);
+        begin(run, fake, pad);
         QVERIFY(fake.waitForMarkerBlocking());
         QTEST(argumentsOf(fake), "arguments");
         run.reset();
@@ -96,11 +100,7 @@ private slots:
         send(snap({padA(4000), padB()}, 1));
         FakeSampler fake(kSampler);
         PollrateProvider run;
-        run.setSamplerProgram(fake.program());
-        run.setSamplerEnvironment(fake.environment());
-        bindRunToPadUnderTest(&run, &pad);
-        run.getStd();
-        run.setBtnReset(true);
+        begin(run, fake, pad);
         QVERIFY(pad.held());
         QTRY_COMPARE_WITH_TIMEOUT(run.samplesIn(), 3, 20000);
 
@@ -127,13 +127,9 @@ private slots:
         FakeSampler fake(QStringLiteral(R"(printf 'start|0\nduration test\n|0|1.950000\n|1|1.950000\nexit|0'
 : > "$MARKER")"));
         PollrateProvider run;
-        run.setSamplerProgram(fake.program());
-        run.setSamplerEnvironment(fake.environment());
-        bindRunToPadUnderTest(&run, &pad);
         run.setSampleCount(2);
         run.reset();
-        run.getStd();
-        run.setBtnReset(true);
+        begin(run, fake, pad);
         QVERIFY(pad.held());
         QTRY_VERIFY_WITH_TIMEOUT(run.complete(), 20000);
         QVERIFY(!pad.held());

@@ -66,6 +66,13 @@ QList<double> intervals300() {
         intervals << 1.0 + (i % 7) * 0.125;
     return intervals;
 }
+// Its sampler indexes: a run without gaps.
+QList<int> indexes300() {
+    QList<int> indexes;
+    for (int i = 0; i < 300; ++i)
+        indexes << i;
+    return indexes;
+}
 
 } // namespace
 
@@ -185,7 +192,7 @@ private slots:
         if (saved) {
             QCOMPARE(spy.at(0).at(2).toUrl(), QUrl::fromLocalFile(desktop()));
             QVERIFY(console.isEmpty());
-            QCOMPARE(readAll(path), pace ? paceBefore : pollrateExportText(intervals300(), {3}));
+            QCOMPARE(readAll(path), pace ? paceBefore : pollrateExportText(indexes300(), intervals300(), {3}));
         } else {
             QVERIFY(spy.at(0).at(2).toUrl().isEmpty());
             QVERIFY2(console.startsWith(QStringLiteral("write path err: ")) && console.count(u'\n') == 1,

@@ -270,7 +270,7 @@ private slots:
         // The instruction names the chosen axis.
         S::load(kEnglish);
         provider.setTestAxis(2);
-        QCOMPARE(provider.stillNotice(), en("moveAxisSlowly").arg("RightStick X"));
+        QCOMPARE(provider.stillNotice(), en("moveAxisSlowly").arg(en("rsX")));
 
         // A sample before the wait is over: no instruction at all.
         provider.reset();

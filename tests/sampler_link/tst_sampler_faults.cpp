@@ -124,7 +124,8 @@ private slots:
                          qPrintable(where + QStringLiteral(": stop %1").arg(int(holder->stopped()))));
                 QVERIFY2(!holder->stopNotice().isEmpty(), qPrintable(where));
                 QCOMPARE(holder->btnReset(), false); // Begin again
-                QVERIFY(holder->receivedCount() < kSamples);
+                // Killed after its last sample but before it said it was done: no complete run.
+                QVERIFY(holder->receivedCount() <= kSamples);
             }
             for (const QPointer<QProcess>& listed : processList())
                 QVERIFY2(!listed || listed->state() == QProcess::NotRunning, qPrintable(where));

@@ -21,7 +21,7 @@ Item {
 
         function initTestCase() {
             // The sampler's own pad; the test's pads and their log stay this process's own.
-            TestSupport.setEnv("PADSHIM_PADS", "Probe Pad")
+            TestSupport.setEnv("PADSHIM_PADS", "Pad A")
             TestSupport.setEnv("PADSHIM_RATE", "500")
             TestSupport.setEnv("PADSHIM_AXES", "0")
             TestSupport.setEnv("PADSHIM_START_MS", "300")
@@ -39,7 +39,7 @@ Item {
             page = null
             // No sampler outlives its page.
             tryVerify(() => TestSupport.samplerChildren() === 0, 5000)
-            TestSupport.setEnv("PADSHIM_PADS", "Probe Pad")
+            TestSupport.setEnv("PADSHIM_PADS", "Pad A")
         }
 
         function rowText(row, name) {
@@ -145,7 +145,10 @@ Item {
         // is left. Then a sampler killed mid-run: the rows stay, the notice says the test stopped,
         // and the next Begin starts over on an empty list.
         function test_runsThatCannotGoOn() {
+            // The sampler's world has no pad, or no game controller: neither has the app's then,
+            // and Begin names no pad.
             TestSupport.setEnv("PADSHIM_PADS", ",")
+            page.provider.padIdentity = ""
             pressBegin()
             compare(page.beginButton.text, "Reset")
             tryVerify(() => Notice.current && Notice.current.text === App.s.noControllerFound, 20000)
@@ -154,11 +157,13 @@ Item {
             tryVerify(() => TestSupport.samplerChildren() === 0, 5000)
 
             TestSupport.setEnv("PADSHIM_PADS", "Plain Stick:joy")
+            page.provider.padIdentity = ""
             pressBegin()
             tryVerify(() => Notice.current && Notice.current.text === App.s.controllerNotUsable, 20000)
             compare(page.beginButton.text, "Begin")
 
-            TestSupport.setEnv("PADSHIM_PADS", "Probe Pad")
+            TestSupport.setEnv("PADSHIM_PADS", "Pad A")
+            page.provider.padIdentity = App.padUnderTest.identity
             TestSupport.setEnv("PADSHIM_RATE", "50") // slow: the run must not end before the kill
             pressBegin()
             TestSupport.setEnv("PADSHIM_RATE", "500")

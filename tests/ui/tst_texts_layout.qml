@@ -50,6 +50,7 @@ Item {
         function completeRateRun(page) {
             for (let i = 0; i < 1000; ++i)
                 page.provider.listData("|" + i + "|" + (i === 499 ? "11.704000" : i % 2 === 0 ? "1.000000" : "2.000000"))
+            page.provider.listData("exit|0")
             tryVerify(() => page.viewDistribution.visible)
         }
 

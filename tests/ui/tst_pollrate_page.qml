@@ -21,7 +21,7 @@ Item {
 
         function initTestCase() {
             // The sampler's own pad; the test's pads and their log stay this process's own.
-            TestSupport.setEnv("PADSHIM_PADS", "Pad A")
+            TestSupport.setEnv("PADSHIM_PADS", "Probe Pad")
             TestSupport.setEnv("PADSHIM_RATE", "500")
             TestSupport.setEnv("PADSHIM_AXES", "0")
             TestSupport.setEnv("PADSHIM_START_MS", "300")
@@ -30,6 +30,9 @@ Item {
         function init() {
             App.language.isZh = false
             page = createTemporaryObject(pageComponent, root)
+            // The sampler has pads of its own here (PADSHIM_PADS above), not this process's: it
+            // measures the first of them that moves, as when the app names no pad.
+            page.provider.padIdentity = ""
             waitForRendering(page)
         }
         function cleanup() {
@@ -39,7 +42,7 @@ Item {
             page = null
             // No sampler outlives its page.
             tryVerify(() => TestSupport.samplerChildren() === 0, 5000)
-            TestSupport.setEnv("PADSHIM_PADS", "Pad A")
+            TestSupport.setEnv("PADSHIM_PADS", "Probe Pad")
         }
 
         function rowText(row, name) {
@@ -145,10 +148,7 @@ Item {
         // is left. Then a sampler killed mid-run: the rows stay, the notice says the test stopped,
         // and the next Begin starts over on an empty list.
         function test_runsThatCannotGoOn() {
-            // The sampler's world has no pad, or no game controller: neither has the app's then,
-            // and Begin names no pad.
             TestSupport.setEnv("PADSHIM_PADS", ",")
-            page.provider.padIdentity = ""
             pressBegin()
             compare(page.beginButton.text, "Reset")
             tryVerify(() => Notice.current && Notice.current.text === App.s.noControllerFound, 20000)
@@ -157,13 +157,11 @@ Item {
             tryVerify(() => TestSupport.samplerChildren() === 0, 5000)
 
             TestSupport.setEnv("PADSHIM_PADS", "Plain Stick:joy")
-            page.provider.padIdentity = ""
             pressBegin()
             tryVerify(() => Notice.current && Notice.current.text === App.s.controllerNotUsable, 20000)
             compare(page.beginButton.text, "Begin")
 
-            TestSupport.setEnv("PADSHIM_PADS", "Pad A")
-            page.provider.padIdentity = App.padUnderTest.identity
+            TestSupport.setEnv("PADSHIM_PADS", "Probe Pad")
             TestSupport.setEnv("PADSHIM_RATE", "50") // slow: the run must not end before the kill
             pressBegin()
             TestSupport.setEnv("PADSHIM_RATE", "500")
@@ -188,6 +186,7 @@ Item {
         // back; a running one is stopped on leave, its rows kept, and the page says so.
         function test_holderOutlivesThePage() {
             const holder = App.createPollrate(root)
+            holder.padIdentity = "" // the sampler's own pads, as in init()
             holder.sampleCount = 3
             holder.reset()
             let shown = createTemporaryObject(pageComponent, root, { holder: holder })

@@ -138,7 +138,7 @@ Item {
         function test_padNameIsCutWithItsTooltip() {
             const texts = TestSupport.shownTexts(root.Window.window.contentItem)
             const cut = texts.filter(t => t.truncated).map(t => t.text)
-            compare(cut, ["Extraordinarily Long Virtual Controller Name"])
+            compare(cut, ["Extraordinarily Long Virtual Controller Name Beyond Two Lines"])
         }
 
         // The outlier bin names both its ends with three decimals, and the tallest bar ends under

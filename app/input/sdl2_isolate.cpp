@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #ifdef NDEBUG
 Q_LOGGING_CATEGORY(lcInput, "padbench.input", QtFatalMsg)
@@ -275,6 +276,12 @@ private:
         gamepad_.pads.clear();
         SDL_InitSubSystem(SDL_INIT_JOYSTICK);
         const int count = SDL_NumJoysticks();
+        struct Fresh {
+            SDL_JoystickID id;
+            SDL_Joystick* joystick;
+            SDL_GameController* controller;
+        };
+        std::vector<Fresh> fresh;
         for (int i = 0; i < count; ++i) {
             SDL_Joystick* joystick = SDL_JoystickOpen(i);
             if (!joystick) {
@@ -302,8 +309,7 @@ private:
             if (known != previous.end()) {
                 pad = *known;
             } else {
-                readAxes(pad, joystick, controller);
-                baselines_[id] = pad;
+                fresh.push_back({id, joystick, controller});
             }
             pad.slot = i;
             pad.instanceId = id;
@@ -314,6 +320,27 @@ private:
             gamepad_.pads << pad;
             if (i < kSlots)
                 gamepad_.names[i] = pad.name;
+        }
+        // An opened pad reads 0 on every axis until SDL updates it: read the new pads' resting values
+        // only after one update, or their first report would count as a movement (and a still pad
+        // would take the pad under test from the first one).
+        if (!fresh.empty()) {
+            SDL_JoystickUpdate();
+            for (const Fresh& f : fresh) {
+                PadState rest;
+                readAxes(rest, f.joystick, f.controller);
+                baselines_[f.id] = rest;
+                for (PadState& pad : gamepad_.pads) {
+                    if (pad.instanceId != f.id)
+                        continue;
+                    pad.lsX = rest.lsX;
+                    pad.lsY = rest.lsY;
+                    pad.rsX = rest.rsX;
+                    pad.rsY = rest.rsY;
+                    pad.leftTrigger = rest.leftTrigger;
+                    pad.rightTrigger = rest.rightTrigger;
+                }
+            }
         }
         std::erase_if(baselines_, [this](const auto& entry) { return !gamepad_.pad(entry.first); });
         SDL_JoystickEventState(SDL_ENABLE);

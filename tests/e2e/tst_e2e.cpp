@@ -131,6 +131,16 @@ bool sameLabel(const QImage& a, const QImage& b) {
             differ += (luminance(a.pixel(x, y)) > 160) != (luminance(b.pixel(x, y)) > 160);
     return differ * 50 <= a.width() * a.height();
 }
+// Whether two pictures differ in at most 2 % of their pixels.
+bool nearlySame(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return false;
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differ += !same(a.pixel(x, y), b.pixel(x, y));
+    return differ * 50 <= a.width() * a.height();
+}
 // Painted at all: an unpainted window is black.
 bool painted(const QImage& window) {
     return luminance(pixel(window, {450, 400})) > 40 || luminance(pixel(window, at::pageMargin)) > 40;
@@ -494,7 +504,11 @@ private slots:
         QVERIFY(startApp(pads));
         QVERIFY(reachTestScreen());
         QVERIFY(m_session.waitForWindow([&](const QImage& w) {
-            return sameName(w, 1, 3) && sameName(w, 0, 3) != listed && cardNameWidth(w, 3) > 20;
+            // A listed device is the pad under test: its card is marked, so it reads otherwise.
+            const QRect first(at::cardX[0] - 90, at::cardNameY - 9, 180, 18);
+            const QRect last(at::cardX[3] - 90, at::cardNameY - 9, 180, 18);
+            const bool differs = listed ? w.copy(first) != w.copy(last) : !sameName(w, 0, 3);
+            return sameName(w, 1, 3) && differs == listed && cardNameWidth(w, 3) > 20;
         }));
 
         step(QStringLiteral("Begin on the report-rate page"));
@@ -750,8 +764,16 @@ private slots:
             QCOMPARE(preferences.value(QStringLiteral("theme")).toString(), QStringLiteral("purple"));
         }
         QVERIFY(startApp(kStillPads, {}, true));
-        const QRect frame(0, 0, 900, 180);
-        QVERIFY(m_session.waitForWindow([&](const QImage& w) { return w.copy(frame) == chosen.copy(frame); }, 60000));
+        // The theme's colours and the English navigation labels, as chosen (the pointer and the
+        // pad marks may tint a few pixels otherwise).
+        const QRect labels(100, 110, 700, 60);
+        QVERIFY(m_session.waitForWindow(
+            [&](const QImage& w) {
+                return same(pixel(w, at::titleStrip), pixel(chosen, at::titleStrip)) &&
+                       same(pixel(w, at::pageMargin), pixel(chosen, at::pageMargin)) &&
+                       nearlySame(w.copy(labels), chosen.copy(labels));
+            },
+            60000));
     }
 
     // Two pads plugged in, the user picks the second in the list: the run measures that pad, the

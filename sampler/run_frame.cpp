@@ -47,7 +47,15 @@ int RunFrame::openGameControllers(const char* pad) {
         // never end a line or forge a data line.
         const std::string wanted = padid::sanitize(pad);
         const int index = wanted == pad ? padid::indexForIdentity(wanted) : -1;
-        if (index < 0 || !SDL_IsGameController(index) || !open(index)) {
+        if (index >= 0 && !SDL_IsGameController(index)) {
+            // There, but SDL has no mapping for it: the same answer as when no device is usable.
+            const char* name = SDL_JoystickNameForIndex(index);
+            diagnostic("Not a game controller: ", name ? name : "(no name)");
+            diagnostic("No game controller: ", "the named device cannot be opened as one");
+            finish();
+            return kExitNoGameController;
+        }
+        if (index < 0 || !open(index)) {
             writeTagged("nopad|", wanted);
             finish();
             return kExitNoPad;

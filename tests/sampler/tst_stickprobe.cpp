@@ -248,23 +248,30 @@ private slots:
             << "A" << QStringList{"resolution", "10", "1"} << "0300abcd/#0" << QByteArray("0300abcd/#0");
         QTest::newRow("no device at all") << "" << QStringList{"duration", "10"} << "x/#0" << QByteArray("x/#0");
         QTest::newRow("line breaker") << "A" << QStringList{"duration", "10"} << "a\n|0|1.0|b" << QByteArray("a__0_1.0_b");
-        QTest::newRow("plain joystick") << "Stick:joy,A" << QStringList{"duration", "10"} << "#stick" << QByteArray();
     }
     void namedPadMissing() {
         QFETCH(QString, pads);
         QFETCH(QStringList, args);
         QFETCH(QString, pad);
         QFETCH(QByteArray, echoed);
-        if (pad == "#stick") {
-            pad = padIdentities(pads).value(0);
-            QVERIFY(!pad.isEmpty());
-            echoed = pad.toLatin1();
-        }
         ProbeRunner probe({{"PADSHIM_PADS", pads}, {"PADSHIM_RATE", "500,500"}});
         const ProbeResult r = probe.run(args + QStringList{"--pad", pad}, 20000);
         QVERIFY(r.finished);
         QCOMPARE(r.exitCode, 4);
         QCOMPARE(r.out, "start|0\n" + args[0].toLatin1() + " test\nnopad|" + echoed + '\n');
+    }
+
+    // A named device that is there but is no game controller: the answer of a run that finds no
+    // usable device, exit code 3, so that the app says the device cannot be used.
+    void namedPlainJoystick() {
+        const QString pad = padIdentities(QStringLiteral("Stick:joy,A")).value(0);
+        QVERIFY(!pad.isEmpty());
+        ProbeRunner probe({{"PADSHIM_PADS", "Stick:joy,A"}, {"PADSHIM_RATE", "500,500"}});
+        const ProbeResult r = probe.run(QStringList{"duration", "10", "--pad", pad}, 20000);
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 3);
+        QCOMPARE(r.out, QByteArray("start|0\nduration test\n"));
+        QVERIFY(r.err.contains("Not a game controller: Stick"));
     }
 
     // The measured pad unplugged mid-run: "gone|" and exit code 5 at once, although another pad is

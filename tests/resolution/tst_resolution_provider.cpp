@@ -159,6 +159,11 @@ private slots:
         QTest::newRow("steps after a gap")
             << QStringList{leftX(0, 10), leftX(1, 14), leftX(3, 20), leftX(4, 28)} << QList<qint64>{10, 4, -1, -1, 8}
             << qint64(4) << qint64(8) << qint64(6) << qint64(8192) << qint64(5461);
+        // Entry 2 has no step (entry 1 was lost) and entry 3 repeats its value: still no step, and
+        // no negative placeholder in the figures.
+        QTest::newRow("repeat of a value without a step")
+            << QStringList{leftX(0, 10), leftX(2, 20), leftX(3, 20), leftX(4, 26)} << QList<qint64>{10, -1, -1, -1, 6}
+            << qint64(6) << qint64(6) << qint64(6) << qint64(5461) << qint64(5461);
         QTest::newRow("first value lost")
             << QStringList{leftX(1, 10), leftX(2, 14)} << QList<qint64>{-1, -1, 4} << qint64(4) << qint64(4)
             << qint64(4) << qint64(8192) << qint64(8192);

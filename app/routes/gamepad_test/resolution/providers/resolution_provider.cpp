@@ -91,13 +91,18 @@ void ResolutionProvider::takeDataLine(const QString& line) {
         qint64 step = std::abs(value - previous.axes[m_testAxis]);
         if (step == 0)
             step = previous.pace; // a repeated value never makes a zero step
-        entry.pace = step;
-        // The first step of a run whose first value was lost sets both ends.
-        m_model.maxPace = m_steps == 0 ? step : std::max(m_model.maxPace, step);
-        m_model.minPace = m_steps == 0 ? step : std::min(m_model.minPace, step);
-        m_paceSum += step;
-        ++m_steps;
-        m_model.avgPace = std::llround(double(m_paceSum) / double(m_steps));
+        if (step < 0) {
+            // A repeat of a value that has no step itself (the one before it was lost): no step.
+            entry.pace = PaceState::noPace;
+        } else {
+            entry.pace = step;
+            // The first step of a run whose first value was lost sets both ends.
+            m_model.maxPace = m_steps == 0 ? step : std::max(m_model.maxPace, step);
+            m_model.minPace = m_steps == 0 ? step : std::min(m_model.minPace, step);
+            m_paceSum += step;
+            ++m_steps;
+            m_model.avgPace = std::llround(double(m_paceSum) / double(m_steps));
+        }
     }
     entry.value = value;
     sampleTaken(index, fresh);

@@ -150,6 +150,22 @@ const MessageTable& messages::english() {
         {u"chartAxisX"_s, u"Horizontal value"_s},
         {u"chartAxisY"_s, u"Vertical value"_s},
         {u"zoom"_s, u"Zoom"_s},
+        // Login page
+        {u"loginSlogan"_s, u"Controller testing, done properly"_s},
+        {u"loginButton"_s, u"Log in"_s},
+        {u"loginExit"_s, u"Exit"_s},
+        {u"smsLogin"_s, u"SMS code"_s},
+        {u"passwordLogin"_s, u"Password"_s},
+        {u"phoneNumber"_s, u"Phone number"_s},
+        {u"forgotPassword"_s, u"Forgot password"_s},
+        {u"password"_s, u"Password"_s},
+        {u"smsCode"_s, u"Code"_s},
+        {u"sendCode"_s, u"Send code"_s},
+        {u"resendIn"_s, u"Resend in %1 s"_s},
+        {u"enterSecret"_s, u"Enter the password or the code."_s},
+        {u"loginFailed"_s, u"Login failed. Check the network, the phone number and the password or code."_s},
+        {u"enterPhone"_s, u"Enter an 11-digit phone number."_s},
+        {u"codeRefused"_s, u"Wrong phone number or code."_s},
     };
     return table;
 }

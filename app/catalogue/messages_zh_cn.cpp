@@ -48,7 +48,8 @@ const MessageTable& messages::chineseChina() {
         {u"measuring"_s, u"测量中..."_s},
         {u"min"_s, u"最小值"_s},
         {u"minPace"_s, u"最小步长"_s},
-        {u"minResolution"_s, u"理论最大分辨率"_s},
+        // Word joiners keep each word whole: a card title of two lines breaks only between them.
+        {u"minResolution"_s, u"理\u2060论\u2060最\u2060大分\u2060辨\u2060率"_s},
         {u"motorJoy"_s, u"手柄马达"_s},
         {u"motorTooltips"_s, u"按压扳机以触发马达震动"_s},
         {u"motorTrigger"_s, u"扳机马达"_s},
@@ -149,6 +150,22 @@ const MessageTable& messages::chineseChina() {
         {u"chartAxisX"_s, u"横向键值"_s},
         {u"chartAxisY"_s, u"纵向键值"_s},
         {u"zoom"_s, u"缩放"_s},
+        // Login page
+        {u"loginSlogan"_s, u"更专业的手柄测评"_s},
+        {u"loginButton"_s, u"登录"_s},
+        {u"loginExit"_s, u"退出"_s},
+        {u"smsLogin"_s, u"短信登陆"_s},
+        {u"passwordLogin"_s, u"密码登陆"_s},
+        {u"phoneNumber"_s, u"手机号"_s},
+        {u"forgotPassword"_s, u"忘记密码"_s},
+        {u"password"_s, u"密码"_s},
+        {u"smsCode"_s, u"验证码"_s},
+        {u"sendCode"_s, u"发送验证码"_s},
+        {u"resendIn"_s, u"%1S后重新获取"_s},
+        {u"enterSecret"_s, u"请输入密码/验证码"_s},
+        {u"loginFailed"_s, u"登录失败, 请检查网络环境, 账号/密码是否正确"_s},
+        {u"enterPhone"_s, u"请输入正确的手机号"_s},
+        {u"codeRefused"_s, u"手机号/验证码错误"_s},
     };
     return table;
 }

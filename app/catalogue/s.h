@@ -153,6 +153,22 @@ class S : public QObject {
     Q_PROPERTY(QString chartAxisX READ chartAxisX NOTIFY textsChanged)
     Q_PROPERTY(QString chartAxisY READ chartAxisY NOTIFY textsChanged)
     Q_PROPERTY(QString zoom READ zoom NOTIFY textsChanged)
+    // Login page
+    Q_PROPERTY(QString loginSlogan READ loginSlogan NOTIFY textsChanged)
+    Q_PROPERTY(QString loginButton READ loginButton NOTIFY textsChanged)
+    Q_PROPERTY(QString loginExit READ loginExit NOTIFY textsChanged)
+    Q_PROPERTY(QString smsLogin READ smsLogin NOTIFY textsChanged)
+    Q_PROPERTY(QString passwordLogin READ passwordLogin NOTIFY textsChanged)
+    Q_PROPERTY(QString phoneNumber READ phoneNumber NOTIFY textsChanged)
+    Q_PROPERTY(QString forgotPassword READ forgotPassword NOTIFY textsChanged)
+    Q_PROPERTY(QString password READ password NOTIFY textsChanged)
+    Q_PROPERTY(QString smsCode READ smsCode NOTIFY textsChanged)
+    Q_PROPERTY(QString sendCode READ sendCode NOTIFY textsChanged)
+    Q_PROPERTY(QString resendIn READ resendIn NOTIFY textsChanged)
+    Q_PROPERTY(QString enterSecret READ enterSecret NOTIFY textsChanged)
+    Q_PROPERTY(QString loginFailed READ loginFailed NOTIFY textsChanged)
+    Q_PROPERTY(QString enterPhone READ enterPhone NOTIFY textsChanged)
+    Q_PROPERTY(QString codeRefused READ codeRefused NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -308,6 +324,22 @@ public:
     [[nodiscard]] QString chartAxisX() const { return text(QStringLiteral("chartAxisX")); }
     [[nodiscard]] QString chartAxisY() const { return text(QStringLiteral("chartAxisY")); }
     [[nodiscard]] QString zoom() const { return text(QStringLiteral("zoom")); }
+    // Login page
+    [[nodiscard]] QString loginSlogan() const { return text(QStringLiteral("loginSlogan")); }
+    [[nodiscard]] QString loginButton() const { return text(QStringLiteral("loginButton")); }
+    [[nodiscard]] QString loginExit() const { return text(QStringLiteral("loginExit")); }
+    [[nodiscard]] QString smsLogin() const { return text(QStringLiteral("smsLogin")); }
+    [[nodiscard]] QString passwordLogin() const { return text(QStringLiteral("passwordLogin")); }
+    [[nodiscard]] QString phoneNumber() const { return text(QStringLiteral("phoneNumber")); }
+    [[nodiscard]] QString forgotPassword() const { return text(QStringLiteral("forgotPassword")); }
+    [[nodiscard]] QString password() const { return text(QStringLiteral("password")); }
+    [[nodiscard]] QString smsCode() const { return text(QStringLiteral("smsCode")); }
+    [[nodiscard]] QString sendCode() const { return text(QStringLiteral("sendCode")); }
+    [[nodiscard]] QString resendIn() const { return text(QStringLiteral("resendIn")); }
+    [[nodiscard]] QString enterSecret() const { return text(QStringLiteral("enterSecret")); }
+    [[nodiscard]] QString loginFailed() const { return text(QStringLiteral("loginFailed")); }
+    [[nodiscard]] QString enterPhone() const { return text(QStringLiteral("enterPhone")); }
+    [[nodiscard]] QString codeRefused() const { return text(QStringLiteral("codeRefused")); }
 
 signals:
     void textsChanged();

@@ -1,5 +1,6 @@
 // The login page's holder against a scripted account service on loopback and a throw-away
 // Secret Service (see tests/support/with-keyring).
+#include "catalogue/s.h"
 #include "certificate_maker.h"
 #include "common/network/korvan_net.h"
 #include "common/storage/storage_service.h"
@@ -108,6 +109,7 @@ void TestLoginProvider::setInputs(int method, const QString& phoneText, const QS
 }
 
 void TestLoginProvider::initTestCase() {
+    S::load({QStringLiteral("zh"), QStringLiteral("CN")});
     QVERIFY(m_certificates.isValid());
     QString error;
     QVERIFY2(CertificateMaker::make(m_certificates.path(), {"127.0.0.1"}, &error), qPrintable(error));
@@ -331,7 +333,7 @@ void TestLoginProvider::stalledServiceEndsThePendingRequest_data() {
 
     // Whatever was asked, the page says that the service did not answer in time (not that the code
     // or the password was wrong).
-    const QString timedOut = QStringLiteral("The account service did not answer in time. Please try again.");
+    const QString timedOut = QStringLiteral("账户服务未及时响应, 请重试.");
     QTest::newRow("code request") << 0 << sendPath << timedOut;
     QTest::newRow("login with code") << int(LoginProvider::codeMethod) << codePath << timedOut;
     QTest::newRow("login with password") << int(LoginProvider::passwordMethod) << passwordPath << timedOut;

@@ -1,4 +1,5 @@
 // The send-code countdown, driven second by second by hand.
+#include "catalogue/s.h"
 #include "manual_ticker.h"
 #include "routes/login/send_countdown_provider.h"
 
@@ -9,8 +10,10 @@ class TestSendCountdown : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { S::load({QStringLiteral("zh"), QStringLiteral("CN")}); }
     void countdown_data();
     void countdown();
+    void followsTheLanguage();
 };
 
 void TestSendCountdown::countdown_data() {
@@ -50,6 +53,20 @@ void TestSendCountdown::countdown() {
     // The label changes once at the start and once every second; canSend only at start and end.
     QCOMPARE(labelChanges.size(), seconds + 1);
     QCOMPARE(canSendChanges.size(), canSend ? 2 : 1);
+}
+
+// A language switch relabels the button at once, in the middle of a countdown and after it.
+void TestSendCountdown::followsTheLanguage() {
+    auto* ticker = new ManualTicker;
+    SendCountdownProvider countdown(ticker);
+    countdown.start();
+    ticker->fire(3);
+    S::load({QStringLiteral("en"), {}});
+    QCOMPARE(countdown.sendLabel(), "Resend in 57 s");
+    ticker->fire(57);
+    QCOMPARE(countdown.sendLabel(), "Send code");
+    S::load({QStringLiteral("zh"), QStringLiteral("CN")});
+    QCOMPARE(countdown.sendLabel(), "发送验证码");
 }
 
 QTEST_GUILESS_MAIN(TestSendCountdown)

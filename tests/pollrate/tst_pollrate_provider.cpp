@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(provider.maxText(), "8.000 ms");
         QCOMPARE(provider.avgText(), "----");
         QCOMPARE(provider.rateText(), "----");
-        QCOMPARE(provider.outliersText(), "--/---");
+        QCOMPARE(provider.outliersText(), "----");
         QCOMPARE(provider.samplesText(), "17 of 20 · 1 refused");
         QVERIFY(!rowIsOutlier(provider, 18));
 
@@ -136,8 +136,8 @@ private slots:
         QCOMPARE(provider.maxText(), "80.000 ms");
         QCOMPARE(provider.minText(), "8.000 ms");
         QCOMPARE(provider.outliers(), QList<int>{19});
-        QCOMPARE(rowText(provider, 5), "****");
-        QCOMPARE(rowText(provider, 9), "****");
+        QCOMPARE(rowText(provider, 5), "----");
+        QCOMPARE(rowText(provider, 9), "----");
         QCOMPARE(rowText(provider, 19), "80.000");
         QCOMPARE(provider.durationList()->index(19).data(DurationListModel::NumberRole).toInt(), 20);
         QVERIFY(rowIsOutlier(provider, 19));
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(received.count(), 1);
         QCOMPARE(provider.receivedCount(), 0);
         QCOMPARE(provider.durationList()->rowCount(), 2000);
-        QCOMPARE(rowText(provider, 0), "****");
+        QCOMPARE(rowText(provider, 0), "----");
         QCOMPARE(provider.pollRate().durations, QList<double>(2000, 0.0));
         QCOMPARE(provider.maxText(), "----");
         QCOMPARE(provider.minText(), "----");

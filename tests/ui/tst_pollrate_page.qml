@@ -58,8 +58,8 @@ Item {
             compare(page.beginButton.text, "Begin")
             compare(page.durationList.view.count, 1000)
             compare(rowText(0, "number").text, "1")
-            compare(rowText(0, "duration").text, "****")
-            compare(page.resultCard.provider.outliersText, "--/---")
+            compare(rowText(0, "duration").text, "----")
+            compare(page.resultCard.provider.outliersText, "----")
             for (const name of ["maxCard", "minCard", "avgCard", "rateCard"])
                 compare(findChild(page.resultCard, name).value, "----")
             compare(findChild(page.samplesBtn, "samples1000").selected, 1000)
@@ -95,7 +95,7 @@ Item {
             compare(page.provider.receivedCount, 0)
             waitForRendering(view)
             compare(view.contentY, view.originY)
-            compare(rowText(0, "duration").text, "****")
+            compare(rowText(0, "duration").text, "----")
             compare(findChild(page.resultCard, "maxCard").value, "----")
         }
 
@@ -136,11 +136,11 @@ Item {
             compare(view.count, 2000)
             waitForRendering(view)
             for (let row = 0; row < 10; ++row)
-                compare(rowText(row, "duration").text, "****")
+                compare(rowText(row, "duration").text, "----")
             view.positionViewAtEnd()
             waitForRendering(view)
             compare(rowText(1999, "number").text, "2000")
-            compare(rowText(1999, "duration").text, "****")
+            compare(rowText(1999, "duration").text, "----")
             compare(findChild(page.samplesBtn, "samples2000").selected, 2000)
         }
 
@@ -179,7 +179,7 @@ Item {
             compare(page.beginButton.text, "Reset")
             compare(page.provider.receivedCount, 0)
             waitForRendering(page.durationList.view)
-            compare(rowText(0, "duration").text, "****")
+            compare(rowText(0, "duration").text, "----")
         }
 
         // A page with the test screen's holder: a finished run is still there when the page comes

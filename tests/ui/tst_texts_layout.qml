@@ -14,6 +14,7 @@ Item {
     height: 800
 
     Component { id: screenComponent; GamepadTest { width: 900; height: 800 } }
+    TextMetrics { id: metrics }
 
     TestCase {
         name: "TextsAndLayout"
@@ -132,6 +133,16 @@ Item {
                                           + (t.overflow ? " (runs over)" : "") + (t.shrunk ? " (shrunk)" : ""))
             compare(faults, [])
             closeViews()
+        }
+
+        // A card title of two lines breaks between words, never inside one.
+        function test_twoLineTitleBreaksBetweenWords() {
+            const page = showPage(3)
+            const title = findChild(findChild(page, "singleLevel"), "resultTitle")
+            compare(title.lineCount, 2)
+            metrics.font = title.font
+            metrics.text = "理论最大"
+            fuzzyCompare(title.contentWidth, metrics.advanceWidth, 1)
         }
 
         // The long pad name is the one text cut on purpose.

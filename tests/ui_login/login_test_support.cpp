@@ -4,6 +4,7 @@
 #include "common/network/korvan_net.h"
 #include "common/storage/storage_service.h"
 #include "fake_account_service.h"
+#include "shown_texts.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,4 +88,8 @@ int LoginTestSupport::nextStartNeedsLogin() {
     if (!QTest::qWaitFor([&needsLogin] { return needsLogin.has_value(); }, waitMs))
         return -1;
     return *needsLogin ? 1 : 0;
+}
+
+QVariantList LoginTestSupport::shownTexts(QQuickItem* root) const {
+    return ::shownTexts(root);
 }

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+
+class QQuickItem;
 
 class FakeAccountService;
 class KorvanNet;
@@ -35,6 +38,8 @@ public:
     Q_INVOKABLE bool hasLoginTime();
     // What the login gate of the next start decides: 1 login page, 0 test screen, -1 no decision.
     Q_INVOKABLE int nextStartNeedsLogin();
+    // The texts drawn under `root`, with their faults (see shown_texts.h).
+    Q_INVOKABLE QVariantList shownTexts(QQuickItem* root) const;
 
 private:
     FakeAccountService* m_service;

@@ -312,6 +312,39 @@ Item {
             compare(body.provider.countdown.canSend, true)
         }
 
+        // Every text of the page whole, and no Han character in English: the code method with its countdown
+        // running and a refusal in the notice bar, then the password method.
+        function test_textsInBothLanguages_data() {
+            return [ { tag: "zh", zh: true }, { tag: "en", zh: false } ]
+        }
+        function test_textsInBothLanguages(data) {
+            App.language.isZh = data.zh
+            try {
+                fill(1, phone, "")
+                mouseClick(phoneButton())
+                tryCompare(phoneButton(), "text", data.zh ? "60S后重新获取" : "Resend in 60 s", 10000)
+                mouseClick(body.loginButton)
+                tryVerify(() => noticeText() === App.s.enterSecret, 10000, noticeText())
+                const hanLike = /[\u3000-\u303f\u3400-\u9fff\uf900-\ufaff\uff00-\uffef]/
+                for (const method of [1, 2]) {
+                    if (method === 2)
+                        mouseClick(findChild(body.methodGroup, "passwordMethodOption"))
+                    waitForRendering(page)
+                    const texts = LoginTest.shownTexts(root.Window.window.contentItem)
+                    verify(texts.length > 6, texts.length)
+                    if (!data.zh) {
+                        const han = texts.filter(t => hanLike.test(t.text)).map(t => t.path + ": " + t.text)
+                        compare(han, [], "method " + method)
+                    }
+                    const faults = texts.filter(t => t.truncated || t.overflow || t.shrunk)
+                                        .map(t => t.path + ": " + t.text)
+                    compare(faults, [], "method " + method)
+                }
+            } finally {
+                App.language.isZh = true
+            }
+        }
+
         function test_drawersOpenOnlyFromTheEdges() {
             mouseClick(body, 200, 400)
             verify(!page.leftDrawer.opened && !page.rightDrawer.opened)

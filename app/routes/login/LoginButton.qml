@@ -11,7 +11,7 @@ Button {
     id: button
     property bool busy: false
     property string cancelText: ""
-    text: "登录"
+    text: App.s.loginButton
     leftPadding: 100
     rightPadding: 100
     topPadding: 15

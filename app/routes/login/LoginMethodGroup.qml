@@ -55,6 +55,6 @@ Row {
         }
     }
 
-    MethodOption { objectName: "codeMethodOption"; method: 1; text: "短信登陆" }
-    MethodOption { objectName: "passwordMethodOption"; method: 2; text: "密码登陆" }
+    MethodOption { objectName: "codeMethodOption"; method: 1; text: App.s.smsLogin }
+    MethodOption { objectName: "passwordMethodOption"; method: 2; text: App.s.passwordLogin }
 }

@@ -25,7 +25,7 @@ Rectangle {
             Text {
                 objectName: "slogan"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "更专业的手柄测评"
+                text: App.s.loginSlogan
                 color: Style.primaryContainer
                 font.family: Style.body.family
                 font.weight: Style.body.weight

@@ -13,7 +13,7 @@ LoginTextField {
 
     readonly property bool codeMethod: !provider || provider.loginMethod === 1
 
-    label: "手机号"
+    label: App.s.phoneNumber
     iconName: "phone"
     digitsOnly: true
     input.inputMethodHints: Qt.ImhDigitsOnly
@@ -32,7 +32,7 @@ LoginTextField {
         font.pixelSize: 14
         font.weight: Font.Medium
         text: phoneField.codeMethod ? (phoneField.provider ? phoneField.provider.countdown.sendLabel : "")
-                                    : "忘记密码"
+                                    : App.s.forgotPassword
         // A code request waits for the service: a spinner over the label says so, and the holder
         // sends nothing more until the answer (or its time-out) has come.
         readonly property bool busy: phoneField.codeMethod && phoneField.provider !== null

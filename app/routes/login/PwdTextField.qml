@@ -11,7 +11,7 @@ LoginTextField {
 
     readonly property bool passwordMethod: provider !== null && provider.loginMethod === 2
 
-    label: passwordMethod ? "密码" : "验证码"
+    label: passwordMethod ? App.s.password : App.s.smsCode
     iconName: passwordMethod ? "shield" : "verifiedUser"
     input.echoMode: passwordMethod && obscured ? TextInput.Password : TextInput.Normal
     input.passwordCharacter: "•"

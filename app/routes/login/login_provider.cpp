@@ -51,14 +51,14 @@ void LoginProvider::_switchLoginMethod(int method) {
 bool LoginProvider::_checkPhoneNumber() {
     if (m_phone.trimmed().size() == 11)
         return true;
-    emit notice(QStringLiteral("请输入正确的手机号"), true);
+    emit notice(S().enterPhone(), true);
     return false;
 }
 
 bool LoginProvider::_checkPwd() {
     if (!m_secret.isEmpty())
         return true;
-    emit notice(QStringLiteral("请输入密码/验证码"), true);
+    emit notice(S().enterSecret(), true);
     return false;
 }
 
@@ -89,9 +89,7 @@ void LoginProvider::_login(int method) {
             return;
         }
         _endAttempt();
-        emit notice(_failureText(outcome, method == codeMethod
-                                              ? QStringLiteral("手机号/验证码错误")
-                                              : QStringLiteral("登录失败, 请检查网络环境, 账号/密码是否正确")),
+        emit notice(_failureText(outcome, method == codeMethod ? S().codeRefused() : S().loginFailed()),
                     false);
     };
     if (method == codeMethod)

@@ -2,25 +2,25 @@
 
 #include "second_ticker.h"
 
-namespace {
-
-const QString idleLabel = QStringLiteral("发送验证码");
-
-QString waitLabel(int secondsLeft) {
-    return QString::number(secondsLeft) + QStringLiteral("S后重新获取");
-}
-
-} // namespace
+#include "catalogue/s.h"
 
 SendCountdownProvider::SendCountdownProvider(Ticker* ticker, QObject* parent)
-    : QObject(parent), m_ticker(ticker ? ticker : new SecondTicker(this)), m_sendLabel(idleLabel) {
+    : QObject(parent), m_ticker(ticker ? ticker : new SecondTicker(this)), m_texts(new S(this)) {
     m_ticker->setParent(this);
     connect(m_ticker, &Ticker::ticked, this, &SendCountdownProvider::tick);
+    // A new language relabels the button at once, also in the middle of a countdown.
+    connect(m_texts, &S::textsChanged, this, &SendCountdownProvider::relabel);
+    relabel();
+}
+
+void SendCountdownProvider::relabel() {
+    setSendLabel(m_secondsLeft == 0 ? m_texts->sendCode() : m_texts->resendIn().arg(m_secondsLeft));
 }
 
 void SendCountdownProvider::start() {
     setCanSend(false);
-    setSendLabel(waitLabel(seconds));
+    m_secondsLeft = seconds;
+    relabel();
     setCounter(1);
     m_ticker->stop();
     m_ticker->start();
@@ -32,12 +32,14 @@ void SendCountdownProvider::tick() {
     }
     if (m_counter >= seconds) {
         m_ticker->stop();
-        setSendLabel(idleLabel);
+        m_secondsLeft = 0;
+        relabel();
         setCanSend(true);
         setCounter(0);
         return;
     }
-    setSendLabel(waitLabel(seconds - m_counter));
+    m_secondsLeft = seconds - m_counter;
+    relabel();
     setCounter(m_counter + 1);
 }
 

@@ -3,12 +3,13 @@
 #include <QObject>
 #include <QString>
 
+class S;
 class Ticker;
 
 // The send-code button of the login page: its label and whether a code may be requested now.
 // After a code has gone out, start() runs a 60-second countdown: the label reads "60S后重新获取" at
 // once, 59 after one second, down to 1 after 59 seconds, and after 60 seconds "发送验证码" again
-// with canSend back to true. The countdown is stopped with the holder.
+// with canSend back to true (the catalogue's sendCode and resendIn, in the current language). The countdown is stopped with the holder.
 class SendCountdownProvider : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString sendLabel READ sendLabel NOTIFY sendLabelChanged)
@@ -36,12 +37,15 @@ signals:
 
 private:
     void tick();
+    void relabel();
     void setSendLabel(const QString& label);
     void setCanSend(bool canSend);
     void setCounter(int counter);
 
     Ticker* m_ticker;
+    S* m_texts;
     QString m_sendLabel;
+    int m_secondsLeft = 0;
     bool m_canSend = true;
     int m_counter = 0;
 };

@@ -57,5 +57,5 @@ void DurationListModel::setOutliers(const QList<int>& rows) {
 
 QString DurationListModel::durationText(double ms) {
     // 0.0 is the mark of an index whose line has not arrived.
-    return ms == 0.0 ? QStringLiteral("****") : QString::number(ms, 'f', 3);
+    return ms == 0.0 ? QStringLiteral("----") : QString::number(ms, 'f', 3);
 }

@@ -5,8 +5,8 @@
 
 // The interval list of the report-rate page, one row per sample index, read straight from the
 // holder's record so that a sample costs one row update rather than a copy of the list.
-// Roles: "number" (index + 1), "duration" (three decimals, or "****" while no sample is in) and
-// "outlier" (set only while the run is complete).
+// Roles: "number" (index + 1), "duration" (three decimals, or "----", the placeholder of every
+// empty figure, while no sample is in) and "outlier" (set only while the run is complete).
 class DurationListModel : public QAbstractListModel {
     Q_OBJECT
 public:

@@ -11,7 +11,7 @@
 namespace {
 
 const QString noFigure = QStringLiteral("----");
-const QString noOutliers = QStringLiteral("--/---");
+const QString noOutliers = noFigure;
 
 } // namespace
 

@@ -25,7 +25,7 @@ public:
     explicit PollrateProvider(QObject* parent = nullptr);
     ~PollrateProvider() override;
 
-    [[nodiscard]] QString outliersText() const; // "1/1000", or "--/---" until complete
+    [[nodiscard]] QString outliersText() const; // "1/1000", or "----" until complete
     [[nodiscard]] QString maxText() const;      // "8.000 ms", or "----" before the first sample
     [[nodiscard]] QString minText() const;
     [[nodiscard]] QString avgText() const; // "----" until complete

@@ -84,7 +84,16 @@ bool DesktopSession::startProgram(const QString& program, const QMap<QString, QS
     QByteArray ids;
     while (timer.elapsed() < 60000) {
         if (m_program->state() != QProcess::Running) {
-            *error = QStringLiteral("the program ended before it showed a window");
+            // Its exit and the end of its console say why; the console file is gone with CI's machine.
+            QFile log(logPath);
+            QString tail;
+            if (log.open(QIODevice::ReadOnly))
+                tail = QString::fromUtf8(log.readAll().right(4000));
+            *error = QStringLiteral("the program ended before it showed a window (%1 %2); the end of its console:\n%3")
+                         .arg(m_program->exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed, signal")
+                                                                              : QStringLiteral("exit code"))
+                         .arg(m_program->exitCode())
+                         .arg(tail);
             return false;
         }
         ids.clear();

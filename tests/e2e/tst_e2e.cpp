@@ -394,6 +394,10 @@ private slots:
             if (m_session.saveScreenshot(shot))
                 qWarning().noquote() << "screenshot of the failing step:" << shot;
             qWarning().noquote() << "the app's console:" << m_log;
+            // Its last lines too: a CI machine's artefacts go with it.
+            QFile log(m_log);
+            if (log.open(QIODevice::ReadOnly))
+                qWarning().noquote() << "the end of the app's console:\n" + QString::fromUtf8(log.readAll().right(3000));
         }
         m_session.stopProgram();
     }

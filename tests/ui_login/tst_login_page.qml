@@ -234,17 +234,19 @@ Item {
 
         function test_codeRequest_data() {
             return [
-                { tag: "sent", status: 200, reply: "{}", notice: "", label: "60S后重新获取" },
+                { tag: "sent", status: 200, reply: "{}", notice: "", label: /^[1-6]?[0-9]S后重新获取$/ },
                 { tag: "refused", status: 400, reply: '{"msg":{"phone":"手机号格式错误"}}',
-                  notice: "手机号格式错误", label: "发送验证码" },
+                  notice: "手机号格式错误", label: /^发送验证码$/ },
             ]
         }
         function test_codeRequest(data) {
             LoginTest.setReply(sendPath, data.status, data.reply)
             fill(1, phone, "")
             mouseClick(phoneButton())
-            compare(LoginTest.requestPaths(), [sendPath])
-            tryCompare(phoneButton(), "text", data.label, 10000)
+            // The request may reach the service after a later one on another connection: wait for it.
+            tryVerify(() => JSON.stringify(LoginTest.requestPaths()) === JSON.stringify([sendPath]), 10000)
+            // A stalled test process may see the countdown after its first second: any second.
+            tryVerify(() => data.label.test(phoneButton().text), 10000, phoneButton().text)
             compare(body.provider.countdown.canSend, data.status !== 200)
             if (data.notice)
                 tryVerify(() => noticeText() === data.notice, 10000)
@@ -322,7 +324,8 @@ Item {
             try {
                 fill(1, phone, "")
                 mouseClick(phoneButton())
-                tryCompare(phoneButton(), "text", data.zh ? "60S后重新获取" : "Resend in 60 s", 10000)
+                const counting = data.zh ? /^[1-6]?[0-9]S后重新获取$/ : /^Resend in [1-6]?[0-9] s$/
+                tryVerify(() => counting.test(phoneButton().text), 10000, phoneButton().text)
                 mouseClick(body.loginButton)
                 tryVerify(() => noticeText() === App.s.enterSecret, 10000, noticeText())
                 const hanLike = /[\u3000-\u303f\u3400-\u9fff\uf900-\ufaff\uff00-\uffef]/
@@ -339,6 +342,11 @@ Item {
                     const faults = texts.filter(t => t.truncated || t.overflow || t.shrunk)
                                         .map(t => t.path + ": " + t.text)
                     compare(faults, [], "method " + method)
+                    // A client of a configured service, as a build for the maker's service makes
+                    // it: nothing of the local account shows, not even after a code went out.
+                    const local = texts.filter(t => t.text === App.s.localAccountNote
+                                                    || t.text.startsWith(App.s.localAccountCode.split("%1")[0]))
+                    compare(local.map(t => t.path), [], "method " + method)
                 }
             } finally {
                 App.language.isZh = true
@@ -352,10 +360,13 @@ Item {
             tryCompare(page.leftDrawer, "position", 1)
             page.leftDrawer.close()
             tryCompare(page.leftDrawer, "position", 0)
+            // Until its closing has ended, the drawer's overlay takes the next press.
+            tryCompare(page.leftDrawer, "visible", false)
             mouseDrag(body, 898, 400, -250, 0)
             tryCompare(page.rightDrawer, "position", 1)
             page.rightDrawer.close()
             tryCompare(page.rightDrawer, "position", 0)
+            tryCompare(page.rightDrawer, "visible", false)
         }
 
         // A first start: a code is requested, the login succeeds, and the test screen takes the
@@ -373,7 +384,7 @@ Item {
 
             input(body.phoneField).text = phone
             mouseClick(phoneButton())
-            tryCompare(phoneButton(), "text", "60S后重新获取", 10000)
+            tryVerify(() => phoneButton().text.endsWith("S后重新获取"), 10000, phoneButton().text)
             input(body.secretField).forceActiveFocus()
             input(body.secretField).text = "246810"
             mouseClick(body.loginButton)

@@ -131,12 +131,7 @@ private:
         const auto controller = controllers_.find(which);
         PadState read;
         readAxes(read, joystick, controller != controllers_.end() ? controller->second : nullptr);
-        gamepad_.leftTrigger = read.leftTrigger;
-        gamepad_.rightTrigger = read.rightTrigger;
-        gamepad_.lsX = read.lsX;
-        gamepad_.lsY = read.lsY;
-        gamepad_.rsX = read.rsX;
-        gamepad_.rsY = read.rsY;
+        copyAxes(gamepad_, read);
         gamepad_.instanceId = which;
         gamepad_.identity.clear();
         gamepad_.moved = false;
@@ -147,12 +142,7 @@ private:
             gamepad_.moved = movedBeyondJitter(baselines_[which], read);
             if (gamepad_.moved)
                 baselines_[which] = read;
-            pad.lsX = read.lsX;
-            pad.lsY = read.lsY;
-            pad.rsX = read.rsX;
-            pad.rsY = read.rsY;
-            pad.leftTrigger = read.leftTrigger;
-            pad.rightTrigger = read.rightTrigger;
+            copyAxes(pad, read);
         }
         yieldPoint();
         if (!terminated())
@@ -333,12 +323,7 @@ private:
                 for (PadState& pad : gamepad_.pads) {
                     if (pad.instanceId != f.id)
                         continue;
-                    pad.lsX = rest.lsX;
-                    pad.lsY = rest.lsY;
-                    pad.rsX = rest.rsX;
-                    pad.rsY = rest.rsY;
-                    pad.leftTrigger = rest.leftTrigger;
-                    pad.rightTrigger = rest.rightTrigger;
+                    copyAxes(pad, rest);
                 }
             }
         }

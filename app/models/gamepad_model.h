@@ -55,6 +55,17 @@ struct Gamepad {
     friend bool operator==(const Gamepad&, const Gamepad&) = default;
 };
 
+// Copies the six axis values (sticks and triggers) of `from` into `to`, whatever else each holds.
+template <typename To, typename From>
+void copyAxes(To& to, const From& from) {
+    to.lsX = from.lsX;
+    to.lsY = from.lsY;
+    to.rsX = from.rsX;
+    to.rsY = from.rsY;
+    to.leftTrigger = from.leftTrigger;
+    to.rightTrigger = from.rightTrigger;
+}
+
 // Which motors the triggers drive: none, the handle motors, or the motors in the triggers.
 enum class RumbleType { none, joystick, trigger };
 

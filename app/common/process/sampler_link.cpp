@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "common/platform/program_file.h"
 #include "common/process/line_splitter.h"
+#include "common/process/output_reader.h"
 #include "common/process/process_list.h"
 
 #include <memory>
@@ -23,9 +24,12 @@ namespace {
 // The kernel kills the child when the thread that started it ends (the user-interface thread,
 // which lives as long as the app). If the app was already gone before the child got that far, the
 // child has a new parent and ends at once.
-void tieToParent(QProcess* child) {
+// `output`, when not -1, becomes the child's standard output.
+void tieToParent(QProcess* child, int output) {
     const pid_t parent = ::getpid();
-    child->setChildProcessModifier([parent] {
+    child->setChildProcessModifier([parent, output] {
+        if (output >= 0)
+            ::dup2(output, STDOUT_FILENO);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
@@ -47,7 +51,7 @@ HANDLE samplerJob() {
     return job;
 }
 
-void tieToParent(QProcess* child) {
+void tieToParent(QProcess* child, int) {
     QObject::connect(child, &QProcess::started, child, [child] {
         const HANDLE job = samplerJob();
         HANDLE process = OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, DWORD(child->processId()));
@@ -58,12 +62,22 @@ void tieToParent(QProcess* child) {
     });
 }
 #else
-void tieToParent(QProcess*) {}
+void tieToParent(QProcess*, int) {}
 #endif
+
+
+// A frame of a 60 Hz display: lines are passed on at this pace while a child runs.
+constexpr int framePeriodMs = 16;
 
 } // namespace
 
-SamplerLink::SamplerLink(QObject* parent) : QObject(parent), m_program(defaultProgram()) {}
+SamplerLink::SamplerLink(QObject* parent) : QObject(parent), m_program(defaultProgram()) {
+    m_frame.setInterval(framePeriodMs);
+    connect(&m_frame, &QTimer::timeout, this, [this] {
+        if (m_reader && m_process)
+            passBatch(m_process, *m_reader);
+    });
+}
 
 SamplerLink::~SamplerLink() {
     const QList<QProcess*> children = findChildren<QProcess*>(Qt::FindDirectChildrenOnly);
@@ -89,27 +103,46 @@ void SamplerLink::start(const QStringList& arguments) {
     auto* child = new QProcess(this);
     if (!m_environment.isEmpty())
         child->setProcessEnvironment(m_environment);
-    tieToParent(child);
+    // One reader (or splitter) per child: a tail left by one run must never be joined with the next.
+    auto reader = std::make_shared<OutputReader>();
+    if (reader->valid())
+        child->setStandardOutputFile(QProcess::nullDevice()); // replaced by the reader's pipe in the child
+    tieToParent(child, reader->writeEnd());
 
-    // One splitter per child: a tail left by one run must never be joined with the next run.
     auto splitter = std::make_shared<LineSplitter>();
     auto errors = std::make_shared<LineSplitter>();
-    connect(child, &QProcess::readyReadStandardOutput, this,
-            [this, child, splitter] { take(child, *splitter, false); });
+    if (!reader->valid())
+        connect(child, &QProcess::readyReadStandardOutput, this,
+                [this, child, splitter] { take(child, *splitter, false); });
     connect(child, &QProcess::readyReadStandardError, this, [child, errors] { relayErrors(child, *errors, false); });
     connect(child, &QProcess::finished, this,
-            [this, child, splitter, errors](int exitCode, QProcess::ExitStatus status) {
-                take(child, *splitter, true);
+            [this, child, splitter, errors, reader](int exitCode, QProcess::ExitStatus status) {
+                if (reader->valid()) {
+                    // The child has ended, so its output closes now (later only if a process it
+                    // started still holds it; then what came so far is passed on).
+                    reader->waitForEnd(1000);
+                    passBatch(child, *reader);
+                    if (m_reader == reader) {
+                        m_frame.stop();
+                        m_reader.reset();
+                    }
+                } else {
+                    take(child, *splitter, true);
+                }
                 relayErrors(child, *errors, true);
                 if (isCurrent(child))
                     emit ended(status == QProcess::CrashExit ? Ending::crashed : Ending::exited, exitCode);
                 if (child != m_process)
                     release(child);
             });
-    connect(child, &QProcess::errorOccurred, this, [this, child](QProcess::ProcessError error) {
+    connect(child, &QProcess::errorOccurred, this, [this, child, reader](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         processList().removeAll(child);
+        if (m_reader == reader) {
+            m_frame.stop();
+            m_reader.reset();
+        }
         if (isCurrent(child)) {
             consoleLine(QStringLiteral("Cannot start the sampler %1: %2").arg(m_program, child->errorString()));
             emit ended(Ending::failedToStart, -1);
@@ -127,12 +160,22 @@ void SamplerLink::start(const QStringList& arguments) {
 
     processList().append(child);
     child->start(m_program, arguments);
+    if (reader->valid()) {
+        reader->startReading();
+        m_reader = reader;
+        m_frame.start();
+    } else {
+        m_reader.reset();
+        m_frame.stop();
+    }
 }
 
 void SamplerLink::kill() {
     if (!m_process)
         return;
     m_listening = false;
+    m_frame.stop();
+    m_reader.reset();
     m_process->kill();
     processList().removeAll(m_process);
 }
@@ -155,6 +198,23 @@ void SamplerLink::take(QProcess* child, LineSplitter& splitter, bool closed) {
     if (splitter.malformedLines() != malformed)
         consoleLine(QStringLiteral("Sampler output is not UTF-8, line dropped"));
     if (splitter.overlongLines() != overlong)
+        consoleLine(QStringLiteral("Sampler output line too long, dropped"));
+}
+
+void SamplerLink::passBatch(QProcess* child, OutputReader& reader) {
+    const OutputReader::Batch batch = reader.take();
+    if (!isCurrent(child))
+        return;
+    // A receiver may reset the holder in the middle of a batch; from then on nothing more of
+    // this child is passed on.
+    for (const QString& line : batch.lines) {
+        if (!isCurrent(child))
+            return;
+        emit lineReceived(line);
+    }
+    if (batch.malformed > 0)
+        consoleLine(QStringLiteral("Sampler output is not UTF-8, line dropped"));
+    if (batch.overlong > 0)
         consoleLine(QStringLiteral("Sampler output line too long, dropped"));
 }
 

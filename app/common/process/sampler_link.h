@@ -6,14 +6,21 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+
+#include <memory>
 
 class LineSplitter;
+class OutputReader;
 
 // A test holder's link to the sampler program: starts one child per run, turns its standard
 // output into lines and stops it. Each holder owns one link; the child it started last is its
 // `process`. Only that child's output is passed on, and only until it is killed: lines of a
 // killed or replaced run that are still in the pipe are dropped. What a child writes on standard
-// error goes to the app's console, line by line. A child never outlives the app: on Linux the
+// error goes to the app's console, line by line. On Linux the child's standard output is read on a
+// thread of its own (OutputReader) and its lines are passed on once per frame, in order, at most
+// one frame after they were written; when the child ends, every line it wrote is passed on before
+// `ended`. A child never outlives the app: on Linux the
 // kernel kills it when the app ends (parent-death signal), on Windows a kill-on-close job does.
 class SamplerLink : public QObject {
     Q_OBJECT
@@ -52,6 +59,7 @@ signals:
 
 private:
     void take(QProcess* child, LineSplitter& splitter, bool closed);
+    void passBatch(QProcess* child, OutputReader& reader);
     static void relayErrors(QProcess* child, LineSplitter& splitter, bool closed);
     [[nodiscard]] bool isCurrent(const QProcess* child) const { return m_listening && child == m_process; }
     void release(QProcess* child);
@@ -60,4 +68,7 @@ private:
     QProcessEnvironment m_environment;
     QPointer<QProcess> m_process;
     bool m_listening = false;
+    // The reader of the current child's output, taken from once per frame while it runs.
+    std::shared_ptr<OutputReader> m_reader;
+    QTimer m_frame;
 };

@@ -1,5 +1,6 @@
 #include "desktop_session.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdlib>
 
 #include <sys/prctl.h>
 
@@ -166,6 +168,26 @@ void DesktopSession::pressKeys(const QStringList& keys) {
     runTool(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
 }
 
+void DesktopSession::wheel(const QPoint& at, int clicks) {
+    runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+             QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(clicks)),
+             QStringLiteral("--delay"), QStringLiteral("5"), clicks < 0 ? QStringLiteral("4") : QStringLiteral("5")});
+}
+
+void DesktopSession::drag(const QPoint& from, const QPoint& to) {
+    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(from.x()),
+                     QString::number(from.y()), QStringLiteral("mousedown"), QStringLiteral("1")};
+    constexpr int steps = 10;
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = from + (to - from) * i / steps;
+        args << QStringLiteral("sleep") << QStringLiteral("0.03") << QStringLiteral("mousemove")
+             << QStringLiteral("--sync") << QString::number(p.x()) << QString::number(p.y());
+    }
+    args << QStringLiteral("mouseup") << QStringLiteral("1");
+    runTool(QStringLiteral("xdotool"), args);
+}
+
 void DesktopSession::park() {
     const QPoint spot = m_window.topLeft() + QPoint(60, m_window.height() - 100);
     runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
@@ -244,6 +266,28 @@ QList<qint64> childProcesses(qint64 parent, const QByteArray& name) {
         const QList<QByteArray> rest = line.mid(close + 2).split(' ');
         if (rest.size() > 1 && rest[0] != "Z" && rest[1] == parentText)
             pids << entry.toLongLong();
+    }
+    return pids;
+}
+
+QList<qint64> processesWith(const QByteArray& text) {
+    QList<qint64> pids;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || pid == QCoreApplication::applicationPid())
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!cmdline.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // The arguments are separated by NUL bytes; a zombie has no command line left.
+        if (!cmdline.readAll().replace('\0', ' ').contains(text))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close >= 0 && line.mid(close + 2, 1) != "Z")
+            pids << pid;
     }
     return pids;
 }

@@ -47,6 +47,10 @@ public:
     void click(const QRect& screenRect) { click(screenRect.center()); }
     void typeText(const QString& text);
     void pressKeys(const QStringList& keys);
+    // Turns the wheel at `screenPoint` by `clicks` notches, up (negative) or down.
+    void wheel(const QPoint& screenPoint, int clicks);
+    // Presses the left button at `from`, moves in small steps to `to` and lets go there.
+    void drag(const QPoint& from, const QPoint& to);
     // Rests the pointer on an empty spot of the window (tooltips open where it lingers).
     void park();
 
@@ -69,3 +73,5 @@ private:
 
 // The ids of the running (not zombie) processes named `name` whose parent is `parent`.
 [[nodiscard]] QList<qint64> childProcesses(qint64 parent, const QByteArray& name);
+// The ids of the running (not zombie) processes of any parent whose command line holds `text`.
+[[nodiscard]] QList<qint64> processesWith(const QByteArray& text);

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +39,11 @@ constexpr QPoint codeInput{659, 414};
 constexpr QPoint loginButton{650, 494};
 constexpr QPoint loginLeftPanel{100, 700};
 constexpr QPoint loginRightPanel{700, 700};
+// The same against the local account service: its note under the form moves the form up.
+constexpr QPoint localPhoneInput{616, 297};
+constexpr QPoint localSendCode{795, 297};
+constexpr QPoint localCodeInput{659, 386};
+constexpr QPoint localLoginButton{650, 465};
 // Frame of the test screen.
 constexpr QPoint titleStrip{300, 20};
 constexpr QPoint menuButton{870, 38};
@@ -60,6 +66,7 @@ const QRect rateFigure{578, 648, 100, 22};
 constexpr QPoint samples500{184, 615};
 constexpr QPoint paceBegin{759, 690};
 const QRect paceBeginFace{734, 676, 50, 28};
+const QRect paceTable{467, 290, 300, 310};
 constexpr QPoint saveData{803, 776}; // the action of the completion notice
 constexpr QPoint retry{808, 776};    // the action of a failed save's notice, "重试"
 // Rumble page: the two trigger bars, 350 high, filled from the bottom.
@@ -160,6 +167,12 @@ bool testScreen(const QImage& window) {
 bool noticeShown(const QImage& window) {
     return distance(pixel(window, at::noticeStrip), pixel(window, at::pageMargin)) > 12;
 }
+// Whether two pictures of a page show the same in the middle of `list`, where the instruction to
+// move a still pad comes up over the rows.
+bool sameMiddle(const QImage& a, const QImage& b, const QRect& list) {
+    const QRect box(list.center() - QPoint(100, 15), QSize(200, 30));
+    return nearlySame(a.copy(box), b.copy(box));
+}
 // How far the trigger bar at column x is filled, in pixels (the fill is the bar's darker colour).
 int barFill(const QImage& window, int x) {
     const QRgb track = pixel(window, {x, at::barTop + 2});
@@ -169,6 +182,28 @@ int barFill(const QImage& window, int x) {
             ++filled;
     }
     return filled;
+}
+
+// The local addresses, as /proc/net/tcp and tcp6 write them (127.0.0.1 is "0100007F"), of the
+// sockets that listen on TCP port `port`.
+QStringList listeners(quint16 port) {
+    QStringList addresses;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        // "sl local_address rem_address st ...", state 0A: listening.
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QList<QByteArray> fields = lines.at(i).simplified().split(' ');
+            if (fields.size() < 4 || fields.at(3) != "0A")
+                continue;
+            const QList<QByteArray> local = fields.at(1).split(':');
+            if (local.size() == 2 && local.at(1).toUInt(nullptr, 16) == port)
+                addresses << QString::fromLatin1(local.at(0));
+        }
+    }
+    return addresses;
 }
 
 // Whether process `pid` has ended: gone from /proc, or a zombie that nobody has reaped yet.
@@ -205,6 +240,7 @@ class TestEndToEnd : public QObject {
     QString m_log;    // the app's console
     QString m_padLog; // the virtual pads' log
     QList<qint64> m_samplers;
+    QString m_appProgram; // the app that startApp starts: padbench-e2e unless a function says otherwise
 
     // Names the step that follows: a failure from here on leaves its screenshot under this name.
     void step(const QString& what) {
@@ -261,7 +297,7 @@ class TestEndToEnd : public QObject {
         // Leaks of the GL stack at exit are not ours; memory errors still end the app with an error.
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
         QString error;
-        if (!m_session.startProgram(QStringLiteral(PADBENCH_E2E_PATH), env, m_log, &error)) {
+        if (!m_session.startProgram(m_appProgram, env, m_log, &error)) {
             qWarning().noquote() << error;
             return false;
         }
@@ -311,9 +347,10 @@ class TestEndToEnd : public QObject {
     // A first start, or one whose stored login is gone, shows the login page: a code login with
     // the fake service leads to the test screen.
     bool reachTestScreen() {
-        QImage shown;
         if (!m_session.waitForWindow([&](const QImage& w) { return loginPage(w) || testScreen(w); }, 60000))
             return false;
+        // A page that slides in takes no input yet, and a spinner may give way to the login page.
+        settle();
         if (testScreen(window()))
             return true;
         logIn();
@@ -330,6 +367,18 @@ class TestEndToEnd : public QObject {
         click(at::codeInput);
         m_session.typeText(kCode);
         click(at::loginButton);
+    }
+    // Waits until the window shows the same picture twice in a row (a page that slides in, as the
+    // login page does, takes no clicks meanwhile).
+    bool settle(int timeoutMs = 20000) {
+        QImage last;
+        return m_session.waitForWindow(
+            [&](const QImage& w) {
+                const bool still = w == last;
+                last = w;
+                return still;
+            },
+            timeoutMs);
     }
     // Waits until a notice bar has come up (it may have gone again: notices of the usual kind
     // leave after a few seconds) and `also` holds.
@@ -349,6 +398,16 @@ class TestEndToEnd : public QObject {
         m_session.waitForWindow([](const QImage& w) { return same(pixel(w, at::titleStrip), pixel(w, at::navPace)); });
         m_session.waitForWindow(noticeShown, 10000);
         dismissNotice();
+    }
+    // Opens the page of navigation button `button` and waits for it to be selected; the notice
+    // that a page may bring up on its first frame is closed if `closeNotice`.
+    bool openPage(QPoint button, bool closeNotice = true) {
+        click(button);
+        if (!m_session.waitForWindow([&](const QImage& w) { return same(pixel(w, at::titleStrip), pixel(w, button)); }))
+            return false;
+        if (closeNotice)
+            dismissNotice();
+        return true;
     }
     // Takes down the notice that is showing, if any (it may cover the pace page's Begin).
     void dismissNotice() {
@@ -384,6 +443,7 @@ private slots:
     void init() {
         m_step = QStringLiteral("start");
         m_stepNumber = 0;
+        m_appProgram = QStringLiteral(PADBENCH_E2E_PATH);
     }
 
     void cleanup() {
@@ -823,6 +883,284 @@ private slots:
         // 1 ms, both pads interleaved less.
         QVERIFY2(intervals.at(500) > 3.0, qPrintable(QString::number(intervals.at(500))));
         QFile::remove(exported);
+    }
+
+    // Pads that rest in the sampler: after a while without a sample each test page tells the user
+    // to move the stick, and the run waits (no stop, the sampler kept) until the pad moves; then the
+    // instruction goes and the run ends as usual.
+    void stillPadsAreTold() {
+        step(QStringLiteral("pads that rest in the sampler until told to move"));
+        QTemporaryDir goDir;
+        QVERIFY(goDir.isValid());
+        const QString go = goDir.filePath(QStringLiteral("go"));
+        QVERIFY(startApp(kStillPads, {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("stickprobe")},
+                                      {QStringLiteral("PADSHIM_RATE"), QStringLiteral("1000")},
+                                      {QStringLiteral("PADSHIM_AXES"), QStringLiteral("0,1")},
+                                      {QStringLiteral("PADSHIM_START_MS"), QStringLiteral("50")},
+                                      {QStringLiteral("PADSHIM_GO_FILE"), go}}));
+        QVERIFY(reachTestScreen());
+        dismissNotice();
+
+        step(QStringLiteral("Begin on the report-rate page with a still pad"));
+        const QImage idle = window();
+        click(at::pollrateBegin);
+        QVERIFY(waitForSampler());
+        const qint64 sampler = samplers().value(0);
+        QVERIFY(m_session.waitForWindow([&](const QImage& w) { return !sameMiddle(w, idle, at::intervalList); }));
+
+        step(QStringLiteral("the run keeps waiting"));
+        QTest::qWait(3000);
+        const QImage waiting = window();
+        QVERIFY(!sameMiddle(waiting, idle, at::intervalList));
+        QVERIFY(!sameLabel(waiting.copy(at::pollrateBeginFace), idle.copy(at::pollrateBeginFace)));
+        QCOMPARE(samplers(), QList<qint64>{sampler});
+        QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
+
+        step(QStringLiteral("the pad moves: the instruction goes and the run ends"));
+        QFile goFile(go);
+        QVERIFY(goFile.open(QIODevice::WriteOnly));
+        goFile.close();
+        QVERIFY(waitForNotice([&](const QImage& w) { return w.copy(at::rateFigure) != idle.copy(at::rateFigure); }));
+        QVERIFY(waitForNoSampler());
+        QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
+        QVERIFY(!sameMiddle(window(), waiting, at::intervalList));
+
+        step(QStringLiteral("Begin on the pace page with a still pad"));
+        QVERIFY(QFile::remove(go));
+        openPacePage();
+        const QImage paceIdle = window();
+        click(at::samples500);
+        click(at::paceBegin);
+        QVERIFY(waitForSampler());
+        QVERIFY(m_session.waitForWindow([&](const QImage& w) { return !sameMiddle(w, paceIdle, at::paceTable); }));
+        QTest::qWait(3000);
+        const QImage paceWaiting = window();
+        QVERIFY(!sameMiddle(paceWaiting, paceIdle, at::paceTable));
+        QVERIFY(!sameLabel(paceWaiting.copy(at::paceBeginFace), paceIdle.copy(at::paceBeginFace)));
+        QCOMPARE(samplers().size(), 1);
+        QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
+
+        step(QStringLiteral("the pad moves: the pace run ends"));
+        QVERIFY(goFile.open(QIODevice::WriteOnly));
+        goFile.close();
+        QVERIFY(waitForConsole(QStringLiteral("Start subTask[resolution]")));
+        QVERIFY(m_session.waitForWindow(noticeShown, 60000));
+        QVERIFY(waitForNoSampler());
+        QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
+        QVERIFY(!sameMiddle(window(), paceWaiting, at::paceTable));
+    }
+
+    // The report-rate run belongs to the test screen, not to its page: a finished run is still
+    // there after a visit to another page; a running one is stopped when the user leaves, its
+    // sampler ends, and back on the page a notice says so and the rows so far are kept.
+    void finishedRunSurvivesPageSwitch() {
+        step(QStringLiteral("a report-rate run to the end"));
+        QVERIFY(startApp(kStillPads, {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("stickprobe")},
+                                      {QStringLiteral("PADSHIM_RATE"), QStringLiteral("1000")},
+                                      {QStringLiteral("PADSHIM_AXES"), QStringLiteral("0,1")},
+                                      {QStringLiteral("PADSHIM_START_MS"), QStringLiteral("50")}}));
+        QVERIFY(reachTestScreen());
+        dismissNotice();
+        const QImage idle = window();
+        click(at::pollrateBegin);
+        QVERIFY(waitForConsole(QStringLiteral("Start subTask[duration]")));
+        QVERIFY(waitForNotice([&](const QImage& w) { return w.copy(at::rateFigure) != idle.copy(at::rateFigure); }));
+        QVERIFY(waitForNoSampler());
+        dismissNotice();
+        const QImage finished = window();
+        QVERIFY(finished.copy(at::intervalList) != idle.copy(at::intervalList));
+
+        step(QStringLiteral("to the rumble page and back"));
+        QVERIFY(openPage(at::navRumble));
+        QVERIFY(openPage(at::navPollrate, false));
+        QVERIFY(m_session.waitForWindow(
+            [&](const QImage& w) { return nearlySame(w.copy(at::rateFigure), finished.copy(at::rateFigure)); }));
+        QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
+
+        step(QStringLiteral("the same rows, down to the last one"));
+        // The new page shows the list from its top; at its end are the rows the run ended with.
+        const auto atTheEnd = [&](const QImage& w) {
+            return nearlySame(w.copy(at::intervalList), finished.copy(at::intervalList));
+        };
+        bool end = false;
+        for (int turns = 0; turns < 10 && !end; ++turns) {
+            m_session.wheel(m_session.window().topLeft() + at::intervalList.center(), 500);
+            m_session.park();
+            end = m_session.waitForWindow(atTheEnd, 3000);
+        }
+        // The scroll bar fades after a while.
+        QVERIFY(end || m_session.waitForWindow(atTheEnd, 10000));
+
+        step(QStringLiteral("a slow run, left while it runs"));
+        QVERIFY(startApp(kStillPads, {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("stickprobe")},
+                                      {QStringLiteral("PADSHIM_RATE"), QStringLiteral("20")},
+                                      {QStringLiteral("PADSHIM_START_MS"), QStringLiteral("50")}}));
+        QVERIFY(reachTestScreen());
+        dismissNotice();
+        const QImage slowIdle = window();
+        click(at::pollrateBegin);
+        QVERIFY(waitForSampler());
+        const QList<qint64> running = samplers();
+        QCOMPARE(running.size(), 1);
+        QVERIFY(m_session.waitForWindow(
+            [&](const QImage& w) { return w.copy(at::intervalList) != slowIdle.copy(at::intervalList); }));
+        QVERIFY(openPage(at::navRumble));
+
+        step(QStringLiteral("the run is stopped and its sampler ends"));
+        QVERIFY(waitForConsole(QStringLiteral("(leftPage)")));
+        QVERIFY(QRegularExpression(QStringLiteral("Sampler run stopped after [0-9]+ of 1000 samples \\(leftPage\\)"))
+                    .match(console())
+                    .hasMatch());
+        QVERIFY(QTest::qWaitFor([&] { return ended(running.first()); }, 20000));
+        QVERIFY(samplers().isEmpty());
+
+        step(QStringLiteral("back on the page: a notice, the rows so far and Begin"));
+        QVERIFY(openPage(at::navPollrate, false));
+        QVERIFY(waitForNotice());
+        const QImage back = window();
+        QVERIFY(back.copy(at::intervalList) != slowIdle.copy(at::intervalList));
+        QVERIFY(sameLabel(back.copy(at::pollrateBeginFace), slowIdle.copy(at::pollrateBeginFace)));
+        QVERIFY(samplers().isEmpty());
+    }
+
+    // The default build as shipped, in a folder of its own: with no account service configured,
+    // padbench starts padbench-account-service from its folder on the first account request and
+    // shows the code the service made in a notice that stays; the login it makes is kept for the
+    // next start; no service outlives the app, and the service listens on 127.0.0.1 alone.
+    void defaultBuildLocalAccount() {
+#ifndef PADBENCH_PATH
+        QSKIP("this build talks to the maker's account service");
+#else
+        step(QStringLiteral("padbench, its sampler and a watched account service in a folder"));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        // Copies, not links: the app finds its helpers beside the file it runs from.
+        const QString app = folder.filePath(QStringLiteral("padbench"));
+        QVERIFY(QFile::copy(QStringLiteral(PADBENCH_PATH), app));
+        QVERIFY(QFile::copy(QStringLiteral(STICKPROBE_PATH), folder.filePath(QStringLiteral("stickprobe"))));
+        // The service's standard output goes to the app as ever, and to a file the test reads; its
+        // standard input (the service ends when it closes) stays the app's pipe.
+        const QString out = folder.filePath(QStringLiteral("service.out"));
+        const QString wrapper = folder.filePath(QStringLiteral("padbench-account-service"));
+        QVERIFY(!out.contains(u'\'') && !QStringLiteral(ACCOUNT_SERVICE_PATH).contains(u'\''));
+        {
+            QFile script(wrapper);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/bash\nexec '%1' \"$@\" > >(exec tee -a '%2')\n")
+                             .arg(QStringLiteral(ACCOUNT_SERVICE_PATH), out)
+                             .toUtf8());
+        }
+        const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QVERIFY(QFile::setPermissions(wrapper, executable));
+        QVERIFY(QFile::setPermissions(app, executable));
+        const QByteArray dataDir =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                .filePath(QStringLiteral("padbench-account-service"))
+                .toUtf8();
+        const auto noService = [&] { return processesWith(dataDir).isEmpty() && processesWith(out.toUtf8()).isEmpty(); };
+        // The first capture of `pattern` in the service's latest line that matches it.
+        const auto serviceSaid = [&](const QString& pattern) {
+            QFile file(out);
+            const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+            QString last;
+            for (auto it = QRegularExpression(pattern, QRegularExpression::MultilineOption).globalMatch(text);
+                 it.hasNext();)
+                last = it.next().captured(1);
+            return last;
+        };
+        const QString codeLine = QStringLiteral("^code\\|") + kPhone + QStringLiteral("\\|(\\S+)$");
+        // Asks for a code on the login page (the local account service's layout) and waits for
+        // the service to make a new one.
+        const auto askForCode = [&](const QString& before) {
+            click(at::localPhoneInput);
+            m_session.typeText(kPhone);
+            click(at::localSendCode);
+            QString code;
+            QTest::qWaitFor([&] { return (code = serviceSaid(codeLine)) != before; }, 60000);
+            return code;
+        };
+        m_appProgram = app;
+
+        step(QStringLiteral("a first start without a stored login"));
+        {
+            // A login of an earlier function, made long ago: expired, and removed by the app.
+            QSettings preferences(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("padbench"),
+                                  QStringLiteral("padbench"));
+            preferences.setValue(QStringLiteral("loginTime"), QStringLiteral("2000-01-01T00:00:00.000"));
+        }
+        QVERIFY(startApp(kStillPads));
+        QVERIFY(m_session.waitForWindow(loginPage, 60000));
+        QVERIFY(settle());
+        // Not before the first request.
+        QVERIFY(noService());
+
+        step(QStringLiteral("a code asked for: it stands in the notice bar"));
+        const QString first = askForCode(QString());
+        QVERIFY(!first.isEmpty());
+        QVERIFY(m_session.waitForWindow(noticeShown));
+        // Past the few seconds of a passing notice.
+        QTest::qWait(8000);
+        const QImage zh = window();
+        QVERIFY(noticeShown(zh));
+        zh.save(QDir(m_artifacts).filePath(QStringLiteral("login-local-zh.png")));
+        // The code goes to the screen alone, never to the console.
+        QVERIFY(!console().contains(first));
+
+        step(QStringLiteral("the service listens on 127.0.0.1 alone"));
+        const quint16 port = serviceSaid(QStringLiteral("^listening\\|([0-9]+)$")).toUShort();
+        QVERIFY(port > 0);
+        QCOMPARE(listeners(port), QStringList{QStringLiteral("0100007F")});
+
+        step(QStringLiteral("the app killed: its service ends too"));
+        QVERIFY(!noService());
+        QCOMPARE(::kill(pid_t(m_session.pid()), SIGKILL), 0);
+        m_session.waitForExit(30000);
+        QVERIFY(QTest::qWaitFor(noService, 20000));
+
+        step(QStringLiteral("the next start asks for a code again"));
+        QVERIFY(startApp(kStillPads));
+        QVERIFY(m_session.waitForWindow(loginPage, 60000));
+        QVERIFY(settle());
+        const QString code = askForCode(first);
+        QVERIFY(!code.isEmpty() && code != first);
+        QVERIFY(m_session.waitForWindow(noticeShown));
+
+        step(QStringLiteral("the login page in English, from the drawer"));
+        m_session.drag(m_session.window().topLeft() + QPoint(1, 400), m_session.window().topLeft() + QPoint(250, 400));
+        QTest::qWait(1000);
+        const QImage drawer = window();
+        click(at::languageSwitch);
+        QVERIFY(m_session.waitForWindow(
+            [&](const QImage& w) { return w.copy(QRect(40, 108, 200, 26)) != drawer.copy(QRect(40, 108, 200, 26)); }));
+        m_session.pressKeys({QStringLiteral("Escape")});
+        const QRect noticeBar(0, 740, 900, 60);
+        QVERIFY(m_session.waitForWindow([&](const QImage& w) {
+            return loginPage(w) && noticeShown(w) && w.copy(noticeBar) != zh.copy(noticeBar);
+        }));
+        QVERIFY(settle());
+        window().save(QDir(m_artifacts).filePath(QStringLiteral("login-local-en.png")));
+
+        step(QStringLiteral("the code logs in"));
+        click(at::localCodeInput);
+        m_session.typeText(code);
+        click(at::localLoginButton);
+        QVERIFY(m_session.waitForWindow(testScreen, 60000));
+        QVERIFY(!console().contains(code));
+
+        step(QStringLiteral("the app ends, and its service with it"));
+        QVERIFY(!noService());
+        QCOMPARE(::kill(pid_t(m_session.pid()), SIGTERM), 0);
+        const std::optional<int> exitCode = m_session.waitForExit(30000);
+        QVERIFY(exitCode.has_value());
+        QCOMPARE(*exitCode, 0);
+        QVERIFY(QTest::qWaitFor(noService, 20000));
+
+        step(QStringLiteral("a restart keeps the login"));
+        QVERIFY(startApp(kStillPads, {}, true));
+        QVERIFY(m_session.waitForWindow(testScreen, 60000));
+        QVERIFY(settle());
+        QVERIFY(testScreen(window()));
+#endif
     }
 
     // The app ended from outside during a run, by SIGTERM (as a logout does) or SIGKILL: no sampler

@@ -342,6 +342,7 @@ Item {
                     const faults = texts.filter(t => t.truncated || t.overflow || t.shrunk)
                                         .map(t => t.path + ": " + t.text)
                     compare(faults, [], "method " + method)
+                    compare(body.loginButton.width, body.exitButton.width)
                     // A client of a configured service, as a build for the maker's service makes
                     // it: nothing of the local account shows, not even after a code went out.
                     const local = texts.filter(t => t.text === App.s.localAccountNote

@@ -118,6 +118,8 @@ Item {
                 id: loginButton
                 objectName: "loginButton"
                 anchors.horizontalCenter: parent.horizontalCenter
+                // The two buttons one width, whichever text is longer in the language in force.
+                width: Math.max(implicitWidth, exitButton.implicitWidth)
                 busy: body.provider.loginPending
                 // While a login waits, a press cancels it.
                 cancelText: App.s.loginCancel
@@ -128,6 +130,7 @@ Item {
                 id: exitButton
                 objectName: "exitButton"
                 anchors.horizontalCenter: parent.horizontalCenter
+                width: loginButton.width
             }
             Item { width: 1; height: localAccountNote.visible ? 16 : 0 }
             Text {

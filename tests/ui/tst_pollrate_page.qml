@@ -187,11 +187,11 @@ Item {
         function test_holderOutlivesThePage() {
             const holder = App.createPollrate(root)
             holder.padIdentity = "" // the sampler's own pads, as in init()
-            holder.sampleCount = 3
+            holder.sampleCount = 20
             holder.reset()
             let shown = createTemporaryObject(pageComponent, root, { holder: holder })
             compare(shown.provider, holder)
-            for (let i = 0; i < 3; ++i)
+            for (let i = 0; i < 20; ++i)
                 holder.listData("|" + i + "|0.975000")
             holder.listData("exit|0")
             shown.destroy()
@@ -199,6 +199,9 @@ Item {
             shown = createTemporaryObject(pageComponent, root, { holder: holder })
             waitForRendering(shown)
             verify(holder.complete)
+            // The list shows the run's last rows again, as when it ended.
+            const view = shown.durationList.view
+            tryCompare(view, "contentY", view.originY + 20 * shown.durationList.rowHeight - view.height)
             compare(findChild(shown.resultCard, "rateCard").value, "1000.000 Hz")
             compare(findChild(shown.resultCard, "quoteRate").text, App.s.quoteRate)
             shown.destroy()

@@ -49,6 +49,8 @@ Column {
     // (at 1000 lines/s nearly every line comes in a pass of its own). The latest row is below the
     // view until then, so a new line asks for the frame itself. A reset goes back to the top at once.
     property bool followPending: false
+    // A page that comes back to a run shows its latest rows, as when it was left.
+    Component.onCompleted: followPending = provider !== null && provider.receivedCount > 0
     Connections {
         target: list.provider
         function onReceivedCountChanged() {

@@ -166,6 +166,8 @@ const MessageTable& messages::english() {
         {u"loginFailed"_s, u"Login failed. Check the network, the phone number and the password or code."_s},
         {u"enterPhone"_s, u"Enter an 11-digit phone number."_s},
         {u"codeRefused"_s, u"Wrong phone number or code."_s},
+        // Keyboard and screen reader
+        {u"menu"_s, u"Menu"_s},
     };
     return table;
 }

@@ -166,6 +166,8 @@ const MessageTable& messages::chineseChina() {
         {u"loginFailed"_s, u"登录失败, 请检查网络环境, 账号/密码是否正确"_s},
         {u"enterPhone"_s, u"请输入正确的手机号"_s},
         {u"codeRefused"_s, u"手机号/验证码错误"_s},
+        // Keyboard and screen reader
+        {u"menu"_s, u"菜单"_s},
     };
     return table;
 }

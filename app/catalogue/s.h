@@ -169,6 +169,8 @@ class S : public QObject {
     Q_PROPERTY(QString loginFailed READ loginFailed NOTIFY textsChanged)
     Q_PROPERTY(QString enterPhone READ enterPhone NOTIFY textsChanged)
     Q_PROPERTY(QString codeRefused READ codeRefused NOTIFY textsChanged)
+    // Keyboard and screen reader
+    Q_PROPERTY(QString menu READ menu NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -340,6 +342,8 @@ public:
     [[nodiscard]] QString loginFailed() const { return text(QStringLiteral("loginFailed")); }
     [[nodiscard]] QString enterPhone() const { return text(QStringLiteral("enterPhone")); }
     [[nodiscard]] QString codeRefused() const { return text(QStringLiteral("codeRefused")); }
+    // Keyboard and screen reader
+    [[nodiscard]] QString menu() const { return text(QStringLiteral("menu")); }
 
 signals:
     void textsChanged();

@@ -14,6 +14,9 @@ Button {
     leftPadding: 20
     rightPadding: 20
     onClicked: if (enabled) callback()
+    Accessible.name: text
+    Keys.onReturnPressed: if (enabled) callback()
+    Keys.onEnterPressed: if (enabled) callback()
 
     contentItem: Text {
         text: button.text
@@ -30,5 +33,6 @@ Button {
         radius: Style.kBeginBtnShape
         color: Style.primary
         opacity: button.enabled ? (button.down ? 0.85 : 1) : 0.4
+        FocusRing { control: button; cornerRadius: parent.radius }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material.impl
+import QtQuick.Controls
 import Padbench
 
 // The row of the test-page buttons. The selected one is drawn in primary, the others in
@@ -18,15 +19,43 @@ Row {
         { index: 4, label: App.s.stickCheck, icon: "adjust" }
     ]
 
+    // Keyboard focus to the button at `i` (0-based), if there is one.
+    function moveFocus(i) {
+        const target = buttons.itemAt(i)
+        if (target)
+            target.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     Repeater {
+        id: buttons
         model: row.entries
-        delegate: Item {
+        // A button for the keyboard too: Tab reaches it, Space or Enter presses it, the arrow
+        // keys move to its neighbours; a screen reader hears it as a tab with its label.
+        delegate: AbstractButton {
             id: cell
             required property var modelData
+            required property int index
             readonly property bool selected: row.selectedIndex === modelData.index
             objectName: "navButton" + modelData.index
             width: 150 + 2 * 10
             height: 80
+            padding: 0
+            focusPolicy: Qt.StrongFocus
+            activeFocusOnTab: true
+            text: modelData.label
+            Accessible.role: Accessible.PageTab
+            Accessible.name: modelData.label
+            Accessible.selected: selected
+            background: null
+            contentItem: null
+            onClicked: {
+                row.selectedIndex = cell.modelData.index
+                row.actions[cell.modelData.index - 1]()
+            }
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            Keys.onLeftPressed: row.moveFocus(index - 1)
+            Keys.onRightPressed: row.moveFocus(index + 1)
 
             Rectangle {
                 id: face
@@ -61,12 +90,7 @@ Row {
                         font.weight: Font.Black
                     }
                 }
-                TapHandler {
-                    onTapped: {
-                        row.selectedIndex = cell.modelData.index
-                        row.actions[cell.modelData.index - 1]()
-                    }
-                }
+                FocusRing { control: cell; cornerRadius: face.radius }
             }
         }
     }

@@ -12,6 +12,9 @@ Column {
 
     width: 110
     spacing: 4
+    // Read as its title and value, the unit with it ("Pollrate: 512.8 Hz").
+    Accessible.role: Accessible.StaticText
+    Accessible.name: title + ": " + value
 
     FontMetrics { id: titleMetrics; font: Style.body }
 

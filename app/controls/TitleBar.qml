@@ -66,6 +66,7 @@ Item {
 
     TitleBarButton {
         objectName: "menuButton"
+        label: App.s.menu
         anchors.top: parent.top
         anchors.topMargin: 18
         anchors.right: parent.right

@@ -7,6 +7,12 @@ RoundButton {
     id: button
     property string iconName
     property var callback
+    // What the button does, for a screen reader (the icon says it to the eye).
+    property string label
+
+    Accessible.name: label
+    Keys.onReturnPressed: callback()
+    Keys.onEnterPressed: callback()
 
     implicitWidth: 40
     implicitHeight: 40
@@ -19,5 +25,6 @@ RoundButton {
         radius: width / 2
         color: Style.primaryContainer
         opacity: button.down ? 0.8 : 1
+        FocusRing { control: button; cornerRadius: width / 2 }
     }
 }

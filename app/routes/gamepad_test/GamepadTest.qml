@@ -11,6 +11,14 @@ Page {
 
     background: Rectangle { color: Style.surface }
 
+    // Escape closes the notice shown, as its close button does, when no control or view below
+    // took the key.
+    Keys.onEscapePressed: (event) => {
+        event.accepted = Notice.current !== null && Notice.current.visible
+        if (event.accepted)
+            Notice.current.closePressed()
+    }
+
     MainBody {
         id: body
         anchors.fill: parent

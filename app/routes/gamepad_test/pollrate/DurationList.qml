@@ -153,6 +153,10 @@ Column {
 
             width: ListView.view.width
             height: list.rowHeight
+            // Read as "3: 1.949 ms, Outliers".
+            Accessible.role: Accessible.ListItem
+            Accessible.name: number + ": " + duration + (duration === Style.noFigure ? "" : " ms")
+                             + (outlier ? ", " + App.s.outliers : "")
             color: index % 2 === 1 ? Qt.alpha(Style.secondaryContainer, 0.5) : "transparent"
 
             Row {

@@ -26,7 +26,9 @@ Popup {
     // Over the page's notices, which come again when the language changes in the drawer.
     z: 1
     padding: 0
-    closePolicy: Popup.NoAutoClose
+    // Escape goes back to the page, as the back button does; the view takes the keyboard while open.
+    closePolicy: Popup.CloseOnEscape
+    focus: true
     background: Rectangle { color: Style.surface }
     enter: null
     exit: null

@@ -20,6 +20,10 @@ Button {
     bottomInset: 0
     height: 36
 
+    Accessible.name: text
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
     onClicked: {
         opened = distributionView.createObject(Overlay.overlay, { provider: button.provider })
         opened.open()
@@ -30,7 +34,11 @@ Button {
     Component {
         id: distributionView
         PollrateDistributionView {
-            onClosed: destroy()
+            // The keyboard goes back to the button that opened the view.
+            onClosed: {
+                button.forceActiveFocus(Qt.PopupFocusReason)
+                destroy()
+            }
         }
     }
 }

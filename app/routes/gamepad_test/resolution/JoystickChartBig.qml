@@ -23,7 +23,9 @@ Popup {
     modal: true
     Material.accent: Style.primary
     padding: 0
-    closePolicy: Popup.NoAutoClose
+    // Escape goes back to the page, as the back button does; the view takes the keyboard while open.
+    closePolicy: Popup.CloseOnEscape
+    focus: true
     background: Rectangle { color: Style.surface }
     enter: null
     exit: null

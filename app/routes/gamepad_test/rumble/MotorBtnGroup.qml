@@ -69,6 +69,12 @@ Column {
                 text: modelData === 2 ? App.s.motorTrigger : App.s.motorJoy
                 padding: 20
                 onClicked: group.choose(modelData)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Accessible.checkable: true
+                Accessible.checked: isChosen
                 contentItem: Text {
                     text: motorBtn.text
                     font.family: Style.body.family
@@ -82,6 +88,7 @@ Column {
                     radius: Style.kBeginBtnShape
                     color: motorBtn.isChosen ? Style.primary : Style.primaryContainer
                     opacity: motorBtn.down ? 0.85 : 1
+                    FocusRing { control: motorBtn; cornerRadius: parent.radius }
                 }
             }
         }

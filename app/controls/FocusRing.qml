@@ -1,0 +1,20 @@
+import QtQuick
+import Padbench
+
+// The focus indicator of a control: a 3-unit outline in secondary, 2 units outside the control's
+// edge, drawn only while the control has focus that came from the keyboard (`visualFocus`), so a
+// mouse user never sees it. Put it inside the control (as a child of its background or itself).
+Rectangle {
+    objectName: "focusRing"
+    property Item control: parent
+    property real cornerRadius: 8
+
+    anchors.fill: parent
+    anchors.margins: -5
+    radius: cornerRadius + 5
+    color: "transparent"
+    border.width: 3
+    border.color: Style.secondary
+    visible: control !== null && control.visualFocus === true
+    z: 100
+}

@@ -10,6 +10,9 @@ Drawer {
     height: parent ? parent.height : 800
     padding: 10
     background: Rectangle { color: Style.surface }
+    // The keyboard moves into the drawer while it is open, so Escape closes it and Tab goes
+    // through its rows.
+    focus: true
 
     component DrawerRow: ItemDelegate {
         id: entry
@@ -19,6 +22,11 @@ Drawer {
         Layout.fillWidth: true
         leftPadding: 8
         rightPadding: 8
+        // Every row can be reached from the keyboard: those without an action are read out.
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: subtitle.length > 0 ? title + ", " + subtitle : title
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         contentItem: RowLayout {
             spacing: 16
             Icon { name: entry.iconName; color: Style.colorOnSurface; size: 24 }
@@ -67,6 +75,8 @@ Drawer {
             Switch {
                 id: languageSwitch
                 objectName: "languageSwitch"
+                // Read as the language it switches to Chinese, checked while Chinese is on.
+                Accessible.name: App.s.language
                 checked: App.language.isZh
                 // Flips the language whatever position the switch reports, then follows it again.
                 onToggled: {
@@ -92,6 +102,7 @@ Drawer {
             ComboBox {
                 id: themeMenu
                 objectName: "themeMenu"
+                Accessible.name: App.s.themeSet + ": " + displayText
                 flat: true
                 implicitContentWidthPolicy: ComboBox.WidestText
                 model: App.theme.themeNames

@@ -116,5 +116,25 @@ Item {
             keyClick(Qt.Key_Escape)
             tryVerify(() => Notice.current !== notice || !notice.visible)
         }
+
+        // The menu button opens the drawer from the keyboard; Tab goes through its rows, each
+        // with a name; Escape closes it.
+        function test_drawerByKeyboard() {
+            const menu = findChild(screen.body, "menuButton")
+            menu.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            tryCompare(screen.leftDrawer, "opened", true)
+            const names = []
+            for (let i = 0; i < 6; ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = focused()
+                verify(item !== null)
+                names.push(item.Accessible.name)
+            }
+            compare(names.filter(n => !n), [])
+            verify(names.indexOf(App.s.exitApp) >= 0, names.join(" | "))
+            keyClick(Qt.Key_Escape)
+            tryCompare(screen.leftDrawer, "position", 0)
+        }
     }
 }

@@ -26,6 +26,7 @@ set(PADBENCH_QML_FILES
     controls/Logo.qml
     controls/NavButton.qml
     controls/KorvanDrawer.qml
+    controls/HistoryView.qml
     routes/login/LoginPage.qml
     routes/login/LoginBody.qml
     routes/login/LoginPageLeftView.qml

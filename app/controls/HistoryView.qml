@@ -135,11 +135,34 @@ Popup {
                     anchors.fill: parent
                     anchors.rightMargin: 4
                     spacing: 12
-                    CheckBox {
+                    // A tick box of the theme's colours (drawn here: the style's own keeps its
+                    // glyph texture for the whole process).
+                    AbstractButton {
+                        id: tick
                         objectName: "historyTick"
                         Layout.preferredWidth: 40
+                        Layout.fillHeight: true
+                        checkable: true
                         checked: row.checked
                         onToggled: view.history.setChecked(row.index, checked)
+                        contentItem: Item {
+                            Rectangle {
+                                anchors.centerIn: parent
+                                width: 20
+                                height: 20
+                                radius: 3
+                                color: tick.checked ? Style.primary : "transparent"
+                                border.width: 2
+                                border.color: tick.checked ? Style.primary : Style.colorOnSurface
+                                Icon {
+                                    anchors.centerIn: parent
+                                    visible: tick.checked
+                                    name: "check"
+                                    size: 18
+                                    color: Style.colorOnPrimary
+                                }
+                            }
+                        }
                     }
                     Cell { Layout.preferredWidth: 130; text: row.time }
                     Cell { Layout.preferredWidth: 170; text: row.pad }
@@ -248,9 +271,14 @@ Popup {
             row = index
             open()
         }
+        parent: Overlay.overlay
         anchors.centerIn: parent
+        // Over the view, which itself lies over the page's notices.
+        z: 2
         modal: true
         padding: 20
+        enter: null
+        exit: null
         background: Rectangle { color: Style.surface; radius: 12; border.color: Style.primary }
         contentItem: ColumnLayout {
             spacing: 16

@@ -35,6 +35,7 @@ Popup {
 
     onAboutToShow: {
         comparing = false
+        failure.error = ""
         history.reload()
     }
 
@@ -232,6 +233,24 @@ Popup {
                     Cell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: parent.second }
                     Cell { objectName: "historyDifference"; Layout.preferredWidth: 140; text: parent.difference; font.weight: Font.Bold }
                 }
+            }
+        }
+
+        // A note or a delete the file did not take (the screen's notices lie under the view).
+        Cell {
+            id: failure
+            objectName: "historyFailure"
+            property string error
+            visible: error.length > 0
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            text: visible ? App.s.historyChangeFailed.arg(error) : ""
+            color: Style.error
+            wrapMode: Text.WordWrap
+            Connections {
+                target: view.history
+                function onChangeFailed(error) { failure.error = error }
             }
         }
 

@@ -139,6 +139,7 @@ Drawer {
             // Made when first opened, over the whole window, and gone again when closed.
             Loader {
                 id: historyLoader
+                objectName: "historyLoader"
                 active: false
                 sourceComponent: HistoryView {
                     parent: drawer.Overlay.overlay

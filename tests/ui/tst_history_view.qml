@@ -14,6 +14,7 @@ Item {
 
     Component { id: pageComponent; PagePollRate { width: 900; height: 540 } }
     Component { id: viewComponent; HistoryView {} }
+    Component { id: drawerComponent; KorvanDrawer {} }
 
     TestCase {
         name: "HistoryView"
@@ -90,6 +91,25 @@ Item {
             verify(findChild(view.contentItem, "historyEmpty").visible)
             mouseClick(findChild(view.contentItem, "historyKind_all"))
             tryCompare(view.list, "count", 2)
+        }
+
+        // The drawer's row closes the drawer and opens the view over the window.
+        function test_drawerRowOpensTheView() {
+            run(100, "0.975000")
+            const drawer = createTemporaryObject(drawerComponent, root)
+            drawer.open()
+            tryCompare(drawer, "opened", true)
+            const historyRow = findChild(drawer.contentItem, "historyRow")
+            compare(findChild(historyRow, "title").text, App.s.history)
+            mouseClick(historyRow)
+            tryCompare(drawer, "visible", false)
+            const loaded = findChild(historyRow, "historyLoader").item
+            verify(loaded)
+            tryCompare(loaded, "opened", true)
+            compare(loaded.list.count, 1)
+            compare(loaded.width, root.Window.window.width)
+            mouseClick(loaded.closeButton)
+            tryVerify(() => !findChild(historyRow, "historyLoader").active)
         }
 
         function test_noteAndDeleteWithConfirmation() {

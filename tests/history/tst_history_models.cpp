@@ -9,6 +9,7 @@
 #include "history/run_history.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
+#include "routes/gamepad_test/stick_check/providers/stick_check_stick.h"
 #include "write_limits.h"
 
 #include <QDir>
@@ -142,6 +143,25 @@ private slots:
         QVERIFY(provider.complete());
         QCOMPARE(provider.rateText(), QStringLiteral("250.000 Hz"));
         QCOMPARE(provider.durationList()->rowCount(), 2);
+    }
+
+    // A stick's record holds only what was measured: no drift before the centre window closed
+    // (never a 0 % that was not measured), no circularity while sectors are missing.
+    void stickRecordHoldsWhatWasMeasured() {
+        StickCheckStick stick;
+        stick.take(0, 3277, 0); // resting a tenth of full scale to the right
+        RunRecord before = stickRecord(stick, 1, QStringLiteral("Pad A"), QStringLiteral("pad-a"));
+        QVERIFY(before.figures["driftMax"].isNull());
+        QCOMPARE(before.method, QStringLiteral("right"));
+        stick.beginCentre(0);
+        QVERIFY(stick.closeCentreIfDue(stick::kCentreWindowMs));
+        const RunRecord after = stickRecord(stick, 0, QStringLiteral("Pad A"), QStringLiteral("pad-a"));
+        QCOMPARE(after.method, QStringLiteral("left"));
+        QCOMPARE(after.figures["driftMax"].toDouble(), stick.driftMax());
+        QVERIFY(std::abs(after.headline() - 10.0) < 0.01);
+        QVERIFY(after.figures["circularityError"].isNull());
+        QCOMPARE(after.samples.size(), stick::kSectors);
+        QCOMPARE(after.samples[0].toDouble(), -1.0);
     }
 
     void comparisonRows_data() {

@@ -36,8 +36,11 @@ Popup {
     onAboutToShow: {
         comparing = false
         failure.error = ""
+        history.shown = true
         history.reload()
     }
+    onClosed: history.shown = false
+    Component.onDestruction: if (visible) history.shown = false
 
     component Cell: Text {
         color: Style.colorOnSurface

@@ -8,7 +8,10 @@ HistoryListModel::HistoryListModel(RunHistory* history, QObject* parent)
     connect(m_catalogue, &S::textsChanged, this, &HistoryListModel::retranslate);
     if (history) {
         // A run finished while the view is open shows at once.
-        connect(history, &RunHistory::recorded, this, &HistoryListModel::reload);
+        connect(history, &RunHistory::recorded, this, [this] {
+            if (m_shown)
+                reload();
+        });
     }
 }
 
@@ -61,6 +64,13 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const {
             {NoteRole, "note"},         {CheckedRole, "checked"}};
 }
 
+void HistoryListModel::setShown(bool shown) {
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    emit shownChanged();
+}
+
 void HistoryListModel::setKindFilter(const QString& kind) {
     if (kind == m_kind)
         return;
@@ -84,12 +94,8 @@ void HistoryListModel::reload() {
     m_runs = m_history->store()->runs(m_kind);
     endResetModel();
     // Ticks of runs that are gone go with them; ticks of runs only filtered out stay.
-    const auto stored = m_history->store()->runs();
-    QSet<qint64> ids;
-    for (const RunRecord& run : stored)
-        ids.insert(run.id);
     const int ticked = int(m_checked.size());
-    m_checked.removeIf([&](const auto& entry) { return !ids.contains(entry.key()); });
+    m_checked.removeIf([&](const auto& entry) { return !m_history->store()->run(entry.key()).has_value(); });
     if (ticked != m_checked.size())
         emit checkedChanged();
     if (before != m_runs.size())

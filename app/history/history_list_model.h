@@ -24,6 +24,9 @@ class HistoryListModel : public QAbstractListModel {
     // Exactly two runs are ticked, and they are of the same kind.
     Q_PROPERTY(bool canCompare READ canCompare NOTIFY checkedChanged)
     Q_PROPERTY(RunComparisonModel* comparison READ comparison CONSTANT)
+    // A view shows the list: a run written meanwhile is read in at once. While no view shows it,
+    // nothing is read (a large history costs its read only when the view opens).
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 public:
     enum Role {
         RunIdRole = Qt::UserRole + 1,
@@ -48,6 +51,8 @@ public:
     [[nodiscard]] int checkedCount() const { return int(m_checked.size()); }
     [[nodiscard]] bool canCompare() const;
     [[nodiscard]] RunComparisonModel* comparison() { return &m_comparison; }
+    [[nodiscard]] bool shown() const { return m_shown; }
+    void setShown(bool shown);
 
     // Reads the list from the store again (opening it at the first call).
     Q_INVOKABLE void reload();
@@ -63,6 +68,7 @@ public:
 
 signals:
     void kindFilterChanged();
+    void shownChanged();
     void countChanged();
     void checkedChanged();
     // A note or a delete could not be stored: `error` is the store's reason.
@@ -78,4 +84,5 @@ private:
     QHash<qint64, QString> m_checked;
     RunComparisonModel m_comparison;
     S* m_catalogue;
+    bool m_shown = false;
 };

@@ -273,6 +273,18 @@ private slots:
         QCOMPARE(list.checkedCount(), 1);
         QVERIFY(!list.canCompare());
 
+        // A run written while a view shows the list is in it at once; while none does, it waits
+        // for the next reload.
+        list.setShown(true);
+        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 500.0}}, t0.addSecs(30))));
+        QCOMPARE(list.rowCount(), 2);
+        QCOMPARE(list.get(0, "headline").toString(), QStringLiteral("500.000 Hz"));
+        list.setShown(false);
+        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 125.0}}, t0.addSecs(40))));
+        QCOMPARE(list.rowCount(), 2);
+        QVERIFY(history.store()->remove(list.get(0, "runId").toLongLong()).written);
+        QVERIFY(history.store()->remove(history.store()->runs().first().id).written);
+
         HistoryStore again;
         QVERIFY(again.open(path).opened);
         const QList<RunRecord> left = again.runs();

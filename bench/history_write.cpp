@@ -14,10 +14,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QJsonDocument>
 
 #include <cstdio>
 
@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
         const QString samples = QString::fromUtf8(QJsonDocument(run.samples).toJson(QJsonDocument::Compact));
         db.transaction();
         QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO runs (finished_at, kind, pad_name, pad_identity, method, "
-                                      "sample_count, figures, samples, note) VALUES (?, 'pollrate', ?, ?, '', 1000, ?, ?, '')"));
+        insert.prepare(
+            QStringLiteral("INSERT INTO runs (finished_at, kind, pad_name, pad_identity, method, "
+                           "sample_count, figures, samples, note) VALUES (?, 'pollrate', ?, ?, '', 1000, ?, ?, '')"));
         for (int i = runs; i < stored; ++i) {
             insert.addBindValue(run.finishedAt.addSecs(-i).toString(Qt::ISODateWithMs));
             insert.addBindValue(run.padName);

@@ -40,8 +40,8 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
         if (run.kind == runkind::pace)
             return m_catalogue->paceTest();
         if (run.kind == runkind::stick) {
-            const QString stick = run.method == QLatin1String("right") ? m_catalogue->rightStick()
-                                                                       : m_catalogue->leftStick();
+            const QString stick =
+                run.method == QLatin1String("right") ? m_catalogue->rightStick() : m_catalogue->leftStick();
             return m_catalogue->stickCheck() + QStringLiteral(" · ") + stick;
         }
         return run.kind;
@@ -59,9 +59,8 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> HistoryListModel::roleNames() const {
-    return {{RunIdRole, "runId"},       {TimeRole, "time"},         {PadRole, "pad"},
-            {KindRole, "kind"},         {KindTextRole, "kindText"}, {HeadlineRole, "headline"},
-            {NoteRole, "note"},         {CheckedRole, "checked"}};
+    return {{RunIdRole, "runId"},       {TimeRole, "time"},         {PadRole, "pad"},   {KindRole, "kind"},
+            {KindTextRole, "kindText"}, {HeadlineRole, "headline"}, {NoteRole, "note"}, {CheckedRole, "checked"}};
 }
 
 void HistoryListModel::setShown(bool shown) {

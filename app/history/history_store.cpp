@@ -267,9 +267,9 @@ HistoryStore::WriteOutcome HistoryStore::add(const RunRecord& run) {
     qint64 id = 0;
     WriteOutcome outcome = write([&](QString* error) {
         QSqlQuery insert(QSqlDatabase::database(m_connection, false));
-        insert.prepare(QStringLiteral(
-            "INSERT INTO runs (finished_at, kind, pad_name, pad_identity, method, sample_count, figures, samples, note) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        insert.prepare(QStringLiteral("INSERT INTO runs (finished_at, kind, pad_name, pad_identity, method, "
+                                      "sample_count, figures, samples, note) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         insert.addBindValue(isoUtc(run.finishedAt));
         insert.addBindValue(text(run.kind));
         insert.addBindValue(text(run.padName));

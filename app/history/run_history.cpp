@@ -62,8 +62,8 @@ RunRecord paceRecord(const ResolutionProvider& holder, const QString& padName, c
         {QStringLiteral("singleLevelAvg"), holder.singleLevelAvg()},
     };
     for (const PaceState& entry : holder.model().entries)
-        run.samples.append(QJsonArray{entry.pace, entry.axes[0], entry.axes[1], entry.axes[2], entry.axes[3],
-                                      entry.speed});
+        run.samples.append(
+            QJsonArray{entry.pace, entry.axes[0], entry.axes[1], entry.axes[2], entry.axes[3], entry.speed});
     return run;
 }
 
@@ -85,8 +85,7 @@ RunRecord stickRecord(const StickCheckStick& stick, int which, const QString& pa
     return run;
 }
 
-RunHistory::RunHistory(const QString& path, QObject* parent)
-    : QObject(parent), m_path(path) {}
+RunHistory::RunHistory(const QString& path, QObject* parent) : QObject(parent), m_path(path) {}
 
 RunHistory::~RunHistory() = default;
 

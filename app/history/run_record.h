@@ -15,7 +15,7 @@
 //   "pace"      one array per table entry: [pace, left X, left Y, right X, right Y, speed]
 //   "stick"     the largest radius of every 10° sector (negative: not reached), 0..1
 struct RunRecord {
-    qint64 id = 0; // given by the store; 0 before the run is stored
+    qint64 id = 0;        // given by the store; 0 before the run is stored
     QDateTime finishedAt; // UTC
     QString kind;
     QString padName;

@@ -171,26 +171,29 @@ private slots:
         QTest::addColumn<QStringList>("second");
         QTest::addColumn<QStringList>("difference");
 
-        const RunRecord usb = runOf(runkind::pollrate,
-                                    {{"rateHz", 1000.0}, {"meanMs", 1.0}, {"minMs", 0.5}, {"maxMs", 2.25}, {"outliers", 0}},
-                                    t0.addDays(1), 2);
-        const RunRecord bluetooth = runOf(
-            runkind::pollrate, {{"rateHz", 250.0}, {"meanMs", 4.0}, {"minMs", 3.9}, {"maxMs", 4.1}, {"outliers", 2}}, t0, 1);
-        QTest::newRow("same run twice")
-            << usb << usb << QStringList{"1000.000 Hz", "1.000 ms", "0.500 ms", "2.250 ms", "0"}
-            << QStringList{"1000.000 Hz", "1.000 ms", "0.500 ms", "2.250 ms", "0"}
-            << QStringList{"0.000 Hz", "0.000 ms", "0.000 ms", "0.000 ms", "0"};
+        const RunRecord usb = runOf(
+            runkind::pollrate, {{"rateHz", 1000.0}, {"meanMs", 1.0}, {"minMs", 0.5}, {"maxMs", 2.25}, {"outliers", 0}},
+            t0.addDays(1), 2);
+        const RunRecord bluetooth =
+            runOf(runkind::pollrate,
+                  {{"rateHz", 250.0}, {"meanMs", 4.0}, {"minMs", 3.9}, {"maxMs", 4.1}, {"outliers", 2}}, t0, 1);
+        QTest::newRow("same run twice") << usb << usb
+                                        << QStringList{"1000.000 Hz", "1.000 ms", "0.500 ms", "2.250 ms", "0"}
+                                        << QStringList{"1000.000 Hz", "1.000 ms", "0.500 ms", "2.250 ms", "0"}
+                                        << QStringList{"0.000 Hz", "0.000 ms", "0.000 ms", "0.000 ms", "0"};
         QTest::newRow("cable after Bluetooth")
             << bluetooth << usb << QStringList{"250.000 Hz", "4.000 ms", "3.900 ms", "4.100 ms", "2"}
             << QStringList{"1000.000 Hz", "1.000 ms", "0.500 ms", "2.250 ms", "0"}
             << QStringList{"+750.000 Hz", "-3.000 ms", "-3.400 ms", "-1.850 ms", "-2"};
         QTest::newRow("pace, smaller steps")
-            << runOf(runkind::pace,
-                     {{"avgPace", 130}, {"minPace", 64}, {"maxPace", 256}, {"singleLevel", 512}, {"singleLevelAvg", 252}},
-                     t0)
-            << runOf(runkind::pace,
-                     {{"avgPace", 128}, {"minPace", 64}, {"maxPace", 200}, {"singleLevel", 512}, {"singleLevelAvg", 256}},
-                     t0.addSecs(60))
+            << runOf(
+                   runkind::pace,
+                   {{"avgPace", 130}, {"minPace", 64}, {"maxPace", 256}, {"singleLevel", 512}, {"singleLevelAvg", 252}},
+                   t0)
+            << runOf(
+                   runkind::pace,
+                   {{"avgPace", 128}, {"minPace", 64}, {"maxPace", 200}, {"singleLevel", 512}, {"singleLevelAvg", 256}},
+                   t0.addSecs(60))
             << QStringList{"130", "64", "256", "512", "252"} << QStringList{"128", "64", "200", "512", "256"}
             << QStringList{"-2", "0", "-56", "0", "+4"};
         // A figure one run lacks has no difference; a difference that rounds to nothing has no sign.
@@ -234,8 +237,9 @@ private slots:
     }
 
     void runsOfDifferentKindsHaveNoComparison() {
-        QVERIFY(compareRuns(runOf(runkind::pollrate, {{"rateHz", 1000}}, t0), runOf(runkind::pace, {{"avgPace", 1}}, t0))
-                    .isEmpty());
+        QVERIFY(
+            compareRuns(runOf(runkind::pollrate, {{"rateHz", 1000}}, t0), runOf(runkind::pace, {{"avgPace", 1}}, t0))
+                .isEmpty());
     }
 
     // Ticks pick what can be compared and follow their runs across filters; notes and deletes go

@@ -34,14 +34,17 @@ RunRecord makeRun(const QString& kind, const QDateTime& finishedAt, int samples,
     run.padIdentity = QStringLiteral("054c:0ce6:%1").arg(seed);
     run.sampleCount = samples;
     if (kind == runkind::pollrate) {
-        run.figures = {{"rateHz", 1000.0 / (1.0 + seed / 1000.0)}, {"meanMs", 1.0 + seed / 1000.0}, {"minMs", 0.5},
-                       {"maxMs", 2.25}, {"outliers", seed % 7}};
+        run.figures = {{"rateHz", 1000.0 / (1.0 + seed / 1000.0)},
+                       {"meanMs", 1.0 + seed / 1000.0},
+                       {"minMs", 0.5},
+                       {"maxMs", 2.25},
+                       {"outliers", seed % 7}};
         for (int i = 0; i < samples; ++i)
             run.samples.append(1.0 + (i * 37 + seed) % 1000 / 1e6);
     } else if (kind == runkind::pace) {
         run.method = QStringLiteral("rsY");
-        run.figures = {{"avgPace", 128}, {"minPace", 64}, {"maxPace", 256}, {"singleLevel", 512},
-                       {"singleLevelAvg", 256}};
+        run.figures = {
+            {"avgPace", 128}, {"minPace", 64}, {"maxPace", 256}, {"singleLevel", 512}, {"singleLevelAvg", 256}};
         for (int i = 0; i < samples; ++i)
             run.samples.append(QJsonArray{i == 0 ? -32768 : 128, -32768 + 128 * i, 0, 5, -7, 0.125 * i});
     } else {
@@ -201,10 +204,11 @@ private slots:
             db.setDatabaseName(path);
             QVERIFY(db.open());
             QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, finished_at TEXT NOT "
-                                          "NULL, kind TEXT NOT NULL, pad_name TEXT NOT NULL, pad_identity TEXT NOT NULL, "
-                                          "method TEXT NOT NULL, sample_count INTEGER NOT NULL, figures TEXT NOT NULL, "
-                                          "samples TEXT NOT NULL)")));
+            QVERIFY(
+                q.exec(QStringLiteral("CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, finished_at TEXT NOT "
+                                      "NULL, kind TEXT NOT NULL, pad_name TEXT NOT NULL, pad_identity TEXT NOT NULL, "
+                                      "method TEXT NOT NULL, sample_count INTEGER NOT NULL, figures TEXT NOT NULL, "
+                                      "samples TEXT NOT NULL)")));
             QVERIFY(q.exec(QStringLiteral("CREATE INDEX runs_by_time ON runs (finished_at)")));
             QVERIFY(q.exec(QStringLiteral(
                 "INSERT INTO runs VALUES (7, '2025-11-02T20:01:02.345Z', 'pollrate', 'Pad A', 'pad-a', '', 3, "
@@ -322,7 +326,8 @@ private slots:
             written = store.add(makeRun(runkind::pollrate, t0.addSecs(1), 20000));
         } else {
             const QString locked = limit == QLatin1String("folder") ? folder : path;
-            QVERIFY(::chmod(QFile::encodeName(locked).constData(), limit == QLatin1String("folder") ? 0555 : 0444) == 0);
+            QVERIFY(::chmod(QFile::encodeName(locked).constData(), limit == QLatin1String("folder") ? 0555 : 0444) ==
+                    0);
             opened = store.open(path);
             written = store.add(makeRun(runkind::pollrate, t0.addSecs(1), 20));
             // SQLite gives the journal files it made the file's mode: they are put back too.

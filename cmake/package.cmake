@@ -55,6 +55,7 @@ else()
         qml6-module-qtquick-shapes
         qml6-module-qtquick-window
         qml6-module-qtcharts
+        libqt6sql6-sqlite
         libsecret-1-0
         fonts-noto-cjk
     )

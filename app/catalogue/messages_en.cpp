@@ -168,6 +168,27 @@ const MessageTable& messages::english() {
         {u"codeRefused"_s, u"Wrong phone number or code."_s},
         // Keyboard and screen reader
         {u"menu"_s, u"Menu"_s},
+        // Run history
+        {u"history"_s, u"History"_s},
+        {u"historyEmpty"_s, u"No runs yet. Every finished run is kept here."_s},
+        {u"historyAll"_s, u"All"_s},
+        {u"historyDate"_s, u"Date"_s},
+        {u"historyPad"_s, u"Controller"_s},
+        {u"historyKind"_s, u"Test"_s},
+        {u"historyResult"_s, u"Result"_s},
+        {u"historyRate"_s, u"Mean rate"_s},
+        {u"historyNote"_s, u"Note (Enter to save)"_s},
+        {u"historyDelete"_s, u"Delete"_s},
+        {u"historyDeleteConfirm"_s, u"Delete this run? This cannot be undone."_s},
+        {u"historyCancel"_s, u"Cancel"_s},
+        {u"historyClose"_s, u"Close"_s},
+        {u"historyCompare"_s, u"Compare"_s},
+        {u"historyCompareHint"_s, u"Tick two runs of the same test to compare them."_s},
+        {u"historyFigure"_s, u"Figure"_s},
+        {u"historyDifference"_s, u"Difference"_s},
+        {u"historyMovedAside"_s, u"The run history was damaged and was moved aside to %1. A new history was started."_s},
+        {u"historyWriteFailed"_s, u"This run could not be saved to the history (%1). Its result stays on screen."_s},
+        {u"historyChangeFailed"_s, u"The history could not be changed (%1)."_s},
     };
     return table;
 }

@@ -168,6 +168,27 @@ const MessageTable& messages::chineseChina() {
         {u"codeRefused"_s, u"手机号/验证码错误"_s},
         // Keyboard and screen reader
         {u"menu"_s, u"菜单"_s},
+        // Run history
+        {u"history"_s, u"记录"_s},
+        {u"historyEmpty"_s, u"还没有记录。每次完成的测试都会保存在这里。"_s},
+        {u"historyAll"_s, u"全部"_s},
+        {u"historyDate"_s, u"日期"_s},
+        {u"historyPad"_s, u"手柄"_s},
+        {u"historyKind"_s, u"测试"_s},
+        {u"historyResult"_s, u"结果"_s},
+        {u"historyRate"_s, u"平均回报率"_s},
+        {u"historyNote"_s, u"备注（回车保存）"_s},
+        {u"historyDelete"_s, u"删除"_s},
+        {u"historyDeleteConfirm"_s, u"删除这条记录？删除后无法恢复。"_s},
+        {u"historyCancel"_s, u"取消"_s},
+        {u"historyClose"_s, u"关闭"_s},
+        {u"historyCompare"_s, u"对比"_s},
+        {u"historyCompareHint"_s, u"勾选两条同类测试的记录进行对比。"_s},
+        {u"historyFigure"_s, u"指标"_s},
+        {u"historyDifference"_s, u"差值"_s},
+        {u"historyMovedAside"_s, u"记录文件已损坏，已移至 %1，并新建了记录文件。"_s},
+        {u"historyWriteFailed"_s, u"本次结果未能保存到记录（%1），结果仍保留在屏幕上。"_s},
+        {u"historyChangeFailed"_s, u"记录未能修改（%1）。"_s},
     };
     return table;
 }

@@ -171,6 +171,27 @@ class S : public QObject {
     Q_PROPERTY(QString codeRefused READ codeRefused NOTIFY textsChanged)
     // Keyboard and screen reader
     Q_PROPERTY(QString menu READ menu NOTIFY textsChanged)
+    // Run history
+    Q_PROPERTY(QString history READ history NOTIFY textsChanged)
+    Q_PROPERTY(QString historyEmpty READ historyEmpty NOTIFY textsChanged)
+    Q_PROPERTY(QString historyAll READ historyAll NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDate READ historyDate NOTIFY textsChanged)
+    Q_PROPERTY(QString historyPad READ historyPad NOTIFY textsChanged)
+    Q_PROPERTY(QString historyKind READ historyKind NOTIFY textsChanged)
+    Q_PROPERTY(QString historyResult READ historyResult NOTIFY textsChanged)
+    Q_PROPERTY(QString historyRate READ historyRate NOTIFY textsChanged)
+    Q_PROPERTY(QString historyNote READ historyNote NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDelete READ historyDelete NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDeleteConfirm READ historyDeleteConfirm NOTIFY textsChanged)
+    Q_PROPERTY(QString historyCancel READ historyCancel NOTIFY textsChanged)
+    Q_PROPERTY(QString historyClose READ historyClose NOTIFY textsChanged)
+    Q_PROPERTY(QString historyCompare READ historyCompare NOTIFY textsChanged)
+    Q_PROPERTY(QString historyCompareHint READ historyCompareHint NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFigure READ historyFigure NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDifference READ historyDifference NOTIFY textsChanged)
+    Q_PROPERTY(QString historyMovedAside READ historyMovedAside NOTIFY textsChanged)
+    Q_PROPERTY(QString historyWriteFailed READ historyWriteFailed NOTIFY textsChanged)
+    Q_PROPERTY(QString historyChangeFailed READ historyChangeFailed NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -344,6 +365,27 @@ public:
     [[nodiscard]] QString codeRefused() const { return text(QStringLiteral("codeRefused")); }
     // Keyboard and screen reader
     [[nodiscard]] QString menu() const { return text(QStringLiteral("menu")); }
+    // Run history
+    [[nodiscard]] QString history() const { return text(QStringLiteral("history")); }
+    [[nodiscard]] QString historyEmpty() const { return text(QStringLiteral("historyEmpty")); }
+    [[nodiscard]] QString historyAll() const { return text(QStringLiteral("historyAll")); }
+    [[nodiscard]] QString historyDate() const { return text(QStringLiteral("historyDate")); }
+    [[nodiscard]] QString historyPad() const { return text(QStringLiteral("historyPad")); }
+    [[nodiscard]] QString historyKind() const { return text(QStringLiteral("historyKind")); }
+    [[nodiscard]] QString historyResult() const { return text(QStringLiteral("historyResult")); }
+    [[nodiscard]] QString historyRate() const { return text(QStringLiteral("historyRate")); }
+    [[nodiscard]] QString historyNote() const { return text(QStringLiteral("historyNote")); }
+    [[nodiscard]] QString historyDelete() const { return text(QStringLiteral("historyDelete")); }
+    [[nodiscard]] QString historyDeleteConfirm() const { return text(QStringLiteral("historyDeleteConfirm")); }
+    [[nodiscard]] QString historyCancel() const { return text(QStringLiteral("historyCancel")); }
+    [[nodiscard]] QString historyClose() const { return text(QStringLiteral("historyClose")); }
+    [[nodiscard]] QString historyCompare() const { return text(QStringLiteral("historyCompare")); }
+    [[nodiscard]] QString historyCompareHint() const { return text(QStringLiteral("historyCompareHint")); }
+    [[nodiscard]] QString historyFigure() const { return text(QStringLiteral("historyFigure")); }
+    [[nodiscard]] QString historyDifference() const { return text(QStringLiteral("historyDifference")); }
+    [[nodiscard]] QString historyMovedAside() const { return text(QStringLiteral("historyMovedAside")); }
+    [[nodiscard]] QString historyWriteFailed() const { return text(QStringLiteral("historyWriteFailed")); }
+    [[nodiscard]] QString historyChangeFailed() const { return text(QStringLiteral("historyChangeFailed")); }
 
 signals:
     void textsChanged();

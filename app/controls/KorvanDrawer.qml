@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Padbench
 
-// The side panel: language, colour theme, exit, and the maker's contact data with a QR code.
+// The side panel: language, colour theme, the run history, exit, and the maker's contact data with a QR code.
 Drawer {
     id: drawer
     width: 304
@@ -134,6 +134,27 @@ Drawer {
                         font.pixelSize: 14
                         font.weight: Font.Black
                     }
+                }
+            }
+        }
+
+        DrawerRow {
+            objectName: "historyRow"
+            iconName: "history"
+            title: App.s.history
+            onClicked: {
+                drawer.close()
+                historyLoader.active = true
+                historyLoader.item.open()
+            }
+            // Made when first opened, over the whole window, and gone again when closed.
+            Loader {
+                id: historyLoader
+                objectName: "historyLoader"
+                active: false
+                sourceComponent: HistoryView {
+                    parent: drawer.Overlay.overlay
+                    onClosed: historyLoader.active = false
                 }
             }
         }

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlEngine>
@@ -30,7 +31,16 @@ MainApp::MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvide
 
 MainApp::MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvider* language, QObject* parent)
     : QObject(parent), m_gamepad(gamepad), m_padUnderTest(new PadUnderTest(gamepad->stream(), this)), m_theme(theme),
-      m_language(language), m_catalogue(new S(this)), m_roles(new ThemeRoles(theme, this)) {
+      m_language(language), m_catalogue(new S(this)), m_roles(new ThemeRoles(theme, this)),
+      m_runHistory(new RunHistory({}, this)), m_historyList(new HistoryListModel(m_runHistory, this)) {
+    QQmlEngine::setObjectOwnership(m_historyList, QQmlEngine::CppOwnership);
+    connect(m_runHistory, &RunHistory::movedAside, this, [this](const QString& path) {
+        emit historyNotice(m_catalogue->historyMovedAside().arg(QDir::toNativeSeparators(path)));
+    });
+    connect(m_runHistory, &RunHistory::writeFailed, this,
+            [this](const QString& error) { emit historyNotice(m_catalogue->historyWriteFailed().arg(error)); });
+    connect(m_historyList, &HistoryListModel::changeFailed, this,
+            [this](const QString& error) { emit historyNotice(m_catalogue->historyChangeFailed().arg(error)); });
     connect(language, &LanguageProvider::isZhChanged, this, &MainApp::applyLocale);
     applyLocale();
 }
@@ -89,6 +99,7 @@ PollrateProvider* MainApp::createPollrate(QObject* owner) {
     if (!m_samplerProgram.isEmpty())
         holder->setSamplerProgram(m_samplerProgram);
     bindRunToPadUnderTest(holder, m_padUnderTest);
+    m_runHistory->watchPollrate(holder, m_padUnderTest);
     QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
     return holder;
 }
@@ -98,8 +109,13 @@ ResolutionProvider* MainApp::createResolution(QObject* owner) {
     if (!m_samplerProgram.isEmpty())
         holder->setSamplerProgram(m_samplerProgram);
     bindRunToPadUnderTest(holder, m_padUnderTest);
+    m_runHistory->watchPace(holder, m_padUnderTest);
     QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
     return holder;
+}
+
+void MainApp::setHistoryPath(const QString& path) {
+    m_runHistory->setPath(path);
 }
 
 RumbleProvider* MainApp::createRumble(QObject* owner) {

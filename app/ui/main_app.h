@@ -1,6 +1,8 @@
 #pragma once
 
 #include "catalogue/s.h"
+#include "history/history_list_model.h"
+#include "history/run_history.h"
 #include "providers/gamepad_provider.h"
 #include "providers/joystick_list_provider.h"
 #include "providers/language_provider.h"
@@ -46,6 +48,8 @@ class MainApp : public QObject {
     Q_PROPERTY(bool secretStoreFailed READ secretStoreFailed NOTIFY initialRouteChanged)
     // "zh_CN" or "en", following the language.
     Q_PROPERTY(QString localeName READ localeName NOTIFY localeChanged)
+    // The stored runs, for the history view.
+    Q_PROPERTY(HistoryListModel* history READ history CONSTANT)
 
 public:
     // The first page is known: the login page when `needsLogin`.
@@ -91,6 +95,15 @@ public:
     // Where the test pages find the sampler; empty (the default) means beside the app.
     void setSamplerProgram(const QString& program) { m_samplerProgram = program; }
 
+    // The run history: every finished report-rate, pace and stick-check run of the holders made
+    // here is written to it. Its file is opened at the first use.
+    [[nodiscard]] RunHistory* runHistory() const { return m_runHistory; }
+    [[nodiscard]] HistoryListModel* history() const { return m_historyList; }
+    // Where the history file is; "" (the default) means HistoryStore::defaultPath(). Only before its
+    // first use.
+    void setHistoryPath(const QString& path);
+    Q_INVOKABLE QString historyPath() { return m_runHistory->store()->path(); }
+
     // Opens a web address in the default browser; an address that cannot be parsed or opened
     // is ignored.
     Q_INVOKABLE static void openLink(const QString& address);
@@ -100,6 +113,9 @@ public:
 signals:
     void localeChanged();
     void initialRouteChanged();
+    // A notice about the history for the screen in force: a damaged file moved aside, a run or a
+    // change that could not be saved.
+    void historyNotice(const QString& text);
 
 private:
     void applyLocale();
@@ -118,6 +134,8 @@ private:
     AccountClientFactory m_netFactory;
     std::unique_ptr<KorvanNet> m_ownedNet;
     QTranslator m_qtTranslator;
+    RunHistory* m_runHistory;
+    HistoryListModel* m_historyList;
 };
 
 // Makes `app` the QML singleton App of the module Padbench. Call once, before loading QML.

@@ -4,6 +4,8 @@
 // created from QML (the app-wide ones come from App, the view holders from App.create…).
 
 #include "catalogue/s.h"
+#include "history/history_list_model.h"
+#include "history/run_comparison.h"
 #include "providers/gamepad_provider.h"
 #include "providers/joystick_list_provider.h"
 #include "providers/language_provider.h"
@@ -99,4 +101,18 @@ struct SendCountdownProviderForeign {
     QML_FOREIGN(SendCountdownProvider)
     QML_NAMED_ELEMENT(SendCountdownProvider)
     QML_UNCREATABLE("Reached as LoginProvider.countdown")
+};
+
+struct HistoryListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(HistoryListModel)
+    QML_NAMED_ELEMENT(HistoryListModel)
+    QML_UNCREATABLE("App-wide; reached as App.history")
+};
+
+struct RunComparisonModelForeign {
+    Q_GADGET
+    QML_FOREIGN(RunComparisonModel)
+    QML_NAMED_ELEMENT(RunComparisonModel)
+    QML_UNCREATABLE("Reached as App.history.comparison")
 };

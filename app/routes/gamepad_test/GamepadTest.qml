@@ -25,6 +25,12 @@ Page {
         onMenuRequested: leftDrawer.open()
     }
 
+    // What became of the run history (a damaged file moved aside, a run not saved).
+    Connections {
+        target: App
+        function onHistoryNotice(text) { Notice.snackBar(screen, text) }
+    }
+
     KorvanDrawer { id: leftDrawer; objectName: "leftDrawer"; edge: Qt.LeftEdge }
     KorvanDrawer { id: rightDrawer; objectName: "rightDrawer"; edge: Qt.RightEdge }
 }

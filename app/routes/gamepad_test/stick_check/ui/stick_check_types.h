@@ -37,6 +37,7 @@ public:
             return;
         m_app = app;
         setPad(app->padUnderTest());
+        app->runHistory()->watchStickCheck(this);
         emit appChanged();
     }
 

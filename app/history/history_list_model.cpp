@@ -1,0 +1,177 @@
+#include "history_list_model.h"
+
+#include "catalogue/s.h"
+#include "history/run_history.h"
+
+HistoryListModel::HistoryListModel(RunHistory* history, QObject* parent)
+    : QAbstractListModel(parent), m_history(history), m_catalogue(new S(this)) {
+    connect(m_catalogue, &S::textsChanged, this, &HistoryListModel::retranslate);
+    if (history) {
+        // A run finished while the view is open shows at once.
+        connect(history, &RunHistory::recorded, this, [this] {
+            if (m_shown)
+                reload();
+        });
+    }
+}
+
+HistoryListModel::~HistoryListModel() = default;
+
+int HistoryListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_runs.size());
+}
+
+QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_runs.size())
+        return {};
+    const RunRecord& run = m_runs.at(index.row());
+    switch (role) {
+    case RunIdRole:
+        return run.id;
+    case TimeRole:
+        return runTimeText(run);
+    case PadRole:
+        return run.padName;
+    case KindRole:
+        return run.kind;
+    case KindTextRole:
+        if (run.kind == runkind::pollrate)
+            return m_catalogue->pollRateTest();
+        if (run.kind == runkind::pace)
+            return m_catalogue->paceTest();
+        if (run.kind == runkind::stick) {
+            const QString stick =
+                run.method == QLatin1String("right") ? m_catalogue->rightStick() : m_catalogue->leftStick();
+            return m_catalogue->stickCheck() + QStringLiteral(" · ") + stick;
+        }
+        return run.kind;
+    case HeadlineRole: {
+        const QList<QString> keys = figureKeys(run.kind);
+        return keys.isEmpty() ? QStringLiteral("----") : figureText(keys.first(), run.headline());
+    }
+    case NoteRole:
+        return run.note;
+    case CheckedRole:
+        return m_checked.contains(run.id);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> HistoryListModel::roleNames() const {
+    return {{RunIdRole, "runId"},       {TimeRole, "time"},         {PadRole, "pad"},   {KindRole, "kind"},
+            {KindTextRole, "kindText"}, {HeadlineRole, "headline"}, {NoteRole, "note"}, {CheckedRole, "checked"}};
+}
+
+void HistoryListModel::setShown(bool shown) {
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    emit shownChanged();
+}
+
+void HistoryListModel::setKindFilter(const QString& kind) {
+    if (kind == m_kind)
+        return;
+    m_kind = kind;
+    emit kindFilterChanged();
+    reload();
+}
+
+bool HistoryListModel::canCompare() const {
+    if (m_checked.size() != 2)
+        return false;
+    const QList<QString> kinds = m_checked.values();
+    return kinds[0] == kinds[1];
+}
+
+void HistoryListModel::reload() {
+    if (!m_history)
+        return;
+    const int before = int(m_runs.size());
+    beginResetModel();
+    m_runs = m_history->store()->runs(m_kind);
+    endResetModel();
+    // Ticks of runs that are gone go with them; ticks of runs only filtered out stay.
+    const int ticked = int(m_checked.size());
+    m_checked.removeIf([&](const auto& entry) { return !m_history->store()->run(entry.key()).has_value(); });
+    if (ticked != m_checked.size())
+        emit checkedChanged();
+    if (before != m_runs.size())
+        emit countChanged();
+}
+
+bool HistoryListModel::setNote(int row, const QString& note) {
+    if (row < 0 || row >= m_runs.size() || !m_history)
+        return false;
+    const QString text = note.trimmed();
+    if (text == m_runs[row].note)
+        return true;
+    const auto written = m_history->store()->setNote(m_runs[row].id, text);
+    if (!written.written) {
+        emit changeFailed(written.error);
+        emit dataChanged(index(row), index(row), {NoteRole});
+        return false;
+    }
+    m_runs[row].note = text;
+    emit dataChanged(index(row), index(row), {NoteRole});
+    return true;
+}
+
+bool HistoryListModel::remove(int row) {
+    if (row < 0 || row >= m_runs.size() || !m_history)
+        return false;
+    const qint64 id = m_runs[row].id;
+    const auto written = m_history->store()->remove(id);
+    if (!written.written) {
+        emit changeFailed(written.error);
+        return false;
+    }
+    beginRemoveRows({}, row, row);
+    m_runs.removeAt(row);
+    endRemoveRows();
+    emit countChanged();
+    if (m_checked.remove(id))
+        emit checkedChanged();
+    return true;
+}
+
+void HistoryListModel::setChecked(int row, bool checked) {
+    if (row < 0 || row >= m_runs.size())
+        return;
+    const RunRecord& run = m_runs[row];
+    if (checked == m_checked.contains(run.id))
+        return;
+    if (checked)
+        m_checked.insert(run.id, run.kind);
+    else
+        m_checked.remove(run.id);
+    emit dataChanged(index(row), index(row), {CheckedRole});
+    emit checkedChanged();
+}
+
+bool HistoryListModel::compare() {
+    if (!canCompare() || !m_history) {
+        m_comparison.clear();
+        return false;
+    }
+    const QList<qint64> ids = m_checked.keys();
+    const auto a = m_history->store()->run(ids[0]);
+    const auto b = m_history->store()->run(ids[1]);
+    if (!a || !b) {
+        m_comparison.clear();
+        return false;
+    }
+    m_comparison.setRuns(*a, *b);
+    return true;
+}
+
+QVariant HistoryListModel::get(int row, const QString& role) const {
+    return data(index(row), roleNames().key(role.toUtf8()));
+}
+
+void HistoryListModel::retranslate() {
+    if (!m_runs.isEmpty())
+        emit dataChanged(index(0), index(int(m_runs.size()) - 1), {KindTextRole});
+    m_comparison.retranslate();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "history/run_comparison.h"
+#include "history/run_record.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QSet>
+
+class RunHistory;
+class S;
+
+// The list of the history view: the stored runs, newest first, of one kind or all, each with its
+// time, pad, kind and headline figure as texts, its note and whether it is ticked for comparison.
+// Ticks follow the run (its id) across reloads and filters; two ticked runs of the same kind can be
+// compared (comparison()). Notes and deletes go to the store at once; a failure leaves the list as
+// the store holds it and is told through changeFailed.
+class HistoryListModel : public QAbstractListModel {
+    Q_OBJECT
+    // "" for every kind, else "pollrate", "pace" or "stick".
+    Q_PROPERTY(QString kindFilter READ kindFilter WRITE setKindFilter NOTIFY kindFilterChanged)
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    Q_PROPERTY(int checkedCount READ checkedCount NOTIFY checkedChanged)
+    // Exactly two runs are ticked, and they are of the same kind.
+    Q_PROPERTY(bool canCompare READ canCompare NOTIFY checkedChanged)
+    Q_PROPERTY(RunComparisonModel* comparison READ comparison CONSTANT)
+    // A view shows the list: a run written meanwhile is read in at once. While no view shows it,
+    // nothing is read (a large history costs its read only when the view opens).
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
+public:
+    enum Role {
+        RunIdRole = Qt::UserRole + 1,
+        TimeRole,
+        PadRole,
+        KindRole,
+        KindTextRole,
+        HeadlineRole,
+        NoteRole,
+        CheckedRole,
+    };
+
+    explicit HistoryListModel(RunHistory* history, QObject* parent = nullptr);
+    ~HistoryListModel() override;
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    [[nodiscard]] QString kindFilter() const { return m_kind; }
+    void setKindFilter(const QString& kind);
+    [[nodiscard]] int checkedCount() const { return int(m_checked.size()); }
+    [[nodiscard]] bool canCompare() const;
+    [[nodiscard]] RunComparisonModel* comparison() { return &m_comparison; }
+    [[nodiscard]] bool shown() const { return m_shown; }
+    void setShown(bool shown);
+
+    // Reads the list from the store again (opening it at the first call).
+    Q_INVOKABLE void reload();
+    // Saves the note of row `row` (trimmed); true when it is stored (or did not change).
+    Q_INVOKABLE bool setNote(int row, const QString& note);
+    // Deletes the run of row `row` from the store; true when it is gone.
+    Q_INVOKABLE bool remove(int row);
+    Q_INVOKABLE void setChecked(int row, bool checked);
+    // Fills comparison() with the two ticked runs; false when they cannot be compared.
+    Q_INVOKABLE bool compare();
+    // Row `row`'s value of `role` (a role name), for views and tests.
+    Q_INVOKABLE QVariant get(int row, const QString& role) const;
+
+signals:
+    void kindFilterChanged();
+    void shownChanged();
+    void countChanged();
+    void checkedChanged();
+    // A note or a delete could not be stored: `error` is the store's reason.
+    void changeFailed(const QString& error);
+
+private:
+    void retranslate();
+
+    QPointer<RunHistory> m_history;
+    QList<RunRecord> m_runs;
+    QString m_kind;
+    // The ticked runs (ids) and their kinds.
+    QHash<qint64, QString> m_checked;
+    RunComparisonModel m_comparison;
+    S* m_catalogue;
+    bool m_shown = false;
+};

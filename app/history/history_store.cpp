@@ -1,0 +1,349 @@
+#include "history_store.h"
+
+#include <QAtomicInteger>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+namespace {
+
+const QString driver = QStringLiteral("QSQLITE");
+
+QAtomicInteger<quint64> connectionCounter;
+
+QString errorOf(const QSqlQuery& query) {
+    return query.lastError().text();
+}
+
+// Runs one statement; on failure puts its error in `error`.
+bool execute(QSqlDatabase& db, const QString& statement, QString* error) {
+    QSqlQuery query(db);
+    if (query.exec(statement))
+        return true;
+    if (error)
+        *error = statement.section(QLatin1Char(' '), 0, 1) + QStringLiteral(": ") + errorOf(query);
+    return false;
+}
+
+// The forward migrations: entry i brings a file of version i to version i + 1.
+const QList<QStringList>& migrations() {
+    static const QList<QStringList> steps = {
+        // 0 → 1: the runs.
+        {QStringLiteral("CREATE TABLE runs ("
+                        "id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                        "finished_at TEXT NOT NULL,"
+                        "kind TEXT NOT NULL,"
+                        "pad_name TEXT NOT NULL,"
+                        "pad_identity TEXT NOT NULL,"
+                        "method TEXT NOT NULL,"
+                        "sample_count INTEGER NOT NULL,"
+                        "figures TEXT NOT NULL,"
+                        "samples TEXT NOT NULL)"),
+         QStringLiteral("CREATE INDEX runs_by_time ON runs (finished_at)")},
+        // 1 → 2: the user's note.
+        {QStringLiteral("ALTER TABLE runs ADD COLUMN note TEXT NOT NULL DEFAULT ''")},
+    };
+    return steps;
+}
+
+// A null QString binds as SQL NULL: the columns hold "" instead.
+QString text(const QString& value) {
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+QString isoUtc(const QDateTime& time) {
+    return time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+RunRecord recordOf(const QSqlQuery& query, bool withSamples) {
+    RunRecord run;
+    run.id = query.value(0).toLongLong();
+    run.finishedAt = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs).toUTC();
+    run.kind = query.value(2).toString();
+    run.padName = query.value(3).toString();
+    run.padIdentity = query.value(4).toString();
+    run.method = query.value(5).toString();
+    run.sampleCount = query.value(6).toInt();
+    run.figures = QJsonDocument::fromJson(query.value(7).toByteArray()).object();
+    run.note = query.value(8).toString();
+    if (withSamples)
+        run.samples = QJsonDocument::fromJson(query.value(9).toByteArray()).array();
+    return run;
+}
+
+const QString selectColumns = QStringLiteral(
+    "SELECT id, finished_at, kind, pad_name, pad_identity, method, sample_count, figures, note%1 FROM runs");
+
+} // namespace
+
+HistoryStore::HistoryStore(QObject* parent)
+    : QObject(parent), m_connection(QStringLiteral("padbench-history-%1").arg(++connectionCounter)) {}
+
+HistoryStore::~HistoryStore() {
+    close();
+}
+
+QString HistoryStore::defaultPath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("history.sqlite"));
+}
+
+bool HistoryStore::isOpen() const {
+    return QSqlDatabase::contains(m_connection) && QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+void HistoryStore::close() {
+    if (!QSqlDatabase::contains(m_connection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+HistoryStore::OpenOutcome HistoryStore::open(const QString& path) {
+    close();
+    m_path = path;
+    OpenOutcome outcome;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        outcome.error = QStringLiteral("cannot create the folder of ") + path;
+        return outcome;
+    }
+    const bool existed = QFileInfo::exists(path);
+    QString error;
+    bool ok = openConnection(&error);
+    if (ok && !intact()) {
+        ok = false;
+        error = QStringLiteral("the file failed its integrity check");
+    }
+    // A file the user may not read is not damaged: it stays where it is.
+    if (!ok && existed && !QFileInfo(path).isReadable()) {
+        outcome.error = error;
+        close();
+        return outcome;
+    }
+    if (!ok && existed) {
+        // Damaged (or not a database at all): keep it under another name, start afresh.
+        close();
+        outcome.movedAside = moveAside();
+        if (outcome.movedAside.isEmpty()) {
+            outcome.error = error + QStringLiteral("; it could not be moved aside");
+            return outcome;
+        }
+        emit movedAside(outcome.movedAside);
+        ok = openConnection(&error);
+    }
+    if (ok)
+        ok = migrate(&error);
+    if (!ok) {
+        close();
+        outcome.error = error;
+        return outcome;
+    }
+    outcome.opened = true;
+    return outcome;
+}
+
+bool HistoryStore::openConnection(QString* error) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connection);
+    if (!db.isValid()) {
+        *error = QStringLiteral("the SQLite driver of Qt SQL is missing");
+        return false;
+    }
+    db.setDatabaseName(m_path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!db.open()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool HistoryStore::intact() {
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        return false;
+    // One row "ok", or one row a problem found.
+    return query.value(0).toString() == QLatin1String("ok") && !query.next();
+}
+
+bool HistoryStore::migrate(QString* error) {
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    // WAL: readers do not block the writer, and a write is whole or absent after a crash. A
+    // read-only file stays in its mode; its writes fail later on their own.
+    QSqlQuery wal(db);
+    wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    wal.finish();
+
+    const QList<QStringList>& steps = migrations();
+    for (;;) {
+        QSqlQuery version(db);
+        if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
+            *error = errorOf(version);
+            return false;
+        }
+        const int at = version.value(0).toInt();
+        version.finish();
+        // A newer app's file: its tables hold at least what this version reads and writes.
+        if (at >= schemaVersion)
+            return true;
+        // Another copy of the app may migrate at the same moment: the version is read again under
+        // the write lock, and only one of them takes each step.
+        if (!execute(db, QStringLiteral("BEGIN IMMEDIATE"), error))
+            return false;
+        QSqlQuery again(db);
+        if (!again.exec(QStringLiteral("PRAGMA user_version")) || !again.next()) {
+            *error = errorOf(again);
+            execute(db, QStringLiteral("ROLLBACK"), nullptr);
+            return false;
+        }
+        const int locked = again.value(0).toInt();
+        again.finish();
+        bool ok = true;
+        if (locked == at) {
+            for (const QString& statement : steps.at(at))
+                ok = ok && execute(db, statement, error);
+            ok = ok && execute(db, QStringLiteral("PRAGMA user_version = %1").arg(at + 1), error);
+        }
+        if (!ok || !execute(db, QStringLiteral("COMMIT"), error)) {
+            execute(db, QStringLiteral("ROLLBACK"), nullptr);
+            return false;
+        }
+    }
+}
+
+QString HistoryStore::moveAside() {
+    const QFileInfo info(m_path);
+    const QDir dir = info.absoluteDir();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = QStringLiteral("history-%1.damaged.sqlite").arg(stamp);
+    for (int n = 2; dir.exists(name) || dir.exists(name + QStringLiteral("-wal")); ++n)
+        name = QStringLiteral("history-%1-%2.damaged.sqlite").arg(stamp).arg(n);
+    const QString target = dir.filePath(name);
+    if (!QFile::rename(m_path, target))
+        return {};
+    // The journal files belong to the damaged file: a fresh file must not pick them up.
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(m_path + suffix) && !QFile::rename(m_path + suffix, target + suffix))
+            QFile::remove(m_path + suffix);
+    }
+    return target;
+}
+
+HistoryStore::WriteOutcome HistoryStore::failed(const QString& error) {
+    WriteOutcome outcome;
+    outcome.error = error;
+    emit writeFailed(error);
+    return outcome;
+}
+
+HistoryStore::WriteOutcome HistoryStore::write(const std::function<bool(QString*)>& statements) {
+    if (!isOpen())
+        return failed(QStringLiteral("the history is not open"));
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QString error;
+    if (!execute(db, QStringLiteral("BEGIN IMMEDIATE"), &error))
+        return failed(error);
+    if (!statements(&error) || !execute(db, QStringLiteral("COMMIT"), &error)) {
+        execute(db, QStringLiteral("ROLLBACK"), nullptr);
+        return failed(error);
+    }
+    WriteOutcome outcome;
+    outcome.written = true;
+    emit runsChanged();
+    return outcome;
+}
+
+HistoryStore::WriteOutcome HistoryStore::add(const RunRecord& run) {
+    qint64 id = 0;
+    WriteOutcome outcome = write([&](QString* error) {
+        QSqlQuery insert(QSqlDatabase::database(m_connection, false));
+        insert.prepare(QStringLiteral("INSERT INTO runs (finished_at, kind, pad_name, pad_identity, method, "
+                                      "sample_count, figures, samples, note) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        insert.addBindValue(isoUtc(run.finishedAt));
+        insert.addBindValue(text(run.kind));
+        insert.addBindValue(text(run.padName));
+        insert.addBindValue(text(run.padIdentity));
+        insert.addBindValue(text(run.method));
+        insert.addBindValue(run.sampleCount);
+        insert.addBindValue(QString::fromUtf8(QJsonDocument(run.figures).toJson(QJsonDocument::Compact)));
+        insert.addBindValue(QString::fromUtf8(QJsonDocument(run.samples).toJson(QJsonDocument::Compact)));
+        insert.addBindValue(text(run.note));
+        if (!insert.exec()) {
+            *error = errorOf(insert);
+            return false;
+        }
+        id = insert.lastInsertId().toLongLong();
+        return true;
+    });
+    outcome.id = id;
+    return outcome;
+}
+
+HistoryStore::WriteOutcome HistoryStore::setNote(qint64 id, const QString& note) {
+    return write([&](QString* error) {
+        QSqlQuery update(QSqlDatabase::database(m_connection, false));
+        update.prepare(QStringLiteral("UPDATE runs SET note = ? WHERE id = ?"));
+        update.addBindValue(text(note));
+        update.addBindValue(id);
+        if (!update.exec()) {
+            *error = errorOf(update);
+            return false;
+        }
+        return true;
+    });
+}
+
+HistoryStore::WriteOutcome HistoryStore::remove(qint64 id) {
+    return write([&](QString* error) {
+        QSqlQuery drop(QSqlDatabase::database(m_connection, false));
+        drop.prepare(QStringLiteral("DELETE FROM runs WHERE id = ?"));
+        drop.addBindValue(id);
+        if (!drop.exec()) {
+            *error = errorOf(drop);
+            return false;
+        }
+        return true;
+    });
+}
+
+QList<RunRecord> HistoryStore::runs(const QString& kind, bool withSamples) const {
+    QList<RunRecord> found;
+    if (!isOpen())
+        return found;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    QString sql = selectColumns.arg(withSamples ? QStringLiteral(", samples") : QString());
+    if (!kind.isEmpty())
+        sql += QStringLiteral(" WHERE kind = ?");
+    sql += QStringLiteral(" ORDER BY finished_at DESC, id DESC");
+    query.prepare(sql);
+    if (!kind.isEmpty())
+        query.addBindValue(kind);
+    if (!query.exec())
+        return found;
+    while (query.next())
+        found << recordOf(query, withSamples);
+    return found;
+}
+
+std::optional<RunRecord> HistoryStore::run(qint64 id) const {
+    if (!isOpen())
+        return std::nullopt;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(selectColumns.arg(QStringLiteral(", samples")) + QStringLiteral(" WHERE id = ?"));
+    query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return recordOf(query, true);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "history/run_record.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The run history: an SQLite file (Qt SQL's SQLite driver) holding every finished run, one row a
+// run. Used from the thread that opened it.
+//
+// - The schema carries its version in PRAGMA user_version; open() brings an older file forward,
+//   one migration a version, each in its own transaction.
+// - The journal is a WAL; every write is one transaction, so a run is stored whole or not at all.
+// - A second connection (another copy of the app) may write at the same time: a write waits for
+//   the other's lock (busy timeout) instead of failing at once.
+// - A file that cannot be opened or fails PRAGMA quick_check is never deleted: it is renamed
+//   history-<yyyyMMdd-HHmmss>.damaged.sqlite in the same folder (with its -wal and -shm files), a
+//   fresh file takes its place, and movedAside() names the old one.
+// - A write that fails (read-only folder or file, full disk) returns its error and emits
+//   writeFailed(); the store goes on and nothing already stored is touched.
+//
+// The history holds measurements only: never a login, a token or a phone number.
+class HistoryStore : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int schemaVersion = 2;
+    // How long a write waits for another connection's lock.
+    static constexpr int busyTimeoutMs = 5000;
+
+    explicit HistoryStore(QObject* parent = nullptr);
+    ~HistoryStore() override;
+
+    // <AppDataLocation>/history.sqlite
+    [[nodiscard]] static QString defaultPath();
+
+    struct OpenOutcome {
+        bool opened = false;
+        QString movedAside; // the damaged file's new path; "" when nothing was moved
+        QString error;      // why the store could not be opened; "" when it was
+    };
+    // Opens (creating it and its folder when missing) the file at `path`, closing one opened before.
+    OpenOutcome open(const QString& path);
+    [[nodiscard]] bool isOpen() const;
+    [[nodiscard]] QString path() const { return m_path; }
+    void close();
+
+    struct WriteOutcome {
+        bool written = false;
+        qint64 id = 0; // the new run's id (add)
+        QString error;
+    };
+    // Stores `run` (its id is ignored) in one transaction.
+    WriteOutcome add(const RunRecord& run);
+    WriteOutcome setNote(qint64 id, const QString& note);
+    WriteOutcome remove(qint64 id);
+
+    // Every stored run of `kind` ("" for all), newest first. `withSamples` false leaves the raw
+    // samples out (the list needs only the figures).
+    [[nodiscard]] QList<RunRecord> runs(const QString& kind = {}, bool withSamples = false) const;
+    [[nodiscard]] std::optional<RunRecord> run(qint64 id) const;
+
+signals:
+    // A damaged file was renamed to `damagedPath` and a fresh one started.
+    void movedAside(const QString& damagedPath);
+    void writeFailed(const QString& error);
+    // A run was added, changed or removed through this store.
+    void runsChanged();
+
+private:
+    bool openConnection(QString* error);
+    [[nodiscard]] bool intact();
+    bool migrate(QString* error);
+    QString moveAside();
+    WriteOutcome write(const std::function<bool(QString*)>& statements);
+    WriteOutcome failed(const QString& error);
+
+    QString m_connection;
+    QString m_path;
+};

@@ -1,0 +1,164 @@
+#include "run_history.h"
+
+#include "common/console.h"
+#include "common/function/statistics.h"
+#include "providers/pad_under_test.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
+#include "routes/gamepad_test/resolution/providers/resolution_provider.h"
+#include "routes/gamepad_test/stick_check/providers/stick_check_provider.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+const QString axisNames[] = {QStringLiteral("lsX"), QStringLiteral("lsY"), QStringLiteral("rsX"),
+                             QStringLiteral("rsY")};
+
+QJsonValue finiteOrNull(double value) {
+    return std::isfinite(value) ? QJsonValue(value) : QJsonValue();
+}
+
+RunRecord started(const QString& kind, const QString& padName, const QString& padIdentity) {
+    RunRecord run;
+    run.finishedAt = QDateTime::currentDateTimeUtc();
+    run.kind = kind;
+    run.padName = padName;
+    run.padIdentity = padIdentity;
+    return run;
+}
+
+} // namespace
+
+RunRecord pollrateRecord(const PollrateProvider& holder, const QString& padName, const QString& padIdentity) {
+    RunRecord run = started(runkind::pollrate, padName, padIdentity);
+    const QList<double> intervals = holder.pollRate().receivedIntervals();
+    const double mean = calculateMean(intervals);
+    const double rate = 1000.0 / mean;
+    run.sampleCount = holder.sampleCount();
+    run.figures = {
+        {QStringLiteral("rateHz"), std::isfinite(rate) && rate > 0.0 ? QJsonValue(rate) : QJsonValue()},
+        {QStringLiteral("meanMs"), finiteOrNull(mean)},
+        {QStringLiteral("minMs"), intervals.isEmpty() ? QJsonValue() : QJsonValue(holder.pollRate().min)},
+        {QStringLiteral("maxMs"), intervals.isEmpty() ? QJsonValue() : QJsonValue(holder.pollRate().max)},
+        {QStringLiteral("outliers"), static_cast<int>(holder.outliers().size())},
+        {QStringLiteral("received"), static_cast<int>(intervals.size())},
+    };
+    for (double interval : intervals)
+        run.samples.append(interval);
+    return run;
+}
+
+RunRecord paceRecord(const ResolutionProvider& holder, const QString& padName, const QString& padIdentity) {
+    RunRecord run = started(runkind::pace, padName, padIdentity);
+    run.method = axisNames[std::clamp(holder.testAxis(), 0, 3)];
+    run.sampleCount = holder.sampleCount();
+    run.figures = {
+        {QStringLiteral("avgPace"), holder.avgPace()},
+        {QStringLiteral("minPace"), holder.minPace()},
+        {QStringLiteral("maxPace"), holder.maxPace()},
+        {QStringLiteral("singleLevel"), holder.singleLevel()},
+        {QStringLiteral("singleLevelAvg"), holder.singleLevelAvg()},
+    };
+    for (const PaceState& entry : holder.model().entries)
+        run.samples.append(
+            QJsonArray{entry.pace, entry.axes[0], entry.axes[1], entry.axes[2], entry.axes[3], entry.speed});
+    return run;
+}
+
+RunRecord stickRecord(const StickCheckStick& stick, int which, const QString& padName, const QString& padIdentity) {
+    RunRecord run = started(runkind::stick, padName, padIdentity);
+    run.method = which == 0 ? QStringLiteral("left") : QStringLiteral("right");
+    run.sampleCount = stick.sectorCount();
+    const bool centred = stick.centreState() == 2;
+    const double circularity = stick.circularityError();
+    run.figures = {
+        {QStringLiteral("driftMax"), centred ? QJsonValue(stick.driftMax()) : QJsonValue()},
+        {QStringLiteral("driftMean"), centred ? QJsonValue(stick.driftMean()) : QJsonValue()},
+        {QStringLiteral("circularityError"), circularity >= 0.0 ? QJsonValue(circularity) : QJsonValue()},
+        {QStringLiteral("sectorsReached"), stick.sectorsReached()},
+        {QStringLiteral("turns"), stick.turns()},
+    };
+    for (double radius : stick.range().sectorRadii())
+        run.samples.append(radius);
+    return run;
+}
+
+RunHistory::RunHistory(const QString& path, QObject* parent) : QObject(parent), m_path(path) {}
+
+RunHistory::~RunHistory() = default;
+
+HistoryStore* RunHistory::store() {
+    if (!m_store) {
+        m_store = std::make_unique<HistoryStore>();
+        connect(m_store.get(), &HistoryStore::movedAside, this, &RunHistory::movedAside);
+    }
+    if (!m_tried) {
+        m_tried = true;
+        // The data folder is looked up at the first use, not when the app starts.
+        if (m_path.isEmpty())
+            m_path = HistoryStore::defaultPath();
+        const auto opened = m_store->open(m_path);
+        m_openError = opened.error;
+        if (!opened.movedAside.isEmpty())
+            consoleLine(QStringLiteral("The run history was damaged and was moved aside: ") + opened.movedAside);
+        if (!opened.opened)
+            consoleLine(QStringLiteral("The run history could not be opened: ") + opened.error);
+    }
+    return m_store.get();
+}
+
+bool RunHistory::record(const RunRecord& run) {
+    HistoryStore* history = store();
+    if (!history->isOpen()) {
+        // Try again: the folder may have become writable since.
+        m_tried = false;
+        history = store();
+    }
+    const auto written = history->add(run);
+    if (!written.written) {
+        consoleLine(QStringLiteral("A run could not be written to the history: ") + written.error);
+        emit writeFailed(written.error);
+        return false;
+    }
+    emit recorded(written.id);
+    return true;
+}
+
+void RunHistory::watchPollrate(PollrateProvider* holder, PadUnderTest* pad) {
+    QPointer<PadUnderTest> padRef(pad);
+    connect(holder, &SamplerRun::completeChanged, this, [this, holder, padRef] {
+        if (!holder->complete())
+            return;
+        const QString identity = holder->measuredPad().isEmpty() && padRef ? padRef->identity() : holder->measuredPad();
+        record(pollrateRecord(*holder, padRef ? padRef->name() : QString(), identity));
+    });
+}
+
+void RunHistory::watchPace(ResolutionProvider* holder, PadUnderTest* pad) {
+    QPointer<PadUnderTest> padRef(pad);
+    connect(holder, &SamplerRun::completeChanged, this, [this, holder, padRef] {
+        if (!holder->complete())
+            return;
+        const QString identity = holder->measuredPad().isEmpty() && padRef ? padRef->identity() : holder->measuredPad();
+        record(paceRecord(*holder, padRef ? padRef->name() : QString(), identity));
+    });
+}
+
+void RunHistory::watchStickCheck(StickCheckProvider* holder) {
+    for (int which : {0, 1}) {
+        StickCheckStick* stick = which == 0 ? holder->left() : holder->right();
+        // The states last seen: a run is written when one of the two measurements turns done.
+        auto seen = std::make_shared<std::pair<int, int>>(stick->centreState(), stick->rangeState());
+        connect(stick, &StickCheckStick::figuresChanged, this, [this, holder, stick, which, seen] {
+            const std::pair<int, int> now{stick->centreState(), stick->rangeState()};
+            const bool finished = (now.first == 2 && seen->first != 2) || (now.second == 2 && seen->second != 2);
+            *seen = now;
+            if (!finished)
+                return;
+            PadUnderTest* pad = holder->pad();
+            record(stickRecord(*stick, which, pad ? pad->name() : QString(), pad ? pad->identity() : QString()));
+        });
+    }
+}

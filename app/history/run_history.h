@@ -1,0 +1,67 @@
+#pragma once
+
+#include "history/history_store.h"
+#include "history/run_record.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class PadUnderTest;
+class PollrateProvider;
+class ResolutionProvider;
+class StickCheckProvider;
+class StickCheckStick;
+
+// The records of finished runs, made from the holders as the result cards show them.
+[[nodiscard]] RunRecord pollrateRecord(const PollrateProvider& run, const QString& padName, const QString& padIdentity);
+[[nodiscard]] RunRecord paceRecord(const ResolutionProvider& run, const QString& padName, const QString& padIdentity);
+// `stick` 0 is the left stick, 1 the right one. The drift figures are left out while the centre
+// was not measured, the circularity while a sector is missing.
+[[nodiscard]] RunRecord stickRecord(const StickCheckStick& stick, int which, const QString& padName,
+                                    const QString& padIdentity);
+
+// The app's run history: the store, opened at its first use, and the watch on the test holders
+// that writes each run as it finishes (a completed report-rate or pace run, a stick's centre or
+// range measurement done). A write happens on the calling (UI) thread, one transaction a run; a
+// failure leaves the run on screen as it is and is told through writeFailed.
+class RunHistory : public QObject {
+    Q_OBJECT
+public:
+    // `path` "" means HistoryStore::defaultPath().
+    explicit RunHistory(const QString& path = {}, QObject* parent = nullptr);
+    ~RunHistory() override;
+
+    // Another file; only before the first use.
+    void setPath(const QString& path) {
+        if (!m_tried)
+            m_path = path;
+    }
+
+    // Opened at the first call; null never, but it may be closed (openError() says why).
+    [[nodiscard]] HistoryStore* store();
+    [[nodiscard]] QString openError() const { return m_openError; }
+
+    // Stores `run`; true when it was written.
+    bool record(const RunRecord& run);
+
+    // Writes each run of the holder once it completes, named by the pad under test at that moment.
+    void watchPollrate(PollrateProvider* holder, PadUnderTest* pad);
+    void watchPace(ResolutionProvider* holder, PadUnderTest* pad);
+    void watchStickCheck(StickCheckProvider* holder);
+
+signals:
+    // A damaged history file was renamed to `damagedPath`; a fresh one was started.
+    void movedAside(const QString& damagedPath);
+    // A run could not be written (or the history could not be opened).
+    void writeFailed(const QString& error);
+    // A run was written under `id`.
+    void recorded(qint64 id);
+
+private:
+    QString m_path;
+    std::unique_ptr<HistoryStore> m_store;
+    bool m_tried = false;
+    QString m_openError;
+};

@@ -1,0 +1,112 @@
+// The run history on the UI thread: how long one report-rate run of 3000 intervals takes to be
+// written (one transaction, WAL, the disk's own sync), and how long the history view's list read
+// takes once the file holds many runs.
+//
+//   bench_history_write [folder] [runs=200] [stored=10000]
+//
+// Writes `runs` runs of 3000 intervals and prints the median, p99 and largest write time; then
+// fills the file up to `stored` runs of 1000 intervals (in batches, not timed) and prints the time
+// of one list read (figures, no samples) and of one run read back whole.
+
+#include "history/history_store.h"
+#include "percentile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+RunRecord reportRateRun(int samples, int seed) {
+    RunRecord run;
+    run.finishedAt = QDateTime::currentDateTimeUtc();
+    run.kind = runkind::pollrate;
+    run.padName = QStringLiteral("PS5 DualSense Wireless Controller");
+    run.padIdentity = QStringLiteral("054c:0ce6:bench");
+    run.sampleCount = samples;
+    run.figures = {{"rateHz", 1000.0}, {"meanMs", 1.0}, {"minMs", 0.5}, {"maxMs", 2.25}, {"outliers", 3}};
+    for (int i = 0; i < samples; ++i)
+        run.samples.append(1.0 + ((i * 7919 + seed) % 2000 - 1000) / 1e6);
+    return run;
+}
+
+double ms(qint64 ns) {
+    return double(ns) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir temporary;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 200;
+    const int stored = argc > 3 ? QByteArray(argv[3]).toInt() : 10000;
+    const QString path = QDir(folder).filePath(QStringLiteral("history-bench.sqlite"));
+    QFile::remove(path);
+
+    HistoryStore store;
+    const auto opened = store.open(path);
+    if (!opened.opened) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(opened.error));
+        return 1;
+    }
+    std::vector<double> writes;
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        const RunRecord run = reportRateRun(3000, i);
+        timer.start();
+        if (!store.add(run).written)
+            return 1;
+        writes.push_back(ms(timer.nsecsElapsed()));
+    }
+    std::printf("write of a 3000-interval run (%d runs): median %.2f ms, p99 %.2f ms, max %.2f ms\n", runs,
+                percentile(writes, 0.5), percentile(writes, 0.99), percentile(writes, 1.0));
+
+    // Fill up in batches through a second connection (the list read is what is measured).
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        db.setDatabaseName(path);
+        db.open();
+        const RunRecord run = reportRateRun(1000, 1);
+        const QString figures = QString::fromUtf8(QJsonDocument(run.figures).toJson(QJsonDocument::Compact));
+        const QString samples = QString::fromUtf8(QJsonDocument(run.samples).toJson(QJsonDocument::Compact));
+        db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare(
+            QStringLiteral("INSERT INTO runs (finished_at, kind, pad_name, pad_identity, method, "
+                           "sample_count, figures, samples, note) VALUES (?, 'pollrate', ?, ?, '', 1000, ?, ?, '')"));
+        for (int i = runs; i < stored; ++i) {
+            insert.addBindValue(run.finishedAt.addSecs(-i).toString(Qt::ISODateWithMs));
+            insert.addBindValue(run.padName);
+            insert.addBindValue(run.padIdentity);
+            insert.addBindValue(figures);
+            insert.addBindValue(samples);
+            insert.exec();
+        }
+        insert.finish();
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+
+    timer.start();
+    const QList<RunRecord> listed = store.runs();
+    const double listMs = ms(timer.nsecsElapsed());
+    timer.start();
+    const auto one = store.run(listed.isEmpty() ? 0 : listed.last().id);
+    const double oneMs = ms(timer.nsecsElapsed());
+    std::printf("list read of %lld runs: %.2f ms; one run read back whole (%lld samples): %.2f ms\n",
+                static_cast<long long>(listed.size()), listMs, static_cast<long long>(one ? one->samples.size() : 0),
+                oneMs);
+    std::printf("file: %.1f MB\n", double(QFileInfo(path).size()) / 1e6);
+    store.close();
+    QFile::remove(path);
+    return 0;
+}

@@ -1,0 +1,302 @@
+// What reaches the history and what the history view draws: a completed report-rate or pace run is
+// written once with the figures its card shows and its raw samples, a stopped one never; a failed
+// write leaves the run on screen; the comparison of two runs as a table; the list's ticks, notes
+// and deletes.
+
+#include "catalogue/app_localization_delegate.h"
+#include "history/history_list_model.h"
+#include "history/run_comparison.h"
+#include "history/run_history.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
+#include "routes/gamepad_test/resolution/providers/resolution_provider.h"
+#include "routes/gamepad_test/stick_check/providers/stick_check_stick.h"
+#include "write_limits.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(RunRecord)
+
+namespace {
+
+using Figures = QList<std::pair<QString, double>>;
+
+RunRecord runOf(const QString& kind, const Figures& figures, const QDateTime& at, qint64 id = 0) {
+    RunRecord run;
+    run.id = id;
+    run.kind = kind;
+    run.finishedAt = at;
+    run.padName = QStringLiteral("Pad A");
+    for (const auto& [key, value] : figures)
+        run.figures.insert(key, std::isnan(value) ? QJsonValue() : QJsonValue(value));
+    return run;
+}
+
+const QDateTime t0(QDate(2026, 12, 1), QTime(20, 0), Qt::UTC);
+constexpr double none = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+class TstHistoryModels : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+    QString freshPath() { return m_dir.filePath(QStringLiteral("h%1/history.sqlite").arg(++m_files)); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        AppLocalizationDelegate().load(AppLocale{QStringLiteral("en"), QStringLiteral("US")});
+    }
+
+    // A run completes: one record with the card's figures, the samples received, the measured pad.
+    // A run that stops before its count is not a run of the history.
+    void completedPollrateRunIsWrittenOnce() {
+        RunHistory history(freshPath());
+        PollrateProvider provider;
+        history.watchPollrate(&provider, nullptr);
+        provider.setSampleCount(6);
+        provider.reset();
+        provider.listData(QStringLiteral("pad|054c:0ce6:usb-1"));
+        const QList<QString> printed{"7.800000", "7.800000", "nan", "0.975000", "7.800000", "15.600000"};
+        for (int i = 0; i < printed.size(); ++i)
+            provider.listData(QStringLiteral("|%1|%2\r").arg(i).arg(printed[i]));
+        QVERIFY(history.store()->runs().isEmpty());
+        QSignalSpy recorded(&history, &RunHistory::recorded);
+        provider.listData(QStringLiteral("exit|0"));
+        QVERIFY(provider.complete());
+        QCOMPARE(recorded.count(), 1);
+
+        const auto run = history.store()->run(recorded[0][0].toLongLong());
+        QVERIFY(run.has_value());
+        QCOMPARE(run->kind, runkind::pollrate);
+        QCOMPARE(run->padIdentity, QStringLiteral("054c:0ce6:usb-1"));
+        QCOMPARE(run->sampleCount, 6);
+        QCOMPARE(run->samples, (QJsonArray{8.0, 8.0, 1.0, 8.0, 16.0}));
+        QCOMPARE(figureText("rateHz", run->figures["rateHz"].toDouble()), provider.rateText());
+        QCOMPARE(figureText("meanMs", run->figures["meanMs"].toDouble()), provider.avgText());
+        QCOMPARE(figureText("minMs", run->figures["minMs"].toDouble()), provider.minText());
+        QCOMPARE(figureText("maxMs", run->figures["maxMs"].toDouble()), provider.maxText());
+        QCOMPARE(run->figures["outliers"].toInt(), provider.outliers().size());
+        QVERIFY(std::abs(run->finishedAt.secsTo(QDateTime::currentDateTimeUtc())) < 600);
+
+        // A reset is no second run; a run stopped by the pad going away is none either.
+        provider.reset();
+        provider.listData(QStringLiteral("|0|7.800000\r"));
+        provider.padGone();
+        QVERIFY(!provider.complete());
+        QCOMPARE(recorded.count(), 1);
+        QCOMPARE(history.store()->runs().size(), 1);
+    }
+
+    // The pace table goes in row for row, placeholders of lost entries included.
+    void completedPaceRunIsWritten() {
+        RunHistory history(freshPath());
+        ResolutionProvider provider;
+        history.watchPace(&provider, nullptr);
+        provider.setTestAxis(2);
+        provider.setSampleCount(4);
+        provider.reset();
+        for (const auto& [index, value] : QList<std::pair<int, int>>{{0, 100}, {1, 104}, {3, 120}})
+            provider.listData(QStringLiteral("|%1|0|0|%2|0|1.500000\r").arg(index).arg(value));
+        provider.listData(QStringLiteral("exit|0"));
+        const QList<RunRecord> runs = history.store()->runs({}, true);
+        QCOMPARE(runs.size(), 1);
+        const RunRecord& run = runs[0];
+        QCOMPARE(run.kind, runkind::pace);
+        QCOMPARE(run.method, QStringLiteral("rsX"));
+        QCOMPARE(run.figures["avgPace"].toInteger(), provider.avgPace());
+        QCOMPARE(run.figures["minPace"].toInteger(), provider.minPace());
+        QCOMPARE(run.figures["maxPace"].toInteger(), provider.maxPace());
+        QCOMPARE(run.samples.size(), 4);
+        QCOMPARE(run.samples[1].toArray()[0].toInteger(), 4);
+        QCOMPARE(run.samples[1].toArray()[3].toInteger(), 104);
+        QCOMPARE(run.samples[2].toArray()[0].toInteger(), PaceState::noPace);
+        QCOMPARE(run.samples[3].toArray()[5].toDouble(), 1.5);
+    }
+
+    // The history folder cannot be written: the failure is told once, the run stays as it is.
+    void failedWriteLeavesTheRunOnScreen() {
+        const QString path = freshPath();
+        const QString folder = QFileInfo(path).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        WithoutDacOverride asUser;
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        RunHistory history(path);
+        PollrateProvider provider;
+        history.watchPollrate(&provider, nullptr);
+        QSignalSpy failed(&history, &RunHistory::writeFailed);
+        provider.setSampleCount(2);
+        provider.reset();
+        provider.listData(QStringLiteral("|0|3.900000\r"));
+        provider.listData(QStringLiteral("|1|3.900000\r"));
+        provider.listData(QStringLiteral("exit|0"));
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(!failed[0][0].toString().isEmpty());
+        QVERIFY(provider.complete());
+        QCOMPARE(provider.rateText(), QStringLiteral("250.000 Hz"));
+        QCOMPARE(provider.durationList()->rowCount(), 2);
+    }
+
+    // A stick's record holds only what was measured: no drift before the centre window closed
+    // (never a 0 % that was not measured), no circularity while sectors are missing.
+    void stickRecordHoldsWhatWasMeasured() {
+        StickCheckStick stick;
+        stick.take(0, 3277, 0); // resting a tenth of full scale to the right
+        RunRecord before = stickRecord(stick, 1, QStringLiteral("Pad A"), QStringLiteral("pad-a"));
+        QVERIFY(before.figures["driftMax"].isNull());
+        QCOMPARE(before.method, QStringLiteral("right"));
+        stick.beginCentre(0);
+        QVERIFY(stick.closeCentreIfDue(stick::kCentreWindowMs));
+        const RunRecord after = stickRecord(stick, 0, QStringLiteral("Pad A"), QStringLiteral("pad-a"));
+        QCOMPARE(after.method, QStringLiteral("left"));
+        QCOMPARE(after.figures["driftMax"].toDouble(), stick.driftMax());
+        QVERIFY(std::abs(after.headline() - 10.0) < 0.01);
+        QVERIFY(after.figures["circularityError"].isNull());
+        QCOMPARE(after.samples.size(), stick::kSectors);
+        QCOMPARE(after.samples[0].toDouble(), -1.0);
+    }
+
+    void comparisonRows_data() {
+        QTest::addColumn<RunRecord>("older");
+        QTest::addColumn<RunRecord>("newer");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QStringList>("difference");
+
+        const RunRecord usb = runOf(
+            runkind::pollrate, {{"rateHz", 1000.0}, {"meanMs", 1.0}, {"minMs", 0.5}, {"maxMs", 2.25}, {"outliers", 0}},
+            t0.addDays(1), 2);
+        const RunRecord bluetooth =
+            runOf(runkind::pollrate,
+                  {{"rateHz", 250.0}, {"meanMs", 4.0}, {"minMs", 3.9}, {"maxMs", 4.1}, {"outliers", 2}}, t0, 1);
+        QTest::newRow("same run twice") << usb << usb
+                                        << QStringList{"1000.000 Hz", "1.000 ms", "0.500 ms", "2.250 ms", "0"}
+                                        << QStringList{"1000.000 Hz", "1.000 ms", "0.500 ms", "2.250 ms", "0"}
+                                        << QStringList{"0.000 Hz", "0.000 ms", "0.000 ms", "0.000 ms", "0"};
+        QTest::newRow("cable after Bluetooth")
+            << bluetooth << usb << QStringList{"250.000 Hz", "4.000 ms", "3.900 ms", "4.100 ms", "2"}
+            << QStringList{"1000.000 Hz", "1.000 ms", "0.500 ms", "2.250 ms", "0"}
+            << QStringList{"+750.000 Hz", "-3.000 ms", "-3.400 ms", "-1.850 ms", "-2"};
+        QTest::newRow("pace, smaller steps")
+            << runOf(
+                   runkind::pace,
+                   {{"avgPace", 130}, {"minPace", 64}, {"maxPace", 256}, {"singleLevel", 512}, {"singleLevelAvg", 252}},
+                   t0)
+            << runOf(
+                   runkind::pace,
+                   {{"avgPace", 128}, {"minPace", 64}, {"maxPace", 200}, {"singleLevel", 512}, {"singleLevelAvg", 256}},
+                   t0.addSecs(60))
+            << QStringList{"130", "64", "256", "512", "252"} << QStringList{"128", "64", "200", "512", "256"}
+            << QStringList{"-2", "0", "-56", "0", "+4"};
+        // A figure one run lacks has no difference; a difference that rounds to nothing has no sign.
+        QTest::newRow("stick, one without a full sweep")
+            << runOf(runkind::stick,
+                     {{"driftMax", 3.504}, {"driftMean", 1.25}, {"circularityError", none}, {"sectorsReached", 30}}, t0)
+            << runOf(runkind::stick,
+                     {{"driftMax", 3.5}, {"driftMean", 2.0}, {"circularityError", 4.5}, {"sectorsReached", 36}},
+                     t0.addSecs(1))
+            << QStringList{"3.50 %", "1.25 %", "----", "30"} << QStringList{"3.50 %", "2.00 %", "4.50 %", "36"}
+            << QStringList{"0.00 %", "+0.75 %", "----", "+6"};
+    }
+    // Older first, whichever way round the runs are given; newer minus older.
+    void comparisonRows() {
+        QFETCH(RunRecord, older);
+        QFETCH(RunRecord, newer);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QStringList, difference);
+        for (bool swapped : {false, true}) {
+            RunComparisonModel model;
+            swapped ? model.setRuns(newer, older) : model.setRuns(older, newer);
+            QCOMPARE(model.rowCount(), figureKeys(older.kind).size());
+            QStringList labels, firsts, seconds, differences;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                labels << model.text(row, "label");
+                firsts << model.text(row, "first");
+                seconds << model.text(row, "second");
+                differences << model.text(row, "difference");
+            }
+            QCOMPARE(firsts, first);
+            QCOMPARE(seconds, second);
+            QCOMPARE(differences, difference);
+            QVERIFY(!labels.contains(QString()));
+            QVERIFY(model.firstTitle().endsWith(older.padName));
+        }
+        if (older.finishedAt == newer.finishedAt) {
+            for (const ComparisonRow& row : compareRuns(older, newer))
+                QCOMPARE(row.difference, 0.0);
+        }
+    }
+
+    void runsOfDifferentKindsHaveNoComparison() {
+        QVERIFY(
+            compareRuns(runOf(runkind::pollrate, {{"rateHz", 1000}}, t0), runOf(runkind::pace, {{"avgPace", 1}}, t0))
+                .isEmpty());
+    }
+
+    // Ticks pick what can be compared and follow their runs across filters; notes and deletes go
+    // to the file at once.
+    void listTicksNotesAndDeletes() {
+        const QString path = freshPath();
+        RunHistory history(path);
+        HistoryListModel list(&history);
+        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 250.0}}, t0)));
+        QVERIFY(history.record(runOf(runkind::pace, {{"avgPace", 128}}, t0.addSecs(10))));
+        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 1000.0}}, t0.addSecs(20))));
+        list.reload();
+        QCOMPARE(list.rowCount(), 3);
+        QCOMPARE(list.get(0, "headline").toString(), QStringLiteral("1000.000 Hz"));
+        QCOMPARE(list.get(1, "headline").toString(), QStringLiteral("128"));
+        QCOMPARE(list.get(1, "kindText").toString(), QStringLiteral("RESOLUTION TEST"));
+
+        list.setChecked(0, true);
+        list.setChecked(1, true);
+        QVERIFY(!list.canCompare()); // a report-rate run and a pace run
+        QVERIFY(!list.compare());
+        list.setChecked(1, false);
+        list.setKindFilter(runkind::pollrate);
+        QCOMPARE(list.rowCount(), 2);
+        QCOMPARE(list.checkedCount(), 1);
+        QVERIFY(list.get(0, "checked").toBool());
+        list.setChecked(1, true);
+        QVERIFY(list.canCompare());
+        QVERIFY(list.compare());
+        QCOMPARE(list.comparison()->text(0, "difference"), QStringLiteral("+750.000 Hz"));
+
+        QVERIFY(list.setNote(1, QStringLiteral("  Bluetooth ")));
+        QVERIFY(list.remove(0));
+        QCOMPARE(list.rowCount(), 1);
+        QCOMPARE(list.checkedCount(), 1);
+        QVERIFY(!list.canCompare());
+
+        // A run written while a view shows the list is in it at once; while none does, it waits
+        // for the next reload.
+        list.setShown(true);
+        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 500.0}}, t0.addSecs(30))));
+        QCOMPARE(list.rowCount(), 2);
+        QCOMPARE(list.get(0, "headline").toString(), QStringLiteral("500.000 Hz"));
+        list.setShown(false);
+        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 125.0}}, t0.addSecs(40))));
+        QCOMPARE(list.rowCount(), 2);
+        QVERIFY(history.store()->remove(list.get(0, "runId").toLongLong()).written);
+        QVERIFY(history.store()->remove(history.store()->runs().first().id).written);
+
+        HistoryStore again;
+        QVERIFY(again.open(path).opened);
+        const QList<RunRecord> left = again.runs();
+        QCOMPARE(left.size(), 2);
+        QCOMPARE(left[1].note, QStringLiteral("Bluetooth"));
+        QCOMPARE(left[1].headline(), 250.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstHistoryModels)
+#include "tst_history_models.moc"

@@ -1,0 +1,412 @@
+// The history file: each kind of run stored and read back whole, newest first, notes and deletes
+// that survive a reopen, a first-schema file brought forward, damaged files moved aside (never
+// deleted), write failures that leave the stored runs alone, and two app copies writing at once.
+
+#include "history/history_store.h"
+#include "write_limits.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QDateTime t0 = QDateTime(QDate(2026, 3, 7), QTime(9, 15, 42, 120), Qt::UTC);
+
+RunRecord makeRun(const QString& kind, const QDateTime& finishedAt, int samples, int seed = 1) {
+    RunRecord run;
+    run.finishedAt = finishedAt;
+    run.kind = kind;
+    run.padName = QStringLiteral("PS5 DualSense Wireless Controller");
+    run.padIdentity = QStringLiteral("054c:0ce6:%1").arg(seed);
+    run.sampleCount = samples;
+    if (kind == runkind::pollrate) {
+        run.figures = {{"rateHz", 1000.0 / (1.0 + seed / 1000.0)},
+                       {"meanMs", 1.0 + seed / 1000.0},
+                       {"minMs", 0.5},
+                       {"maxMs", 2.25},
+                       {"outliers", seed % 7}};
+        for (int i = 0; i < samples; ++i)
+            run.samples.append(1.0 + (i * 37 + seed) % 1000 / 1e6);
+    } else if (kind == runkind::pace) {
+        run.method = QStringLiteral("rsY");
+        run.figures = {
+            {"avgPace", 128}, {"minPace", 64}, {"maxPace", 256}, {"singleLevel", 512}, {"singleLevelAvg", 256}};
+        for (int i = 0; i < samples; ++i)
+            run.samples.append(QJsonArray{i == 0 ? -32768 : 128, -32768 + 128 * i, 0, 5, -7, 0.125 * i});
+    } else {
+        run.method = QStringLiteral("left");
+        run.figures = {{"driftMax", 3.5}, {"driftMean", 1.25}, {"circularityError", -1}, {"sectorsReached", 35}};
+        for (int i = 0; i < samples; ++i)
+            run.samples.append(i == 7 ? -1.0 : 0.98 + i / 10000.0);
+    }
+    return run;
+}
+
+void compareRuns(const RunRecord& got, const RunRecord& want) {
+    QCOMPARE(got.finishedAt, want.finishedAt);
+    QCOMPARE(got.kind, want.kind);
+    QCOMPARE(got.padName, want.padName);
+    QCOMPARE(got.padIdentity, want.padIdentity);
+    QCOMPARE(got.method, want.method);
+    QCOMPARE(got.sampleCount, want.sampleCount);
+    QCOMPARE(got.figures, want.figures);
+    QCOMPARE(got.samples, want.samples);
+    QCOMPARE(got.note, want.note);
+}
+
+int userVersion(const QString& path) {
+    int version = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("PRAGMA user_version")) && query.next())
+                version = query.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return version;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A child's part in twoCopiesWriteAtOnce: waits for the go file, then stores `count` runs.
+int writeRunsAsChild(const QString& path, const QString& go, int count, int seed) {
+    HistoryStore store;
+    if (!store.open(path).opened)
+        return 2;
+    while (!QFileInfo::exists(go))
+        QThread::msleep(1);
+    int failures = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!store.add(makeRun(runkind::pollrate, t0.addSecs(i), 400, seed * 1000 + i)).written)
+            ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+class TstHistoryStore : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    [[nodiscard]] QString fresh(const QString& name) const {
+        const QString folder = m_dir.filePath(name);
+        QDir(folder).removeRecursively();
+        return QDir(folder).filePath(QStringLiteral("history.sqlite"));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void writeAndReadEachKind_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("samples");
+        QTest::newRow("report rate, 3000 intervals") << runkind::pollrate << 3000;
+        QTest::newRow("pace, 1001 rows") << runkind::pace << 1001;
+        QTest::newRow("stick, 36 sectors") << runkind::stick << 36;
+    }
+    // A run comes back as it went in, after the file is closed and opened again.
+    void writeAndReadEachKind() {
+        QFETCH(QString, kind);
+        QFETCH(int, samples);
+        const QString path = fresh(QStringLiteral("kind"));
+        RunRecord run = makeRun(kind, t0, samples);
+        run.note = QStringLiteral("USB · 有线");
+        qint64 id = 0;
+        {
+            HistoryStore store;
+            const auto opened = store.open(path);
+            QVERIFY2(opened.opened, qPrintable(opened.error));
+            QVERIFY(opened.movedAside.isEmpty());
+            const auto written = store.add(run);
+            QVERIFY2(written.written, qPrintable(written.error));
+            id = written.id;
+            QVERIFY(id > 0);
+        }
+        HistoryStore store;
+        QVERIFY(store.open(path).opened);
+        const auto got = store.run(id);
+        QVERIFY(got.has_value());
+        QCOMPARE(got->id, id);
+        compareRuns(*got, run);
+        // The list leaves the samples out, and nothing else.
+        const QList<RunRecord> listed = store.runs();
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(listed[0].samples.isEmpty());
+        QCOMPARE(listed[0].figures, run.figures);
+        QCOMPARE(userVersion(path), HistoryStore::schemaVersion);
+    }
+
+    // Newest first whatever the order of writing, the kind filter, notes and deletes, all kept
+    // across a reopen.
+    void listNotesAndDeletes() {
+        const QString path = fresh(QStringLiteral("list"));
+        QList<qint64> ids;
+        {
+            HistoryStore store;
+            QVERIFY(store.open(path).opened);
+            QSignalSpy changed(&store, &HistoryStore::runsChanged);
+            for (const auto& [kind, minutes] : QList<std::pair<QString, int>>{
+                     {runkind::pollrate, 5}, {runkind::pace, 9}, {runkind::pollrate, 1}, {runkind::stick, 3}})
+                ids << store.add(makeRun(kind, t0.addSecs(60 * minutes), 10)).id;
+            QVERIFY(store.setNote(ids[0], QStringLiteral("Bluetooth")).written);
+            QVERIFY(store.remove(ids[3]).written);
+            QCOMPARE(changed.count(), 6);
+        }
+        HistoryStore store;
+        QVERIFY(store.open(path).opened);
+        QList<qint64> order;
+        for (const RunRecord& run : store.runs())
+            order << run.id;
+        QCOMPARE(order, (QList<qint64>{ids[1], ids[0], ids[2]}));
+        const QList<RunRecord> rates = store.runs(runkind::pollrate);
+        QCOMPARE(rates.size(), 2);
+        QCOMPARE(rates[0].id, ids[0]);
+        QCOMPARE(rates[0].note, QStringLiteral("Bluetooth"));
+        QCOMPARE(rates[1].note, QString());
+        QVERIFY(store.runs(runkind::stick).isEmpty());
+        QVERIFY(!store.run(ids[3]).has_value());
+    }
+
+    // A file of the first schema (no notes) is brought forward with its runs, and takes notes.
+    void migrationFromFirstSchema() {
+        const QString path = fresh(QStringLiteral("v1"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(
+                q.exec(QStringLiteral("CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, finished_at TEXT NOT "
+                                      "NULL, kind TEXT NOT NULL, pad_name TEXT NOT NULL, pad_identity TEXT NOT NULL, "
+                                      "method TEXT NOT NULL, sample_count INTEGER NOT NULL, figures TEXT NOT NULL, "
+                                      "samples TEXT NOT NULL)")));
+            QVERIFY(q.exec(QStringLiteral("CREATE INDEX runs_by_time ON runs (finished_at)")));
+            QVERIFY(q.exec(QStringLiteral(
+                "INSERT INTO runs VALUES (7, '2025-11-02T20:01:02.345Z', 'pollrate', 'Pad A', 'pad-a', '', 3, "
+                "'{\"rateHz\":250,\"meanMs\":4,\"minMs\":3.9,\"maxMs\":4.1,\"outliers\":0}', '[4,3.9,4.1]')")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+
+        HistoryStore store;
+        const auto opened = store.open(path);
+        QVERIFY2(opened.opened, qPrintable(opened.error));
+        QVERIFY(opened.movedAside.isEmpty());
+        QCOMPARE(userVersion(path), 2);
+        const auto old = store.run(7);
+        QVERIFY(old.has_value());
+        QCOMPARE(old->finishedAt, QDateTime(QDate(2025, 11, 2), QTime(20, 1, 2, 345), Qt::UTC));
+        QCOMPARE(old->padName, QStringLiteral("Pad A"));
+        QCOMPARE(old->headline(), 250.0);
+        QCOMPARE(old->samples, (QJsonArray{4, 3.9, 4.1}));
+        QCOMPARE(old->note, QString());
+        QVERIFY(store.setNote(7, QStringLiteral("after update")).written);
+        QCOMPARE(store.run(7)->note, QStringLiteral("after update"));
+        QVERIFY(store.add(makeRun(runkind::pace, t0, 4)).id > 7);
+    }
+
+    void damagedFileMovedAside_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("random bytes") << "random";
+        QTest::newRow("truncated to half") << "truncated";
+        QTest::newRow("empty header page of a real file") << "header";
+    }
+    // The damaged file is renamed with a date, byte for byte as it was, the notice names it, and a
+    // fresh history takes runs at once.
+    void damagedFileMovedAside() {
+        QFETCH(QString, damage);
+        const QString path = fresh(QStringLiteral("damaged"));
+        {
+            HistoryStore store;
+            QVERIFY(store.open(path).opened);
+            for (int i = 0; i < 20; ++i)
+                QVERIFY(store.add(makeRun(runkind::pollrate, t0.addSecs(i), 1000, i)).written);
+        }
+        QByteArray bytes = readAll(path);
+        QVERIFY(bytes.size() > 64 * 1024);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+        if (damage == QLatin1String("random")) {
+            QRandomGenerator random(29);
+            for (char& byte : bytes)
+                byte = static_cast<char>(random.bounded(256));
+        } else if (damage == QLatin1String("truncated")) {
+            bytes.truncate(bytes.size() / 2);
+        } else {
+            std::fill(bytes.begin() + 100, bytes.begin() + 4096, '\0');
+        }
+        QVERIFY(writeAll(path, bytes));
+
+        HistoryStore store;
+        QSignalSpy moved(&store, &HistoryStore::movedAside);
+        const auto opened = store.open(path);
+        QVERIFY2(opened.opened, qPrintable(opened.error));
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved[0][0].toString(), opened.movedAside);
+        const QFileInfo aside(opened.movedAside);
+        QCOMPARE(aside.absolutePath(), QFileInfo(path).absolutePath());
+        QVERIFY2(QRegularExpression(QStringLiteral("^history-\\d{8}-\\d{6}\\.damaged\\.sqlite$"))
+                     .match(aside.fileName())
+                     .hasMatch(),
+                 qPrintable(aside.fileName()));
+        QCOMPARE(readAll(opened.movedAside), bytes);
+        QVERIFY(store.runs().isEmpty());
+        QVERIFY(store.add(makeRun(runkind::stick, t0, 36)).written);
+        QCOMPARE(store.runs().size(), 1);
+
+        // A second damaged file the same second gets a name of its own.
+        store.close();
+        QVERIFY(writeAll(path, QByteArray(8192, 'x')));
+        const auto again = store.open(path);
+        QVERIFY(again.opened);
+        QVERIFY(!again.movedAside.isEmpty());
+        QVERIFY(again.movedAside != opened.movedAside);
+        QCOMPARE(readAll(opened.movedAside), bytes);
+    }
+
+    void writeFailureKeepsStoredRuns_data() {
+        QTest::addColumn<QString>("limit");
+        QTest::newRow("read-only folder, no file yet") << "folder";
+        QTest::newRow("read-only file") << "file";
+        QTest::newRow("full disk") << "disk";
+    }
+    // The write fails with an error and a signal; what was stored before is still there and whole.
+    void writeFailureKeepsStoredRuns() {
+        QFETCH(QString, limit);
+        const QString path = fresh(QStringLiteral("limited"));
+        const QString folder = QFileInfo(path).absolutePath();
+        const RunRecord earlier = makeRun(runkind::pace, t0, 50);
+        if (limit != QLatin1String("folder")) {
+            HistoryStore store;
+            QVERIFY(store.open(path).opened);
+            QVERIFY(store.add(earlier).written);
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+        }
+        WithoutDacOverride asUser;
+        HistoryStore store;
+        QSignalSpy failed(&store, &HistoryStore::writeFailed);
+        HistoryStore::OpenOutcome opened;
+        HistoryStore::WriteOutcome written;
+        if (limit == QLatin1String("disk")) {
+            QVERIFY(store.open(path).opened);
+            const qint64 used = std::max(QFileInfo(path).size(), QFileInfo(path + QStringLiteral("-wal")).size());
+            FileSizeLimit full(used + 4096);
+            QVERIFY(full.isValid());
+            written = store.add(makeRun(runkind::pollrate, t0.addSecs(1), 20000));
+        } else {
+            const QString locked = limit == QLatin1String("folder") ? folder : path;
+            QVERIFY(::chmod(QFile::encodeName(locked).constData(), limit == QLatin1String("folder") ? 0555 : 0444) ==
+                    0);
+            opened = store.open(path);
+            written = store.add(makeRun(runkind::pollrate, t0.addSecs(1), 20));
+            // SQLite gives the journal files it made the file's mode: they are put back too.
+            for (const QString& name : {locked, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+                ::chmod(QFile::encodeName(name).constData(), limit == QLatin1String("folder") ? 0755 : 0644);
+        }
+        QVERIFY(!written.written);
+        QVERIFY(!written.error.isEmpty());
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(opened.movedAside.isEmpty());
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.damaged.sqlite")}, QDir::Files).size(), 0);
+        if (limit == QLatin1String("folder")) {
+            QVERIFY(!opened.opened);
+            QVERIFY(!QFileInfo::exists(path));
+            return;
+        }
+        store.close();
+        HistoryStore after;
+        QVERIFY(after.open(path).opened);
+        const QList<RunRecord> runs = after.runs({}, true);
+        QCOMPARE(runs.size(), 1);
+        compareRuns(runs[0], earlier);
+        // The store is usable again once the limit is gone.
+        const auto later = after.add(makeRun(runkind::pollrate, t0.addSecs(2), 20000));
+        QVERIFY2(later.written, qPrintable(later.error));
+    }
+
+    // Two copies of the app store runs into one file at the same moment: every run of both is
+    // there, whole, and the file passes its check.
+    void twoCopiesWriteAtOnce() {
+        const QString path = fresh(QStringLiteral("two"));
+        {
+            HistoryStore first;
+            QVERIFY(first.open(path).opened);
+        }
+        const QString go = m_dir.filePath(QStringLiteral("go"));
+        QFile::remove(go);
+        constexpr int perCopy = 40;
+        QList<QProcess*> copies;
+        for (int seed : {1, 2}) {
+            auto* copy = new QProcess(this);
+            copy->setProcessChannelMode(QProcess::ForwardedChannels);
+            copy->start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--write-runs"), path, go, QString::number(perCopy), QString::number(seed)});
+            QVERIFY(copy->waitForStarted());
+            copies << copy;
+        }
+        QVERIFY(writeAll(go, "go"));
+        for (QProcess* copy : copies) {
+            QVERIFY(copy->waitForFinished(120000));
+            QCOMPARE(copy->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(copy->exitCode(), 0);
+            delete copy;
+        }
+        HistoryStore store;
+        const auto opened = store.open(path);
+        QVERIFY(opened.opened);
+        QVERIFY(opened.movedAside.isEmpty());
+        const QList<RunRecord> runs = store.runs({}, true);
+        QCOMPARE(runs.size(), 2 * perCopy);
+        QSet<QString> pads;
+        for (const RunRecord& run : runs) {
+            const int seed = run.padIdentity.section(QLatin1Char(':'), 2).toInt();
+            compareRuns(run, makeRun(runkind::pollrate, t0.addSecs(seed % 1000), 400, seed));
+            pads << run.padIdentity;
+        }
+        QCOMPARE(pads.size(), 2 * perCopy);
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc == 6 && QByteArray(argv[1]) == "--write-runs") {
+        QCoreApplication app(argc, argv);
+        return writeRunsAsChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                QByteArray(argv[4]).toInt(), QByteArray(argv[5]).toInt());
+    }
+    QCoreApplication app(argc, argv);
+    TstHistoryStore test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_history_store.moc"

@@ -36,11 +36,14 @@ DesktopSession::~DesktopSession() {
 
 bool DesktopSession::start(QString* error) {
     // -displayfd: the server takes the first free display and names it on its standard output, so
-    // sessions that run side by side never race for a number.
+    // sessions that run side by side never race for a number. -noreset: by default an X server
+    // resets when its last client leaves and refuses connections meanwhile; the app is often the
+    // only client, and its next start then failed with "could not connect to display".
     endWithParent(m_xvfb);
     m_xvfb.start(QStringLiteral("Xvfb"),
                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                  QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                  QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                  QStringLiteral("-noreset")});
     if (!m_xvfb.waitForStarted(kToolTimeoutMs)) {
         *error = QStringLiteral("Xvfb: ") + m_xvfb.errorString();
         return false;

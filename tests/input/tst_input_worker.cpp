@@ -568,9 +568,12 @@ private slots:
     // made long after the worker started (after a login, say), show them at once.
     void holdersMadeLaterStartFromTheLatestSnapshot() {
         qputenv("PADSHIM_PADS", "Pad A,Pad B");
-        qputenv("PADSHIM_SCRIPT", "0.0=9000;0.1=-600");
         GamepadProvider gamepad;
-        QTRY_VERIFY_WITH_TIMEOUT(gamepad.latest().lsY == -600, 30000);
+        // Moved once the worker has the pads: values set before it has read them are where they rest.
+        QTRY_VERIFY_WITH_TIMEOUT(gamepad.latest().pads.size() == 2, 30000);
+        padshim::setAxis(0, 0, 9000);
+        padshim::setAxis(0, 1, -600);
+        QTRY_VERIFY_WITH_TIMEOUT(gamepad.latest().lsX == 9000 && gamepad.latest().lsY == -600, 30000);
         QTest::qWait(100); // every snapshot has gone out on the feed
         QCOMPARE(gamepad.latest().names, names({"Pad A", "Pad B", "", ""}));
 
@@ -582,7 +585,6 @@ private slots:
         QCOMPARE(stick.lsX(), 9000);
         QCOMPARE(stick.lsY(), -600);
         gamepad.dispose();
-        qunsetenv("PADSHIM_SCRIPT");
     }
 
     // Quitting the app while the worker runs: with no pads, with pads, and while pads come and go.

@@ -139,6 +139,13 @@ Drawer {
         }
 
         DrawerRow {
+            objectName: "exitRow"
+            iconName: "exitToApp"
+            title: App.s.exitApp
+            onClicked: App.exitApp(drawer.Window.window)
+        }
+
+        DrawerRow {
             objectName: "historyRow"
             iconName: "history"
             title: App.s.history
@@ -157,13 +164,6 @@ Drawer {
                     onClosed: historyLoader.active = false
                 }
             }
-        }
-
-        DrawerRow {
-            objectName: "exitRow"
-            iconName: "exitToApp"
-            title: App.s.exitApp
-            onClicked: App.exitApp(drawer.Window.window)
         }
 
         Item { Layout.fillHeight: true }

@@ -31,10 +31,6 @@ Popup {
     // is only hidden (behind a passing notice) keeps living.
     property bool _gone: false
 
-    // Announced by a screen reader as it comes up.
-    Accessible.role: Accessible.AlertMessage
-    Accessible.name: label.text
-
     // A bar on its way out takes no more clicks: they go to what is under it.
     enabled: !_gone
     x: 0
@@ -56,6 +52,9 @@ Popup {
 
     contentItem: RowLayout {
         spacing: 8
+        // Announced by a screen reader as it comes up (a popup takes no Accessible of its own).
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: label.text
         Text {
             id: label
             objectName: "noticeText"

@@ -61,6 +61,7 @@ constexpr QPoint noticeClose{863, 768};
 constexpr QPoint pollrateBegin{752, 647};
 const QRect pollrateBeginFace{722, 632, 60, 30};
 const QRect intervalList{440, 300, 300, 300};
+const QRect padLabel{110, 266, 340, 20}; // the report-rate page's line naming the pad under test
 const QRect rateFigure{578, 648, 100, 22};
 // Pace page.
 constexpr QPoint samples500{184, 615};
@@ -840,22 +841,31 @@ private slots:
             60000));
     }
 
-    // Two pads plugged in, the user picks the second in the list: the run measures that pad, the
-    // one reporting 250 times a second, not the other one at 1000 (nor both together).
+    // Two pads plugged in, the user picks the second in the list: the page names it, and the run
+    // measures that pad, the one reporting 250 times a second, not the other one at 1000 (nor both
+    // together). Pulled out during the next run, it stops the run at once with a notice, and the
+    // rows so far stay.
     void secondPadPicked() {
         step(QStringLiteral("two pads, both moving in the sampler at their own rates"));
+        QTemporaryDir unplugDir;
+        QVERIFY(unplugDir.isValid());
+        const QString unplug = unplugDir.filePath(QStringLiteral("unplug"));
         QVERIFY(startApp(QStringLiteral("Pad A,Pad B"), {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("stickprobe")},
                                                         {QStringLiteral("PADSHIM_RATE"), QStringLiteral("1000,250")},
                                                         {QStringLiteral("PADSHIM_AXES"), QStringLiteral("0,1")},
-                                                        {QStringLiteral("PADSHIM_START_MS"), QStringLiteral("50")}}));
+                                                        {QStringLiteral("PADSHIM_START_MS"), QStringLiteral("50")},
+                                                        {QStringLiteral("PADSHIM_UNPLUG_FILE"), unplug},
+                                                        {QStringLiteral("PADSHIM_UNPLUG_PAD"), QStringLiteral("1")}}));
         QVERIFY(reachTestScreen());
         dismissNotice();
 
-        step(QStringLiteral("the second card is picked"));
+        step(QStringLiteral("the second card is picked, and the page names its pad"));
         const QImage unpicked = window();
         click(QPoint(at::cardX[1], at::cardNameY));
         const QRect card(at::cardX[1] - 95, at::cardNameY - 40, 190, 76);
-        QVERIFY(m_session.waitForWindow([&](const QImage& w) { return w.copy(card) != unpicked.copy(card); }));
+        QVERIFY(m_session.waitForWindow([&](const QImage& w) {
+            return w.copy(card) != unpicked.copy(card) && w.copy(at::padLabel) != unpicked.copy(at::padLabel);
+        }));
 
         step(QStringLiteral("a report-rate run measures that pad"));
         const QImage before = window();
@@ -883,6 +893,26 @@ private slots:
         // 1 ms, both pads interleaved less.
         QVERIFY2(intervals.at(500) > 3.0, qPrintable(QString::number(intervals.at(500))));
         QFile::remove(exported);
+
+        step(QStringLiteral("the picked pad pulled out during the next run"));
+        dismissNotice();
+        click(at::pollrateBegin); // Reset
+        QTest::qWait(1000);
+        const QImage empty = window();
+        click(at::pollrateBegin);
+        QVERIFY(QTest::qWaitFor([&] { return console().count(QStringLiteral("Start subTask[duration]")) == 2; }, 30000));
+        // Rows come in (a quarter of the run takes about a second).
+        QVERIFY(m_session.waitForWindow(
+            [&](const QImage& w) { return !nearlySame(w.copy(at::intervalList), empty.copy(at::intervalList)); }, 30000));
+        QTest::qWait(500);
+        QFile(unplug).open(QIODevice::WriteOnly);
+        QVERIFY(waitForConsole(QStringLiteral("(padGone")));
+        QVERIFY(waitForNoSampler());
+        QVERIFY(m_session.waitForWindow(noticeShown));
+        const QImage stopped = window();
+        QVERIFY(!nearlySame(stopped.copy(at::intervalList), empty.copy(at::intervalList)));
+        // The card of the pad under test now says it was pulled out.
+        QVERIFY(stopped.copy(card) != unpicked.copy(card));
     }
 
     // Pads that rest in the sampler: after a while without a sample each test page tells the user

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <errno.h>
 #include <climits>
@@ -167,6 +168,8 @@ public:
         stop_ = true;
         if (circle_.joinable())
             circle_.join();
+        if (unplug_.joinable())
+            unplug_.join();
     }
 
     InitFn real_init = nullptr;
@@ -194,6 +197,9 @@ public:
 
         if ((std::getenv("PADSHIM_SCRIPT") || envLong("PADSHIM_RATE", 0) > 0) && drivesInThisProgram())
             driver_ = std::thread([this] { drive(); });
+        // A pad pulled out is gone for every program at once, whatever the program drives.
+        if (const char* file = std::getenv("PADSHIM_UNPLUG_FILE"); file && *file)
+            unplug_ = std::thread([this, path = std::string(file)] { unplugWhenThere(path); });
     }
 
     // Runs SDL's quit call with the shim's lock held: the driver thread calls into SDL only under
@@ -367,8 +373,22 @@ private:
         stop_ = true;
         if (driver_.joinable() && driver_.get_id() != std::this_thread::get_id())
             driver_.join();
+        if (unplug_.joinable() && unplug_.get_id() != std::this_thread::get_id())
+            unplug_.join();
         if (circle_.joinable() && circle_.get_id() != std::this_thread::get_id())
             circle_.join();
+    }
+
+    // Detaches pad PADSHIM_UNPLUG_PAD (default 0) once `path` exists.
+    void unplugWhenThere(const std::string& path) {
+        const int pad = static_cast<int>(envLong("PADSHIM_UNPLUG_PAD", 0));
+        while (!stop_) {
+            if (access(path.c_str(), F_OK) == 0) {
+                detachPublic(pad);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
 
     void runCircle(const Circle& c, int64_t first) {
@@ -579,6 +599,7 @@ private:
     int64_t startNs_ = 0;
     std::thread driver_;
     std::thread circle_;
+    std::thread unplug_;
     std::atomic<bool> circleRunning_{false};
     FILE* log_ = nullptr;
     // Written by one thread each (the driver or a test thread / the polling thread); read only

@@ -33,6 +33,9 @@
 //   PADSHIM_TURN_TICKS circle: n, ticks a turn (default PADSHIM_RATE: one turn a second)
 //   PADSHIM_TRIGGERS  "left,right" trigger values held on every pad, as the controller API
 //                     reports them (0..32767)
+//   PADSHIM_UNPLUG_FILE once this file exists, pad PADSHIM_UNPLUG_PAD (default 0) is detached, in
+//                     every program at once (not only those of PADSHIM_DRIVE_IN), as a pad pulled
+//                     out of the computer
 //   PADSHIM_LOG       file that gets one line per attach, detach and rumble request
 //   PADSHIM_TICKLOG   file that gets, when SDL quits, one line per value the driver set
 //                     ("set <ns> <pad> <axis> <value>") and per value applied inside SDL's

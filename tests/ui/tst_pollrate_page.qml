@@ -65,6 +65,15 @@ Item {
             compare(findChild(page.samplesBtn, "samples1000").selected, 1000)
         }
 
+        // The page names the pad it measures, above the drawing, in either language.
+        function test_namesThePad() {
+            verify(App.padUnderTest.name !== "")
+            compare(page.padLabel.text, "Pad under test: " + App.padUnderTest.name)
+            verify(!page.padLabel.truncated)
+            App.language.isZh = true
+            compare(page.padLabel.text, "测试手柄：" + App.padUnderTest.name)
+        }
+
         // Begin → the rows fill and the view follows the latest one → the run completes with all
         // figures and the notice; Reset empties the list again.
         function test_fullRun() {

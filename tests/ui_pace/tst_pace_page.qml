@@ -96,8 +96,12 @@ Item {
                      cell(1, "speedCell").text], ["1", "----", "----", "----"])
             compare(smallDots().count, 0)
 
+            // No pad in this process: the page says so over its chart.
+            compare(page.padLabel.text, "No controller connected")
+
             App.language.isZh = true
             compare(cell(0, "firstValueCell").text, "----  初值")
+            compare(page.padLabel.text, "暂未接入手柄")
             compare(page.beginButton.label, "开始")
 
             mouseClick(findChild(page.samplesGroup, "samples500"))

@@ -11,5 +11,5 @@ Item {
     implicitWidth: view.implicitWidth
     implicitHeight: view.implicitHeight
 
-    LeftJoystickPaintView { id: view; provider: paint.provider }
+    LeftJoystickPaintView { id: view; anchors.fill: parent; provider: paint.provider }
 }

@@ -15,6 +15,7 @@ Item {
     readonly property alias resultCard: resultCard
     readonly property alias beginButton: beginButton
     readonly property alias viewDistribution: viewDistribution
+    readonly property alias padLabel: padLabel
 
     // A run that stops before its count (no controller, the sampler gone) says why.
     Connections {
@@ -42,7 +43,24 @@ Item {
 
             Column {
                 spacing: 10
-                LeftStickPaint { anchors.horizontalCenter: parent.horizontalCenter }
+                // The pad this page measures, over the drawing; wider than the column, so that a long
+                // name stays whole (a positioner skips an item of no width).
+                Item {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 1
+                    height: padLabel.implicitHeight
+                    PadUnderTestLabel {
+                        id: padLabel
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 340
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                    }
+                }
+                LeftStickPaint {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    height: 200 - padLabel.implicitHeight - 10
+                }
                 // Shown once the run is complete; its place is kept, so nothing moves then.
                 Item {
                     anchors.horizontalCenter: parent.horizontalCenter

@@ -19,6 +19,7 @@ Item {
     readonly property alias list: list
     readonly property alias resultBox: resultBox
     readonly property alias beginButton: beginButton
+    readonly property alias padLabel: padLabel
 
     // A run that stops before its count (no controller, the sampler gone) says why.
     Connections {
@@ -54,9 +55,19 @@ Item {
 
             Column {
                 spacing: 4
+                // The pad this page measures, over the chart.
+                PadUnderTestLabel {
+                    id: padLabel
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 320
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                }
                 JoystickChart {
                     id: chart
                     anchors.horizontalCenter: parent.horizontalCenter
+                    width: 200 - padLabel.implicitHeight - 4
+                    height: width
                     provider: page.provider
                 }
                 ViewDetailChart {

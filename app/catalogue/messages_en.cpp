@@ -189,6 +189,8 @@ const MessageTable& messages::english() {
         {u"historyMovedAside"_s, u"The run history was damaged and was moved aside to %1. A new history was started."_s},
         {u"historyWriteFailed"_s, u"This run could not be saved to the history (%1). Its result stays on screen."_s},
         {u"historyChangeFailed"_s, u"The history could not be changed (%1)."_s},
+        // Names of the charts for screen readers
+        {u"paceChart"_s, u"Pace chart"_s},
     };
     return table;
 }

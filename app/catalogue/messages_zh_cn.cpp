@@ -189,6 +189,8 @@ const MessageTable& messages::chineseChina() {
         {u"historyMovedAside"_s, u"记录文件已损坏，已移至 %1，并新建了记录文件。"_s},
         {u"historyWriteFailed"_s, u"本次结果未能保存到记录（%1），结果仍保留在屏幕上。"_s},
         {u"historyChangeFailed"_s, u"记录未能修改（%1）。"_s},
+        // Names of the charts for screen readers
+        {u"paceChart"_s, u"键值图"_s},
     };
     return table;
 }

@@ -192,6 +192,8 @@ class S : public QObject {
     Q_PROPERTY(QString historyMovedAside READ historyMovedAside NOTIFY textsChanged)
     Q_PROPERTY(QString historyWriteFailed READ historyWriteFailed NOTIFY textsChanged)
     Q_PROPERTY(QString historyChangeFailed READ historyChangeFailed NOTIFY textsChanged)
+    // Names of the charts for screen readers
+    Q_PROPERTY(QString paceChart READ paceChart NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -386,6 +388,8 @@ public:
     [[nodiscard]] QString historyMovedAside() const { return text(QStringLiteral("historyMovedAside")); }
     [[nodiscard]] QString historyWriteFailed() const { return text(QStringLiteral("historyWriteFailed")); }
     [[nodiscard]] QString historyChangeFailed() const { return text(QStringLiteral("historyChangeFailed")); }
+    // Names of the charts for screen readers
+    [[nodiscard]] QString paceChart() const { return text(QStringLiteral("paceChart")); }
 
 signals:
     void textsChanged();

@@ -100,6 +100,18 @@ private:
         case SDL_JOYAXISMOTION:
             handleAxisMotion(event.jaxis.which);
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            sendButton(event.cbutton.which, event.cbutton.button, event.cbutton.state == SDL_PRESSED, false,
+                       event.cbutton.timestamp);
+            break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            // A mapped pad's buttons come as controller events; the raw ones only for the others.
+            if (!controllers_.contains(event.jbutton.which))
+                sendButton(event.jbutton.which, event.jbutton.button, event.jbutton.state == SDL_PRESSED, true,
+                           event.jbutton.timestamp);
+            break;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
             deInitJoysticks();
@@ -110,6 +122,37 @@ private:
         default:
             break;
         }
+    }
+
+    // Every button event goes out as it is, with SDL's timestamp: a press and release that both
+    // happened since the last pass are two events, not one sampled state.
+    void sendButton(SDL_JoystickID which, int button, bool down, bool raw, Uint32 timestamp) {
+        PadButtonEvent e;
+        e.instanceId = which;
+        e.button = button;
+        e.down = down;
+        e.raw = raw;
+        e.timestampMs = timestamp;
+        outbound_.send(QVariant::fromValue(e));
+    }
+
+    // What the pad has: its controller type, buttons and axes where SDL maps it, its raw counts.
+    static void describe(PadState& pad, SDL_Joystick* joystick, SDL_GameController* controller) {
+        pad.mapped = controller != nullptr;
+        pad.rawButtons = SDL_JoystickNumButtons(joystick);
+        pad.rawAxes = SDL_JoystickNumAxes(joystick);
+        pad.padType = 0;
+        pad.buttonMask = 0;
+        pad.axisMask = 0;
+        if (!controller)
+            return;
+        pad.padType = SDL_GameControllerGetType(controller);
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+            if (SDL_GameControllerHasButton(controller, static_cast<SDL_GameControllerButton>(b)))
+                pad.buttonMask |= 1U << b;
+        for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+            if (SDL_GameControllerHasAxis(controller, static_cast<SDL_GameControllerAxis>(a)))
+                pad.axisMask |= 1U << a;
     }
 
     void handleAxisMotion(SDL_JoystickID which) {
@@ -305,6 +348,7 @@ private:
             pad.instanceId = id;
             pad.identity = QString::fromStdString(padid::identityForIndex(i));
             pad.name = name ? QString::fromUtf8(name) : QString();
+            describe(pad, joystick, controller);
             if (id == gamepad_.instanceId)
                 gamepad_.identity = pad.identity;
             gamepad_.pads << pad;

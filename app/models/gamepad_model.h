@@ -18,8 +18,34 @@ struct PadState {
     int rsY = 0;
     int leftTrigger = 0;
     int rightTrigger = 0;
+    // What the pad is, as SDL knew it when it was opened. A pad that SDL maps as a game controller
+    // (`mapped`) has its controller type (SDL_GameControllerType), the controller buttons it has
+    // (bit b: SDL_GameControllerButton b) and the controller axes it has (bit a:
+    // SDL_GameControllerAxis a); every pad has its raw joystick button and axis counts.
+    bool mapped = false;
+    int padType = 0;
+    quint32 buttonMask = 0;
+    quint32 axisMask = 0;
+    int rawButtons = 0;
+    int rawAxes = 0;
 
     friend bool operator==(const PadState&, const PadState&) = default;
+};
+
+// One press or release of a button, as SDL queued it: the button event of a mapped pad
+// (SDL_CONTROLLERBUTTONDOWN/UP, `button` an SDL_GameControllerButton) or, for a pad that SDL does
+// not map, of its raw joystick button (SDL_JOYBUTTONDOWN/UP, `raw`, `button` its number). Every
+// change SDL saw is one event, also those that come and go within one pass of the input worker.
+struct PadButtonEvent {
+    int instanceId = -1;
+    int button = -1;
+    bool down = false;
+    bool raw = false;
+    // SDL's event timestamp: milliseconds of SDL_GetTicks when SDL queued the event (wraps after
+    // 49 days; differences are taken modulo 2^32).
+    quint32 timestampMs = 0;
+
+    friend bool operator==(const PadButtonEvent&, const PadButtonEvent&) = default;
 };
 
 // What the input worker reports: the controller name per slot (the SDL device index at the last
@@ -78,5 +104,6 @@ struct RumbleTarget {
 
 Q_DECLARE_METATYPE(PadState)
 Q_DECLARE_METATYPE(Gamepad)
+Q_DECLARE_METATYPE(PadButtonEvent)
 Q_DECLARE_METATYPE(RumbleType)
 Q_DECLARE_METATYPE(RumbleTarget)

@@ -22,10 +22,12 @@
 #include <errno.h>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <mutex>
 #include <numbers>
 #include <string>
@@ -56,6 +58,9 @@ struct Pad {
     std::atomic<bool> polled{false}; // SDL has run this pad's update: a program opened it
     std::atomic<int64_t> polledNs{0}; // when SDL last ran it (a closed pad is no longer updated)
     std::atomic<int32_t> mailbox[kAxes];
+    // Button changes (button, 0/1) in order, waiting for SDL's update; see applyButtons.
+    std::mutex buttonMutex;
+    std::deque<std::pair<int, int>> buttonQueue;
     char name[64] = {};
 };
 
@@ -283,6 +288,7 @@ public:
     void update(Pad& pad) {
         pad.polled.store(true, std::memory_order_relaxed);
         pad.polledNs.store(nowNs(), std::memory_order_relaxed);
+        applyButtons(pad);
         SDL_Joystick* joystick = nullptr;
         for (int axis = 0; axis < kAxes; ++axis) {
             const int32_t value = pad.mailbox[axis].exchange(kEmpty, std::memory_order_acquire);
@@ -296,6 +302,58 @@ public:
             if (applyLog_.capacity() > applyLog_.size())
                 applyLog_.push_back({nowNs(), value, static_cast<uint8_t>(pad.index), static_cast<uint8_t>(axis)});
         }
+    }
+
+    // Queues button changes of a pad for SDL's update (see applyButtons).
+    int queueButtons(int pad, const std::vector<std::pair<int, int>>& changes) {
+        if (pad < 0 || pad >= padCount_)
+            return -1;
+        for (const auto& [button, value] : changes)
+            if (button < 0 || button >= kButtons)
+                return -1;
+        std::lock_guard lock(pads_[pad].buttonMutex);
+        for (const auto& change : changes)
+            pads_[pad].buttonQueue.push_back(change);
+        return 0;
+    }
+
+    // A press of `button` that bounces `count` times: press, then `count` × (release, press), all
+    // queued at once, so that they reach SDL in consecutive updates (within one pass of a program
+    // that polls its events until none is left), as a worn switch delivers them.
+    int bounce(int pad, int button, int count) {
+        std::vector<std::pair<int, int>> changes{{button, 1}};
+        for (int i = 0; i < count; ++i) {
+            changes.emplace_back(button, 0);
+            changes.emplace_back(button, 1);
+        }
+        return queueButtons(pad, changes);
+    }
+
+    // Runs inside SDL's update. SDL's virtual driver reports a button's value as it is at the end
+    // of the update, so two changes of one button in one update would merge into none: each update
+    // applies queued changes in order up to the second change of any one button, which waits for
+    // the next update. SDL posts one button event per change, stamped with its update's time.
+    void applyButtons(Pad& pad) {
+        std::lock_guard lock(pad.buttonMutex);
+        if (pad.buttonQueue.empty())
+            return;
+        SDL_Joystick* joystick = SDL_JoystickFromInstanceID(pad.instance);
+        if (!joystick)
+            return;
+        std::uint32_t changed = 0;
+        while (!pad.buttonQueue.empty()) {
+            const auto [button, value] = pad.buttonQueue.front();
+            if (changed & (1U << button))
+                break;
+            changed |= 1U << button;
+            pad.buttonQueue.pop_front();
+            SDL_JoystickSetVirtualButton(joystick, button, static_cast<Uint8>(value));
+        }
+    }
+
+    static bool buttonsPending(Pad& pad) {
+        std::lock_guard lock(pad.buttonMutex);
+        return !pad.buttonQueue.empty();
     }
 
     void rumble(const Pad& pad, const char* what, unsigned a, unsigned b) {
@@ -416,6 +474,7 @@ private:
                     continue;
                 for (const auto& slot : pads_[p].mailbox)
                     pending = pending || slot.load(std::memory_order_acquire) != kEmpty;
+                pending = pending || buttonsPending(pads_[p]);
             }
             if (!pending || nowNs() > limit)
                 return !stop_;
@@ -444,6 +503,8 @@ private:
                     attachLocked(lateSpecs_[nextLate_++]);
             } else if (step.rfind("detach", 0) == 0) {
                 detachPublic(std::atoi(step.c_str() + 6));
+            } else if (step.find(".b") != std::string::npos) {
+                runButtonStep(step);
             } else {
                 int pad = 0, axis = 0, value = 0;
                 if (std::sscanf(step.c_str(), "%d.%d=%d", &pad, &axis, &value) == 3)
@@ -453,6 +514,17 @@ private:
             }
         }
         writeLog("script_done\n");
+    }
+
+    // "<pad>.b<n>=<0|1>" releases or presses a button; "<pad>.b<n>^<k>" presses it with k bounces.
+    void runButtonStep(const std::string& step) {
+        int pad = 0, button = 0, value = 0;
+        char op = 0;
+        if (std::sscanf(step.c_str(), "%d.b%d%c%d", &pad, &button, &op, &value) == 4 && (op == '=' || op == '^')) {
+            if ((op == '=' ? queueButtons(pad, {{button, value != 0 ? 1 : 0}}) : bounce(pad, button, value)) == 0)
+                return;
+        }
+        std::fprintf(stderr, "padshim: bad script step '%s'\n", step.c_str());
     }
 
     void runPeriodic() {
@@ -631,6 +703,14 @@ __attribute__((visibility("default"))) int padshim_detach(int pad) {
 
 __attribute__((visibility("default"))) int padshim_set_triggers(int pad, int left, int right) {
     return Shim::instance().setTriggers(pad, left, right);
+}
+
+__attribute__((visibility("default"))) int padshim_set_button(int pad, int button, int value) {
+    return Shim::instance().queueButtons(pad, {{button, value != 0 ? 1 : 0}});
+}
+
+__attribute__((visibility("default"))) int padshim_bounce(int pad, int button, int count) {
+    return Shim::instance().bounce(pad, button, count);
 }
 
 __attribute__((visibility("default"))) int padshim_circle(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn,

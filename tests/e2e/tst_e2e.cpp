@@ -47,10 +47,11 @@ constexpr QPoint localLoginButton{650, 465};
 // Frame of the test screen.
 constexpr QPoint titleStrip{300, 20};
 constexpr QPoint menuButton{870, 38};
-constexpr QPoint navPollrate{195, 130};
-constexpr QPoint navRumble{365, 130};
-constexpr QPoint navPace{535, 130};
-constexpr QPoint navStick{705, 130};
+constexpr QPoint navPollrate{110, 130};
+constexpr QPoint navRumble{280, 130};
+constexpr QPoint navPace{450, 130};
+constexpr QPoint navStick{620, 130};
+constexpr QPoint navButtons{790, 130};
 constexpr int cardNameY = 231;
 constexpr int cardX[4] = {137, 346, 555, 764};
 // The empty page left of everything, and the bottom strip where the notice bar comes up.
@@ -161,7 +162,8 @@ bool loginPage(const QImage& window) {
 bool testScreen(const QImage& window) {
     const QRgb strip = pixel(window, at::titleStrip);
     const bool oneSelected = same(strip, pixel(window, at::navPollrate)) || same(strip, pixel(window, at::navRumble)) ||
-                             same(strip, pixel(window, at::navPace)) || same(strip, pixel(window, at::navStick));
+                             same(strip, pixel(window, at::navPace)) || same(strip, pixel(window, at::navStick)) ||
+                             same(strip, pixel(window, at::navButtons));
     return oneSelected && !same(strip, pixel(window, at::pageMargin));
 }
 bool noticeShown(const QImage& window) {

@@ -54,6 +54,17 @@ QString typeName(int padType) {
     }
 }
 
+QString triggerLabel(int padType, bool right) {
+    switch (familyOf(padType)) {
+    case Family::playstation:
+        return right ? QStringLiteral("R2") : QStringLiteral("L2");
+    case Family::nintendo:
+        return right ? QStringLiteral("ZR") : QStringLiteral("ZL");
+    default:
+        return right ? QStringLiteral("RT") : QStringLiteral("LT");
+    }
+}
+
 FacePosition facePosition(int padType, int button) {
     const bool nintendo = familyOf(padType) == Family::nintendo;
     switch (button) {

@@ -18,6 +18,8 @@ enum FacePosition { notFace = -1, south = 0, east = 1, west = 2, north = 3 };
 // The label of an SDL game-controller button on a pad of this type; "" for the touchpad button,
 // whose name the screen's language gives.
 [[nodiscard]] QString buttonLabel(int padType, int button);
+// The label of a trigger: LT/RT, L2/R2, ZL/ZR.
+[[nodiscard]] QString triggerLabel(int padType, bool right);
 // Where an SDL face button sits on a pad of this type; notFace for the other buttons.
 [[nodiscard]] FacePosition facePosition(int padType, int button);
 

@@ -144,13 +144,17 @@ int ButtonCheckProvider::totalCount() const {
     return checklist_.total() + (hasLeftTrigger() ? 1 : 0) + (hasRightTrigger() ? 1 : 0);
 }
 
-QVariantMap ButtonCheckProvider::triggerMap(bool has, const TriggerFigures& t) {
+QVariantMap ButtonCheckProvider::triggerMap(bool right) const {
+    const TriggerFigures& t = right ? right_ : left_;
     return {
-        {QStringLiteral("has"), has},
+        {QStringLiteral("has"), right ? hasRightTrigger() : hasLeftTrigger()},
+        {QStringLiteral("label"), padlabels::triggerLabel(info_.padType, right)},
         {QStringLiteral("value"), TriggerFigures::percent(t.value())},
         {QStringLiteral("rest"), TriggerFigures::percent(t.rest())},
         {QStringLiteral("max"), TriggerFigures::percent(t.max())},
         {QStringLiteral("full"), t.full()},
+        // It rests beyond the band of a trigger at rest: a dead zone to report.
+        {QStringLiteral("deadZone"), t.rest() > TriggerFigures::kRestBand},
         {QStringLiteral("checked"), t.checked()},
     };
 }

@@ -39,7 +39,7 @@ class ButtonCheckProvider : public QObject {
     Q_PROPERTY(int checkedCount READ checkedCount NOTIFY buttonsChanged)
     Q_PROPERTY(int totalCount READ totalCount NOTIFY buttonsChanged)
     Q_PROPERTY(int chatterCount READ chatterCount NOTIFY buttonsChanged)
-    // Each: has, value, rest, max (per cent of full travel), full, checked.
+    // Each: has, label, value, rest, max (per cent of full travel), full, deadZone, checked.
     Q_PROPERTY(QVariantMap leftTrigger READ leftTrigger NOTIFY triggersChanged)
     Q_PROPERTY(QVariantMap rightTrigger READ rightTrigger NOTIFY triggersChanged)
 
@@ -62,8 +62,8 @@ public:
     [[nodiscard]] int checkedCount() const;
     [[nodiscard]] int totalCount() const;
     [[nodiscard]] int chatterCount() const { return checklist_.chatterCount(); }
-    [[nodiscard]] QVariantMap leftTrigger() const { return triggerMap(hasLeftTrigger(), left_); }
-    [[nodiscard]] QVariantMap rightTrigger() const { return triggerMap(hasRightTrigger(), right_); }
+    [[nodiscard]] QVariantMap leftTrigger() const { return triggerMap(false); }
+    [[nodiscard]] QVariantMap rightTrigger() const { return triggerMap(true); }
     [[nodiscard]] const ButtonChecklist& checklist() const { return checklist_; }
 
     // One button event of the input worker; events of other pads are ignored.
@@ -84,7 +84,7 @@ private:
     void takeValues();
     [[nodiscard]] bool hasLeftTrigger() const;
     [[nodiscard]] bool hasRightTrigger() const;
-    [[nodiscard]] static QVariantMap triggerMap(bool has, const TriggerFigures& t);
+    [[nodiscard]] QVariantMap triggerMap(bool right) const;
 
     QPointer<PadUnderTest> pad_;
     std::unique_ptr<SnapshotFeed::Subscription> events_;

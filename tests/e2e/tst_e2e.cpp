@@ -1192,6 +1192,42 @@ private slots:
         }
         QVERIFY(QTest::qWaitFor([&] { return ended(running.first()); }, 20000));
     }
+
+    // The button check page: the virtual pad presses each of its 15 buttons once, Y (button 3)
+    // with one bounce, and pulls both triggers all the way and lets go. The page ends complete with
+    // one chatter, on Y; the drawing shows the checklist complete.
+    void buttonCheckEveryButton() {
+        step(QStringLiteral("the button check page"));
+        QTemporaryDir goDir;
+        QVERIFY(goDir.isValid());
+        const QString go = goDir.filePath(QStringLiteral("go"));
+        QStringList script{QStringLiteral("go:") + go};
+        for (int b = 0; b < 15; ++b) {
+            script << (b == 3 ? QStringLiteral("0.b3^1") : QStringLiteral("0.b%1=1").arg(b)) << QStringLiteral("w80")
+                   << QStringLiteral("0.b%1=0").arg(b) << QStringLiteral("w80");
+        }
+        for (int axis : {4, 5})
+            script << QStringLiteral("0.%1=32767").arg(axis) << QStringLiteral("w80")
+                   << QStringLiteral("0.%1=-32768").arg(axis) << QStringLiteral("w80");
+        QVERIFY(startApp(QStringLiteral("Korvan Pad"), {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("padbench-e2e")},
+                                                         {QStringLiteral("PADSHIM_SCRIPT"), script.join(u';')}}));
+        QVERIFY(reachTestScreen());
+        click(at::navButtons);
+        QVERIFY(m_session.waitForWindow(
+            [](const QImage& w) { return same(pixel(w, at::titleStrip), pixel(w, at::navButtons)); }));
+
+        step(QStringLiteral("every button pressed once, one bouncing"));
+        QFile goFile(go);
+        QVERIFY(goFile.open(QIODevice::WriteOnly));
+        goFile.close();
+        QVERIFY(QTest::qWaitFor([&] { return console().contains(QStringLiteral("Button check: 17 of 17 checked")); },
+                                30000));
+        const QRegularExpression chatter(QStringLiteral("Button check: chatter on (\\S+) \\((\\d+) in all on it\\)"));
+        QCOMPARE(console().count(chatter), 1);
+        const QRegularExpressionMatch m = chatter.match(console());
+        QCOMPARE(m.captured(1), QStringLiteral("Y"));
+        QCOMPARE(m.captured(2), QStringLiteral("1"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

@@ -503,6 +503,11 @@ private:
                     attachLocked(lateSpecs_[nextLate_++]);
             } else if (step.rfind("detach", 0) == 0) {
                 detachPublic(std::atoi(step.c_str() + 6));
+            } else if (step.rfind("go:", 0) == 0) {
+                // Waits until the file exists: a test driving the program from outside says when.
+                while (access(step.c_str() + 3, F_OK) != 0)
+                    if (!waitUntil(nowNs() + 10000000))
+                        return;
             } else if (step.find(".b") != std::string::npos) {
                 runButtonStep(step);
             } else {

@@ -13,7 +13,8 @@
 //                     pads are attached: "w<ms>" waits until the values set so far were applied
 //                     (at most 1 s), then <ms> more; "<pad>.<axis>=<v>" sets a raw axis value, "attach" attaches the next late pad, "detach<pad>"
 //                     detaches one; "<pad>.b<n>=<0|1>" releases or presses button n (0..14);
-//                     "<pad>.b<n>^<k>" presses it with k bounces (see padshim::bounce).
+//                     "<pad>.b<n>^<k>" presses it with k bounces (see padshim::bounce); "go:<path>"
+//                     waits until that file exists.
 //   PADSHIM_DRIVE_IN  programs (comma-separated names) in which the script or the periodic mode
 //                     runs; in others the pads sit still. Unset: every program.
 //   PADSHIM_RATE      periodic mode: reports per second on pad 0 (used when there is no script);

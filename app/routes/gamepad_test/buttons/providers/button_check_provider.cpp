@@ -1,5 +1,6 @@
 #include "button_check_provider.h"
 
+#include "common/console.h"
 #include "routes/gamepad_test/buttons/models/pad_labels.h"
 
 #include <SDL.h>
@@ -61,6 +62,7 @@ void ButtonCheckProvider::padChanged() {
             list << b;
     }
     checklist_.setButtons(list);
+    complete_ = false;
     left_.reset(info_.leftTrigger);
     right_.reset(info_.rightTrigger);
     emit padInfoChanged();
@@ -76,18 +78,42 @@ void ButtonCheckProvider::takeValues() {
     if (l || r) {
         emit triggersChanged();
         emit buttonsChanged(); // the counts include the triggers
+        tellIfComplete();
     }
+}
+
+QString ButtonCheckProvider::labelOf(int button) const {
+    if (!info_.mapped)
+        return QStringLiteral("button %1").arg(button);
+    const QString label = padlabels::buttonLabel(info_.padType, button);
+    return label.isEmpty() ? QStringLiteral("touchpad") : label;
+}
+
+// One line when the checklist becomes complete, for whoever watches the app's output.
+void ButtonCheckProvider::tellIfComplete() {
+    const bool complete = totalCount() > 0 && checkedCount() == totalCount();
+    if (complete && !complete_)
+        consoleLine(QStringLiteral("Button check: %1 of %2 checked").arg(checkedCount()).arg(totalCount()));
+    complete_ = complete;
 }
 
 void ButtonCheckProvider::take(const PadButtonEvent& event) {
     if (instanceId_ < 0 || event.instanceId != instanceId_ || event.raw == info_.mapped)
         return;
-    if (checklist_.take(event.button, event.down, event.timestampMs))
-        emit buttonsChanged();
+    const int chatterBefore = checklist_.status(event.button).chatter;
+    if (!checklist_.take(event.button, event.down, event.timestampMs))
+        return;
+    if (checklist_.status(event.button).chatter > chatterBefore)
+        consoleLine(QStringLiteral("Button check: chatter on %1 (%2 in all on it)")
+                        .arg(labelOf(event.button))
+                        .arg(checklist_.status(event.button).chatter));
+    emit buttonsChanged();
+    tellIfComplete();
 }
 
 void ButtonCheckProvider::reset() {
     checklist_.reset();
+    complete_ = false;
     left_.reset(pad_ ? pad_->leftTrigger() : 0);
     right_.reset(pad_ ? pad_->rightTrigger() : 0);
     emit buttonsChanged();

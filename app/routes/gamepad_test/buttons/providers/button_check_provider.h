@@ -21,6 +21,9 @@
 //
 // A pad that SDL maps is checked by its game-controller buttons (those it has) and its triggers;
 // an unmapped device only by its raw joystick buttons, by number.
+//
+// Console lines: "Button check: chatter on <label> (<n> in all on it)" for each bounce seen, and
+// "Button check: <n> of <m> checked" when the checklist becomes complete.
 class ButtonCheckProvider : public QObject {
     Q_OBJECT
     Q_PROPERTY(PadUnderTest* pad READ pad NOTIFY padInfoChanged)
@@ -85,6 +88,8 @@ private:
     [[nodiscard]] bool hasLeftTrigger() const;
     [[nodiscard]] bool hasRightTrigger() const;
     [[nodiscard]] QVariantMap triggerMap(bool right) const;
+    [[nodiscard]] QString labelOf(int button) const;
+    void tellIfComplete();
 
     QPointer<PadUnderTest> pad_;
     std::unique_ptr<SnapshotFeed::Subscription> events_;
@@ -94,4 +99,6 @@ private:
     ButtonChecklist checklist_;
     TriggerFigures left_;
     TriggerFigures right_;
+    // The checklist was complete at the last change (told once on the console).
+    bool complete_ = false;
 };

@@ -212,6 +212,11 @@ const MessageTable& messages::english() {
         {u"buttonsTouchpad"_s, u"Touchpad"_s},
         {u"buttonsAxes"_s, u"Axes"_s},
         {u"buttonsTypeVirtual"_s, u"virtual pad"_s},
+        {u"buttonsSensors"_s, u"Motion sensors"_s},
+        {u"buttonsGyro"_s, u"Gyro %1 °/s"_s},
+        {u"buttonsAccel"_s, u"Accel %1 m/s²"_s},
+        {u"buttonsSensorRate"_s, u"%1 Hz stated, %2 Hz measured"_s},
+        {u"buttonsNoSensors"_s, u"This pad has no motion sensors."_s},
     };
     return table;
 }

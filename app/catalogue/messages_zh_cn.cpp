@@ -212,6 +212,11 @@ const MessageTable& messages::chineseChina() {
         {u"buttonsTouchpad"_s, u"触摸板"_s},
         {u"buttonsAxes"_s, u"轴"_s},
         {u"buttonsTypeVirtual"_s, u"虚拟手柄"_s},
+        {u"buttonsSensors"_s, u"体感传感器"_s},
+        {u"buttonsGyro"_s, u"陀螺仪 %1 °/s"_s},
+        {u"buttonsAccel"_s, u"加速度 %1 m/s²"_s},
+        {u"buttonsSensorRate"_s, u"标称 %1 Hz，实测 %2 Hz"_s},
+        {u"buttonsNoSensors"_s, u"此手柄没有体感传感器。"_s},
     };
     return table;
 }

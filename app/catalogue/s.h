@@ -215,6 +215,11 @@ class S : public QObject {
     Q_PROPERTY(QString buttonsTouchpad READ buttonsTouchpad NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsAxes READ buttonsAxes NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsTypeVirtual READ buttonsTypeVirtual NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsSensors READ buttonsSensors NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsGyro READ buttonsGyro NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsAccel READ buttonsAccel NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsSensorRate READ buttonsSensorRate NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsNoSensors READ buttonsNoSensors NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -432,6 +437,11 @@ public:
     [[nodiscard]] QString buttonsTouchpad() const { return text(QStringLiteral("buttonsTouchpad")); }
     [[nodiscard]] QString buttonsAxes() const { return text(QStringLiteral("buttonsAxes")); }
     [[nodiscard]] QString buttonsTypeVirtual() const { return text(QStringLiteral("buttonsTypeVirtual")); }
+    [[nodiscard]] QString buttonsSensors() const { return text(QStringLiteral("buttonsSensors")); }
+    [[nodiscard]] QString buttonsGyro() const { return text(QStringLiteral("buttonsGyro")); }
+    [[nodiscard]] QString buttonsAccel() const { return text(QStringLiteral("buttonsAccel")); }
+    [[nodiscard]] QString buttonsSensorRate() const { return text(QStringLiteral("buttonsSensorRate")); }
+    [[nodiscard]] QString buttonsNoSensors() const { return text(QStringLiteral("buttonsNoSensors")); }
 
 signals:
     void textsChanged();

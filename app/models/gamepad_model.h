@@ -28,6 +28,12 @@ struct PadState {
     quint32 axisMask = 0;
     int rawButtons = 0;
     int rawAxes = 0;
+    // Motion sensors of a mapped pad (SDL_GameControllerHasSensor) and the update rates SDL
+    // states for them (SDL_GameControllerGetSensorDataRate, 0 where SDL does not know).
+    bool hasGyro = false;
+    bool hasAccel = false;
+    float gyroRate = 0;
+    float accelRate = 0;
 
     friend bool operator==(const PadState&, const PadState&) = default;
 };
@@ -81,6 +87,27 @@ struct Gamepad {
     friend bool operator==(const Gamepad&, const Gamepad&) = default;
 };
 
+// The pad whose motion sensors the input worker enables (a command): this pad's only, -1 none.
+// Sensors draw power and fill the event queue, so they run only while a page shows them.
+struct SensorTarget {
+    int instanceId = -1;
+    friend bool operator==(const SensorTarget&, const SensorTarget&) = default;
+};
+
+// The latest reading of one motion sensor of the sensor target (SDL_CONTROLLERSENSORUPDATE), sent
+// at most once per pass of the input worker: `updates` readings arrived since the last one, the
+// last at `timestampMs` (SDL's event time). Gyro in rad/s, accelerometer in m/s², SDL's axes.
+struct PadSensorReading {
+    int instanceId = -1;
+    bool gyro = true;
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    int updates = 0;
+    quint32 timestampMs = 0;
+    friend bool operator==(const PadSensorReading&, const PadSensorReading&) = default;
+};
+
 // Copies the six axis values (sticks and triggers) of `from` into `to`, whatever else each holds.
 template <typename To, typename From>
 void copyAxes(To& to, const From& from) {
@@ -107,3 +134,5 @@ Q_DECLARE_METATYPE(Gamepad)
 Q_DECLARE_METATYPE(PadButtonEvent)
 Q_DECLARE_METATYPE(RumbleType)
 Q_DECLARE_METATYPE(RumbleTarget)
+Q_DECLARE_METATYPE(SensorTarget)
+Q_DECLARE_METATYPE(PadSensorReading)

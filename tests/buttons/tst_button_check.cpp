@@ -42,6 +42,10 @@ PadState padA(int leftTrigger = 0) {
     p.axisMask = 0x3f;
     p.rawButtons = 16;
     p.rawAxes = 6;
+    p.hasGyro = true;
+    p.hasAccel = true;
+    p.gyroRate = 250;
+    p.accelRate = 250;
     return p;
 }
 
@@ -186,6 +190,61 @@ private slots:
         QFETCH(int, button);
         QTEST(padlabels::buttonLabel(type, button), "label");
         QTEST(int(padlabels::facePosition(type, button)), "position");
+    }
+
+    // Readings every `step` ms from t = 1000, `updates` each: the rate counts from the first reading.
+    void sensorRate_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("updates");
+        QTest::addColumn<int>("readings");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("one a reading, 4 ms apart") << 4 << 1 << 251 << 250.0;
+        QTest::newRow("two a reading, 10 ms apart") << 10 << 2 << 101 << 200.0;
+        QTest::newRow("not yet a second") << 10 << 2 << 100 << 0.0;
+    }
+    void sensorRate() {
+        QFETCH(int, step);
+        QFETCH(int, updates);
+        QFETCH(int, readings);
+        SensorRate rate;
+        for (int i = 0; i < readings; ++i)
+            rate.take(updates, quint32(1000 + i * step));
+        QTEST(rate.perSecond(), "rate");
+    }
+
+    // The sensors of the pad under test run while the holder lives on it: turned on for a pad
+    // that has them, off for another pad without, off when the holder goes. Its readings, in °/s.
+    void sensorsFollowThePad() {
+        SnapshotFeed feed;
+        feed.addLatest(QVariant::fromValue(snapshot({padA(), padB()})));
+        PadUnderTest pad(&feed);
+        CommandInbox worker;
+        const auto sent = [&worker] {
+            QList<int> ids;
+            for (const QVariant& m : worker.takeAll())
+                ids << m.value<SensorTarget>().instanceId;
+            return ids;
+        };
+        {
+            ButtonCheckProvider holder(&pad, &feed);
+            QCOMPARE(sent(), QList<int>{});
+            holder.setCommands(worker.sender()); // the worker's channel comes later
+            QCOMPARE(sent(), QList<int>{kPadA});
+            send(feed, QVariant::fromValue(PadSensorReading{kPadA, true, 0.5F, 0, -1.0F, 3, 2000}));
+            send(feed, QVariant::fromValue(PadSensorReading{kPadB, true, 9, 9, 9, 3, 2000}));
+            const QVariantMap s = holder.sensors();
+            QVERIFY(s[QStringLiteral("hasGyro")].toBool());
+            QCOMPARE(s[QStringLiteral("gyroRate")].toDouble(), 250.0);
+            const QVariantList gyro = s[QStringLiteral("gyro")].toList();
+            QCOMPARE(qRound(gyro[0].toDouble() * 10), 286);
+            QCOMPARE(qRound(gyro[2].toDouble() * 10), -573);
+            pad.pick(kPadB);
+            QCOMPARE(sent(), QList<int>{-1});
+            QVERIFY(!holder.sensors()[QStringLiteral("hasGyro")].toBool());
+            pad.pick(kPadA);
+            QCOMPARE(sent(), QList<int>{kPadA});
+        }
+        QCOMPARE(sent(), QList<int>{-1});
     }
 
     // Only the pad under test's events count, only of the kind its mapping gives, and only of the

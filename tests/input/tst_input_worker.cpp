@@ -664,6 +664,41 @@ private slots:
         QCOMPARE(raw[0], (PadButtonEvent{pads[1].instanceId, 4, true, true, raw[0].timestampMs}));
         QCOMPARE(raw[1], (PadButtonEvent{pads[1].instanceId, 4, false, true, raw[1].timestampMs}));
     }
+
+    // The sensors of the pad named by the command run, and only while named: their readings come
+    // at most once a pass, with the count of updates since the last.
+    void sensorsOfTheTarget() {
+        const QString log = logPath();
+        qputenv("PADSHIM_SENSORS", "1");
+        Harness h("Plain Pad,Sensor Pad", log);
+        const bool started = h.waitForStart();
+        qunsetenv("PADSHIM_SENSORS");
+        QVERIFY(started);
+        const QList<PadState> pads = h.snapshots().first().pads;
+        QVERIFY(!pads[0].hasGyro);
+        QVERIFY(pads[1].hasGyro && pads[1].hasAccel);
+        QCOMPARE(pads[1].gyroRate, 200.0F);
+        const auto readings = [&h] {
+            QList<PadSensorReading> list;
+            for (const QVariant& m : h.messages)
+                if (m.metaType() == QMetaType::fromType<PadSensorReading>())
+                    list << m.value<PadSensorReading>();
+            return list;
+        };
+        QCOMPARE(readings().size(), 0);
+        h.commands().send(QVariant::fromValue(SensorTarget{pads[1].instanceId}));
+        QVERIFY(QTest::qWaitFor([&] { return readings().size() >= 10; }, 10000));
+        const PadSensorReading gyro = *std::find_if(readings().begin(), readings().end(),
+                                                     [](const PadSensorReading& r) { return r.gyro; });
+        QCOMPARE(gyro.instanceId, pads[1].instanceId);
+        QCOMPARE(gyro.x, 0.5F);
+        QCOMPARE(gyro.y, -0.25F);
+        QVERIFY(gyro.updates >= 1);
+        h.commands().send(QVariant::fromValue(SensorTarget{-1}));
+        QVERIFY(QTest::qWaitFor([&] { return logLines(log).contains("sensors 1 accel 0"); }, 10000));
+        QVERIFY(logLines(log).contains("sensors 1 gyro 0"));
+        QVERIFY(logLines(log).contains("sensors 1 gyro 1"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInputWorker)

@@ -61,6 +61,11 @@ struct Pad {
     // Button changes (button, 0/1) in order, waiting for SDL's update; see applyButtons.
     std::mutex buttonMutex;
     std::deque<std::pair<int, int>> buttonQueue;
+    // Motion sensors (PADSHIM_SENSORS): whether the pad has them, which are on (gyro,
+    // accelerometer), and when the next reading is due.
+    bool hasSensors = false;
+    std::atomic<bool> sensorOn[2] = {false, false};
+    int64_t sensorNextNs = 0;
     char name[64] = {};
 };
 
@@ -289,6 +294,7 @@ public:
         pad.polled.store(true, std::memory_order_relaxed);
         pad.polledNs.store(nowNs(), std::memory_order_relaxed);
         applyButtons(pad);
+        pushSensorReadings(pad);
         SDL_Joystick* joystick = nullptr;
         for (int axis = 0; axis < kAxes; ++axis) {
             const int32_t value = pad.mailbox[axis].exchange(kEmpty, std::memory_order_acquire);
@@ -351,6 +357,56 @@ public:
         }
     }
 
+    // SDL 2.26's virtual pads have no sensors: for a pad of PADSHIM_SENSORS the shim answers SDL's
+    // sensor calls itself, and while a sensor is on, each update of the pad pushes the readings
+    // due since the last one (kSensorRate a second) as SDL_CONTROLLERSENSORUPDATE events.
+    static constexpr int kSensorRate = 200;
+    static constexpr float kGyro[3] = {0.5F, -0.25F, 0.0F}; // rad/s
+    static constexpr float kAccel[3] = {0.0F, 9.81F, 0.0F}; // m/s²
+
+    void pushSensorReadings(Pad& pad) {
+        if (!pad.hasSensors || !(pad.sensorOn[0] || pad.sensorOn[1])) {
+            pad.sensorNextNs = 0;
+            return;
+        }
+        const int64_t now = nowNs();
+        if (pad.sensorNextNs == 0)
+            pad.sensorNextNs = now;
+        for (int n = 0; pad.sensorNextNs <= now && n < 50; ++n) {
+            for (int s = 0; s < 2; ++s) {
+                if (!pad.sensorOn[s])
+                    continue;
+                SDL_Event e;
+                SDL_zero(e);
+                e.type = SDL_CONTROLLERSENSORUPDATE;
+                e.csensor.which = pad.instance;
+                e.csensor.sensor = s == 0 ? SDL_SENSOR_GYRO : SDL_SENSOR_ACCEL;
+                for (int i = 0; i < 3; ++i)
+                    e.csensor.data[i] = s == 0 ? kGyro[i] : kAccel[i];
+                SDL_PushEvent(&e);
+            }
+            pad.sensorNextNs += 1000000000 / kSensorRate;
+        }
+    }
+
+    // The shim's pad behind a game controller, if it has sensors.
+    Pad* sensorPad(SDL_GameController* controller) {
+        SDL_Joystick* joystick = controller ? SDL_GameControllerGetJoystick(controller) : nullptr;
+        if (!joystick)
+            return nullptr;
+        const int instance = SDL_JoystickInstanceID(joystick);
+        for (int i = 0; i < padCount_; ++i)
+            if (pads_[i].instance == instance && pads_[i].hasSensors)
+                return &pads_[i];
+        return nullptr;
+    }
+
+    void setSensor(Pad& pad, SDL_SensorType type, bool on) {
+        const int s = type == SDL_SENSOR_GYRO ? 0 : 1;
+        if (pad.sensorOn[s].exchange(on) != on)
+            writeLog("sensors %d %s %d\n", pad.index, s == 0 ? "gyro" : "accel", on ? 1 : 0);
+    }
+
     static bool buttonsPending(Pad& pad) {
         std::lock_guard lock(pad.buttonMutex);
         return !pad.buttonQueue.empty();
@@ -371,6 +427,11 @@ private:
         Pad& pad = pads_[padCount_];
         pad.index = padCount_;
         pad.polled = false;
+        pad.hasSensors = false;
+        for (const std::string& index : split(std::getenv("PADSHIM_SENSORS") ? std::getenv("PADSHIM_SENSORS") : "", ','))
+            pad.hasSensors = pad.hasSensors || (!index.empty() && std::atoi(index.c_str()) == padCount_);
+        pad.sensorOn[0] = pad.sensorOn[1] = false;
+        pad.sensorNextNs = 0;
         std::snprintf(pad.name, sizeof pad.name, "%s", spec.name.c_str());
         for (auto& slot : pad.mailbox)
             slot.store(kEmpty);
@@ -692,6 +753,37 @@ __attribute__((visibility("default"))) void SDL_QuitSubSystem(Uint32 flags) {
 __attribute__((visibility("default"))) void SDL_Quit(void) {
     Shim& shim = Shim::instance();
     shim.quitAround([&] { shim.real_quit(); });
+}
+
+__attribute__((visibility("default"))) SDL_bool SDL_GameControllerHasSensor(SDL_GameController* gc, SDL_SensorType type) {
+    using Fn = SDL_bool (*)(SDL_GameController*, SDL_SensorType);
+    static const auto real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_GameControllerHasSensor"));
+    if (Shim::instance().sensorPad(gc))
+        return type == SDL_SENSOR_GYRO || type == SDL_SENSOR_ACCEL ? SDL_TRUE : SDL_FALSE;
+    return real(gc, type);
+}
+
+__attribute__((visibility("default"))) int SDL_GameControllerSetSensorEnabled(SDL_GameController* gc, SDL_SensorType type,
+                                                                              SDL_bool enabled) {
+    using Fn = int (*)(SDL_GameController*, SDL_SensorType, SDL_bool);
+    static const auto real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_GameControllerSetSensorEnabled"));
+    Shim& shim = Shim::instance();
+    if (Pad* pad = shim.sensorPad(gc)) {
+        if (type != SDL_SENSOR_GYRO && type != SDL_SENSOR_ACCEL)
+            return -1;
+        shim.setSensor(*pad, type, enabled == SDL_TRUE);
+        return 0;
+    }
+    return real(gc, type, enabled);
+}
+
+__attribute__((visibility("default"))) float SDL_GameControllerGetSensorDataRate(SDL_GameController* gc,
+                                                                                 SDL_SensorType type) {
+    using Fn = float (*)(SDL_GameController*, SDL_SensorType);
+    static const auto real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_GameControllerGetSensorDataRate"));
+    if (Shim::instance().sensorPad(gc))
+        return type == SDL_SENSOR_GYRO || type == SDL_SENSOR_ACCEL ? float(Shim::kSensorRate) : 0.0F;
+    return real(gc, type);
 }
 
 __attribute__((visibility("default"))) int padshim_set_axis(int pad, int axis, int value) {

@@ -95,5 +95,19 @@ Item {
             compare(page.provider.chatterCount, 0)
             verify(!page.provider.leftTrigger.full)
         }
+
+        // Pad A's sensors: on while the page shows, its readings live, the stated rate beside
+        // the measured one; off once the page goes.
+        function test_sensorsWhileShown() {
+            tryCompare(findChild(page, "gyroText"), "text", "Gyro 28.6, -14.3, 0.0 °/s", 5000)
+            compare(findChild(page, "accelText").text, "Accel 0.00, 9.81, 0.00 m/s²")
+            verify(!findChild(page, "noSensors").visible)
+            tryVerify(() => page.provider.sensors.gyroMeasured > 0, 5000)
+            verify(findChild(page, "gyroRateText").text.startsWith("200 Hz stated, "))
+            const before = TestSupport.padLog().filter(l => l === "sensors 0 gyro 0").length
+            page.destroy()
+            page = null
+            tryVerify(() => TestSupport.padLog().filter(l => l === "sensors 0 gyro 0").length === before + 1, 5000)
+        }
     }
 }

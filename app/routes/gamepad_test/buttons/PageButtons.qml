@@ -277,7 +277,6 @@ Item {
         TriggerBar { objectName: "leftTriggerBar"; figures: page.provider.leftTrigger }
         TriggerBar { objectName: "rightTriggerBar"; figures: page.provider.rightTrigger }
 
-        Item { width: 1; height: 8 }
         Heading { text: App.s.buttonsChatter }
         Small {
             id: chatterText
@@ -287,7 +286,6 @@ Item {
             color: page.provider.chatterCount > 0 ? Style.error : Style.secondary
         }
 
-        Item { width: 1; height: 8 }
         Row {
             spacing: 14
             Repeater {
@@ -302,6 +300,41 @@ Item {
                     PadButton { width: 18; height: 18; entry: modelData.entry }
                     Small { anchors.verticalCenter: parent.verticalCenter; text: modelData.text; wrapMode: Text.NoWrap }
                 }
+            }
+        }
+
+        // Motion sensors, live, with the rate SDL states beside the one measured.
+        Heading { text: App.s.buttonsSensors }
+        Column {
+            objectName: "sensorsView"
+            readonly property var sensors: page.provider.sensors
+            readonly property bool any: !!(sensors.hasGyro || sensors.hasAccel)
+            spacing: 2
+            function triple(v, digits) {
+                return v ? v.map(x => x.toFixed(digits)).join(", ") : ""
+            }
+            Small {
+                objectName: "noSensors"
+                visible: !parent.any
+                text: App.s.buttonsNoSensors
+            }
+            Small {
+                objectName: "gyroText"
+                visible: !!parent.sensors.hasGyro
+                text: App.s.buttonsGyro.arg(parent.triple(parent.sensors.gyro, 1))
+                color: Style.colorOnSurface
+            }
+            Small {
+                objectName: "accelText"
+                visible: !!parent.sensors.hasAccel
+                text: App.s.buttonsAccel.arg(parent.triple(parent.sensors.accel, 2))
+                color: Style.colorOnSurface
+            }
+            Small {
+                objectName: "gyroRateText"
+                visible: !!parent.sensors.hasGyro
+                text: App.s.buttonsSensorRate.arg(Math.round(parent.sensors.gyroRate || 0))
+                          .arg(Math.round(parent.sensors.gyroMeasured || 0))
             }
         }
     }

@@ -84,3 +84,19 @@ bool TriggerFigures::take(int value) {
 double TriggerFigures::percent(int value) {
     return std::round(static_cast<double>(value) * 1000.0 / kRange) / 10.0;
 }
+
+void SensorRate::take(int updates, quint32 timestampMs) {
+    if (!started_) {
+        started_ = true;
+        since_ = timestampMs;
+        count_ = 0;
+        return;
+    }
+    count_ += updates;
+    const quint32 span = timestampMs - since_;
+    if (span >= 1000) {
+        rate_ = static_cast<double>(count_) * 1000.0 / span;
+        since_ = timestampMs;
+        count_ = 0;
+    }
+}

@@ -74,3 +74,20 @@ private:
     bool full_ = false;
     bool checked_ = false;
 };
+
+// The update rate of a motion sensor measured from its readings: the updates that arrived over
+// at least a second of SDL's event time, counted from the first reading (whose updates came before
+// the count began). 0 until a second has passed.
+class SensorRate {
+public:
+    // `updates` readings arrived, the last at `timestampMs`.
+    void take(int updates, quint32 timestampMs);
+    void reset() { *this = SensorRate{}; }
+    [[nodiscard]] double perSecond() const { return rate_; }
+
+private:
+    bool started_ = false;
+    quint32 since_ = 0;
+    long long count_ = 0;
+    double rate_ = 0;
+};

@@ -41,6 +41,8 @@ void ButtonCheckProvider::setFeed(SnapshotFeed* feed) {
     events_ = feed->listen([this](const QVariant& message) {
         if (message.metaType() == QMetaType::fromType<PadButtonEvent>())
             take(message.value<PadButtonEvent>());
+        else if (message.metaType() == QMetaType::fromType<PadSensorReading>())
+            take(message.value<PadSensorReading>());
     });
 }
 
@@ -65,6 +67,11 @@ void ButtonCheckProvider::padChanged() {
     complete_ = false;
     left_.reset(info_.leftTrigger);
     right_.reset(info_.rightTrigger);
+    gyro_ = accel_ = PadSensorReading{};
+    gyroRate_.reset();
+    accelRate_.reset();
+    targetSensors(info_.hasGyro || info_.hasAccel ? id : -1);
+    emit sensorsChanged();
     emit padInfoChanged();
     emit buttonsChanged();
     emit triggersChanged();
@@ -120,7 +127,52 @@ void ButtonCheckProvider::reset() {
     emit triggersChanged();
 }
 
+void ButtonCheckProvider::setCommands(const CommandSender& commands) {
+    commands_ = commands;
+    sensorSent_ = -2; // sent afresh on the new channel
+    targetSensors(sensorWanted_);
+}
+
+// The pad whose sensors should run; told to the worker once it can be.
+void ButtonCheckProvider::targetSensors(int instanceId) {
+    sensorWanted_ = instanceId;
+    if (instanceId == sensorSent_ || !commands_.isValid())
+        return;
+    sensorSent_ = instanceId;
+    commands_.send(QVariant::fromValue(SensorTarget{instanceId}));
+}
+
+void ButtonCheckProvider::take(const PadSensorReading& reading) {
+    if (instanceId_ < 0 || reading.instanceId != instanceId_)
+        return;
+    (reading.gyro ? gyro_ : accel_) = reading;
+    (reading.gyro ? gyroRate_ : accelRate_).take(reading.updates, reading.timestampMs);
+    emit sensorsChanged();
+}
+
+QVariantMap ButtonCheckProvider::sensors() const {
+    constexpr double kDegreesPerRadian = 57.29577951308232;
+    const auto triple = [](const PadSensorReading& r, double scale) {
+        return QVariantList{r.x * scale, r.y * scale, r.z * scale};
+    };
+    return {
+        {QStringLiteral("hasGyro"), info_.mapped && info_.hasGyro},
+        {QStringLiteral("hasAccel"), info_.mapped && info_.hasAccel},
+        {QStringLiteral("gyro"), triple(gyro_, kDegreesPerRadian)},
+        {QStringLiteral("accel"), triple(accel_, 1.0)},
+        {QStringLiteral("gyroRate"), double{info_.gyroRate}},
+        {QStringLiteral("accelRate"), double{info_.accelRate}},
+        {QStringLiteral("gyroMeasured"), gyroRate_.perSecond()},
+        {QStringLiteral("accelMeasured"), accelRate_.perSecond()},
+    };
+}
+
 void ButtonCheckProvider::dispose() {
+    // Leaving the page leaves no sensor running.
+    if (sensorSent_ >= 0 && commands_.isValid())
+        commands_.send(QVariant::fromValue(SensorTarget{-1}));
+    sensorSent_ = sensorWanted_ = -1;
+    commands_ = CommandSender();
     events_.reset();
     if (pad_)
         disconnect(pad_, nullptr, this, nullptr);

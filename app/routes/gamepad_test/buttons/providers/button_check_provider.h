@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/message_channel.h"
 #include "models/gamepad_model.h"
 #include "providers/pad_under_test.h"
 #include "providers/snapshot_feed.h"
@@ -45,6 +46,10 @@ class ButtonCheckProvider : public QObject {
     // Each: has, label, value, rest, max (per cent of full travel), full, deadZone, checked.
     Q_PROPERTY(QVariantMap leftTrigger READ leftTrigger NOTIFY triggersChanged)
     Q_PROPERTY(QVariantMap rightTrigger READ rightTrigger NOTIFY triggersChanged)
+    // The motion sensors: hasGyro, hasAccel, gyro (°/s) and accel (m/s²) as [x, y, z], the rates
+    // SDL states (gyroRate, accelRate) and those measured from the updates (gyroMeasured,
+    // accelMeasured), per second.
+    Q_PROPERTY(QVariantMap sensors READ sensors NOTIFY sensorsChanged)
 
 public:
     explicit ButtonCheckProvider(PadUnderTest* pad = nullptr, SnapshotFeed* feed = nullptr, QObject* parent = nullptr);
@@ -54,6 +59,9 @@ public:
     void setPad(PadUnderTest* pad);
     // Takes the button events of this feed (the input worker's); replaces an earlier feed.
     void setFeed(SnapshotFeed* feed);
+    // The input worker's command channel: the sensors of the pad under test are enabled through
+    // it while the holder lives, and disabled when it is disposed.
+    void setCommands(const CommandSender& commands);
 
     [[nodiscard]] PadUnderTest* pad() const { return pad_; }
     [[nodiscard]] bool hasPad() const { return instanceId_ >= 0; }
@@ -68,6 +76,9 @@ public:
     [[nodiscard]] QVariantMap leftTrigger() const { return triggerMap(false); }
     [[nodiscard]] QVariantMap rightTrigger() const { return triggerMap(true); }
     [[nodiscard]] const ButtonChecklist& checklist() const { return checklist_; }
+    [[nodiscard]] QVariantMap sensors() const;
+    // One sensor reading of the input worker; readings of other pads are ignored.
+    void take(const PadSensorReading& reading);
 
     // One button event of the input worker; events of other pads are ignored.
     void take(const PadButtonEvent& event);
@@ -81,6 +92,7 @@ signals:
     void padInfoChanged();
     void buttonsChanged();
     void triggersChanged();
+    void sensorsChanged();
 
 private:
     void padChanged();
@@ -90,6 +102,7 @@ private:
     [[nodiscard]] QVariantMap triggerMap(bool right) const;
     [[nodiscard]] QString labelOf(int button) const;
     void tellIfComplete();
+    void targetSensors(int instanceId);
 
     QPointer<PadUnderTest> pad_;
     std::unique_ptr<SnapshotFeed::Subscription> events_;
@@ -101,4 +114,12 @@ private:
     TriggerFigures right_;
     // The checklist was complete at the last change (told once on the console).
     bool complete_ = false;
+    CommandSender commands_;
+    // The pad whose sensors should run and the one last told to the worker (-1 none, -2 not yet).
+    int sensorWanted_ = -1;
+    int sensorSent_ = -1;
+    PadSensorReading gyro_;
+    PadSensorReading accel_;
+    SensorRate gyroRate_;
+    SensorRate accelRate_;
 };

@@ -31,6 +31,10 @@ public:
         m_app = app;
         setPad(app->padUnderTest());
         setFeed(app->gamepad()->stream());
+        setCommands(app->gamepad()->commandChannel());
+        // The worker may announce its channel later.
+        connect(app->gamepad(), &GamepadProvider::commandChannelReady, this,
+                [this] { setCommands(m_app->gamepad()->commandChannel()); });
         emit appChanged();
     }
 

@@ -35,6 +35,10 @@
 //   PADSHIM_TURN_TICKS circle: n, ticks a turn (default PADSHIM_RATE: one turn a second)
 //   PADSHIM_TRIGGERS  "left,right" trigger values held on every pad, as the controller API
 //                     reports them (0..32767)
+//   PADSHIM_LOG       file that gets one line per attach, detach and rumble request
+//   PADSHIM_TICKLOG   file that gets, when SDL quits, one line per value the driver set
+//                     ("set <ns> <pad> <axis> <value>") and per value applied inside SDL's
+//                     update ("apply <ns> <pad> <axis> <value>"), CLOCK_MONOTONIC nanoseconds.
 //   PADSHIM_SENSORS   comma-separated indices of pads (among all attached, in order) that have a
 //                     gyro and an accelerometer. SDL 2.26's virtual pads have none, so the shim
 //                     interposes SDL_GameControllerHasSensor, SDL_GameControllerSetSensorEnabled
@@ -43,10 +47,6 @@
 //                     since the last as SDL_CONTROLLERSENSORUPDATE events: gyro (0.5, -0.25, 0)
 //                     rad/s, accelerometer (0, 9.81, 0) m/s². The log gets "sensors <pad>
 //                     <gyro|accel> <0|1>" when one is turned on or off.
-//   PADSHIM_LOG       file that gets one line per attach, detach and rumble request
-//   PADSHIM_TICKLOG   file that gets, when SDL quits, one line per value the driver set
-//                     ("set <ns> <pad> <axis> <value>") and per value applied inside SDL's
-//                     update ("apply <ns> <pad> <axis> <value>"), CLOCK_MONOTONIC nanoseconds.
 
 #include <dlfcn.h>
 

@@ -104,6 +104,7 @@ Item {
             verify(!findChild(page, "noSensors").visible)
             tryVerify(() => page.provider.sensors.gyroMeasured > 0, 5000)
             verify(findChild(page, "gyroRateText").text.startsWith("200 Hz stated, "))
+            verify(findChild(page, "accelRateText").text.startsWith("200 Hz stated, "))
             const before = TestSupport.padLog().filter(l => l === "sensors 0 gyro 0").length
             page.destroy()
             page = null

@@ -325,16 +325,24 @@ Item {
                 color: Style.colorOnSurface
             }
             Small {
+                leftPadding: 12
+                objectName: "gyroRateText"
+                visible: !!parent.sensors.hasGyro
+                text: App.s.buttonsSensorRate.arg(Math.round(parent.sensors.gyroRate || 0))
+                          .arg(Math.round(parent.sensors.gyroMeasured || 0))
+            }
+            Small {
                 objectName: "accelText"
                 visible: !!parent.sensors.hasAccel
                 text: App.s.buttonsAccel.arg(parent.triple(parent.sensors.accel, 2))
                 color: Style.colorOnSurface
             }
             Small {
-                objectName: "gyroRateText"
-                visible: !!parent.sensors.hasGyro
-                text: App.s.buttonsSensorRate.arg(Math.round(parent.sensors.gyroRate || 0))
-                          .arg(Math.round(parent.sensors.gyroMeasured || 0))
+                objectName: "accelRateText"
+                leftPadding: 12
+                visible: !!parent.sensors.hasAccel
+                text: App.s.buttonsSensorRate.arg(Math.round(parent.sensors.accelRate || 0))
+                          .arg(Math.round(parent.sensors.accelMeasured || 0))
             }
         }
     }

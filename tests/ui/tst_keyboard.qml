@@ -61,7 +61,7 @@ Item {
                     names.push(name)
             }
             compare(unnamed, [])
-            const nav = [App.s.pollRateTest, App.s.rumbleTest, App.s.paceTest, App.s.stickCheck]
+            const nav = [App.s.pollRateTest, App.s.rumbleTest, App.s.paceTest, App.s.stickCheck, App.s.buttonsTest]
             compare(names.filter(n => nav.indexOf(n) >= 0), nav)
         }
 

@@ -45,7 +45,7 @@ Item {
             return findChild(item, "focusRing")
         }
 
-        // Tab from the window's start: the four navigation buttons come in order, and every
+        // Tab from the window's start: the five navigation buttons come in order, and every
         // control Tab reaches (forty presses are more than one round) says what it is.
         function test_tabOrderAndNames() {
             const names = []
@@ -120,20 +120,20 @@ Item {
         // The pace chart and the stick plots are read out as charts with their figures, in the
         // current language.
         function test_chartsAreNamed() {
+            // The page and its charts are compiled when first shown: slow in a sanitizer build.
+            mouseClick(findChild(navButton(4), "navFace"))
+            tryVerify(() => screen.body.pageIndex.page && screen.body.pageIndex.page.leftPanel !== undefined, 30000)
+            const plot = screen.body.pageIndex.page.leftPanel.plot
+            compare(plot.Accessible.role, Accessible.Chart)
+            compare(plot.Accessible.name, "Left stick, Sectors ----, Circularity error ----")
+
             mouseClick(findChild(navButton(3), "navFace"))
-            tryVerify(() => screen.body.pageIndex.page && screen.body.pageIndex.page.chart !== undefined)
+            tryVerify(() => screen.body.pageIndex.page && screen.body.pageIndex.page.chart !== undefined, 30000)
             const chart = screen.body.pageIndex.page.chart.chart
             compare(chart.Accessible.role, Accessible.Chart)
             compare(chart.Accessible.name, "Pace chart, Min step ----, Max step ----, Avg step ----")
             App.language.isZh = true
             compare(chart.Accessible.name, "键值图, 最小步长 ----, 最大步长 ----, 平均步长 ----")
-            App.language.isZh = false
-
-            mouseClick(findChild(navButton(4), "navFace"))
-            tryVerify(() => screen.body.pageIndex.page && screen.body.pageIndex.page.leftPanel !== undefined)
-            const plot = screen.body.pageIndex.page.leftPanel.plot
-            compare(plot.Accessible.role, Accessible.Chart)
-            compare(plot.Accessible.name, "Left stick, Sectors ----, Circularity error ----")
         }
 
         // The menu button opens the drawer from the keyboard; Tab goes through its rows, each

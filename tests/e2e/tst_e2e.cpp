@@ -62,7 +62,8 @@ constexpr QPoint noticeClose{863, 768};
 constexpr QPoint pollrateBegin{752, 647};
 const QRect pollrateBeginFace{722, 632, 60, 30};
 const QRect intervalList{440, 300, 300, 300};
-const QRect padLabel{110, 266, 340, 20}; // the report-rate page's line naming the pad under test
+const QRect padLabel{110, 266, 340, 20}; // the line naming the pad under test
+constexpr QPoint pollrateSamples3000{360, 580};
 const QRect rateFigure{578, 648, 100, 22};
 // Pace page.
 constexpr QPoint samples500{184, 615};
@@ -899,6 +900,8 @@ private slots:
         step(QStringLiteral("the picked pad pulled out during the next run"));
         dismissNotice();
         click(at::pollrateBegin); // Reset
+        // 3000 samples: twelve seconds at 250 Hz, time enough to see rows come in on a busy machine.
+        click(at::pollrateSamples3000);
         QTest::qWait(1000);
         const QImage empty = window();
         click(at::pollrateBegin);

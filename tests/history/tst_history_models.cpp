@@ -4,8 +4,10 @@
 // and deletes.
 
 #include "catalogue/app_localization_delegate.h"
+#include "common/function/statistics.h"
 #include "common/platform/desktop_folder.h"
 #include "common/storage/export_file.h"
+#include "history/histogram_overlay.h"
 #include "history/history_export.h"
 #include "history/history_list_model.h"
 #include "history/run_comparison.h"
@@ -23,6 +25,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <numeric>
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(RunRecord)
@@ -535,6 +538,46 @@ private slots:
         QCOMPARE(saved.count(), 2);
         QVERIFY(!saved[1][0].toBool());
         QVERIFY(!saved[1][1].toString().isEmpty());
+    }
+
+    void overlayOfTwoRuns_data() {
+        QTest::addColumn<QList<double>>("first");
+        QTest::addColumn<QList<double>>("second");
+        QTest::addColumn<int>("firstOutliers");
+        QList<double> spread;
+        for (int i = 0; i < 500; ++i)
+            spread << 0.9 + (i % 21) * 0.01;
+        QList<double> stalled = spread;
+        stalled[250] = 40.0;
+        QTest::newRow("same run twice") << spread << spread << 0;
+        QTest::newRow("1 ms against 2 ms, all equal") << QList<double>(300, 1.0) << QList<double>(200, 2.0) << 0;
+        QTest::newRow("a stall left out of the bins") << stalled << QList<double>(200, 1.0) << 1;
+    }
+    // The shares of each run add up to what is not an outlier; the two runs share one set of bins
+    // that holds both; the same run twice gives the same bars.
+    void overlayOfTwoRuns() {
+        QFETCH(QList<double>, first);
+        QFETCH(QList<double>, second);
+        QFETCH(int, firstOutliers);
+        PollrateDistribution a, b;
+        QVERIFY(overlayHistograms(a, b).isEmpty());
+        a.takeRun(first, findOutliers(first));
+        QVERIFY(overlayHistograms(a, b).isEmpty());
+        b.takeRun(second, findOutliers(second));
+        const HistogramOverlay overlay = overlayHistograms(a, b);
+        QVERIFY(overlay.binCount() >= 1 && overlay.binCount() <= HistogramOverlay::kMaxBins);
+        QCOMPARE(overlay.firstOutliers, firstOutliers);
+        const auto sum = [](const QList<double>& shares) { return std::accumulate(shares.begin(), shares.end(), 0.0); };
+        QVERIFY(std::abs(sum(overlay.firstShares) - double(first.size() - firstOutliers) / first.size()) < 1e-9);
+        QVERIFY(std::abs(sum(overlay.secondShares) - 1.0) < 1e-9);
+        QCOMPARE(overlay.from, std::min(a.histogram().regularLow, b.histogram().regularLow));
+        QVERIFY(overlay.to() >= std::max(a.histogram().regularHigh, b.histogram().regularHigh) - 1e-9);
+        if (first == second)
+            QCOMPARE(overlay.firstShares, overlay.secondShares);
+        if (QTest::currentDataTag() == QByteArray("1 ms against 2 ms, all equal")) {
+            QCOMPARE(overlay.firstShares.first(), 1.0);
+            QCOMPARE(overlay.secondShares.last(), 1.0);
+        }
     }
 };
 

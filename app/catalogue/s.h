@@ -202,6 +202,36 @@ class S : public QObject {
     Q_PROPERTY(QString historyShare READ historyShare NOTIFY textsChanged)
     Q_PROPERTY(QString historyOutliersLeftOut READ historyOutliersLeftOut NOTIFY textsChanged)
     Q_PROPERTY(QString historyOpenHint READ historyOpenHint NOTIFY textsChanged)
+    // Names of the charts for screen readers
+    Q_PROPERTY(QString paceChart READ paceChart NOTIFY textsChanged)
+    // Button check
+    Q_PROPERTY(QString buttonsTest READ buttonsTest NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsChecked READ buttonsChecked NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsAllChecked READ buttonsAllChecked NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsHint READ buttonsHint NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsType READ buttonsType NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsTypeUnknown READ buttonsTypeUnknown NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsUnmapped READ buttonsUnmapped NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsTriggers READ buttonsTriggers NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsRest READ buttonsRest NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsMax READ buttonsMax NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsFullTravel READ buttonsFullTravel NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsNotFullTravel READ buttonsNotFullTravel NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsRestDeadZone READ buttonsRestDeadZone NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsChatter READ buttonsChatter NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsChatterNone READ buttonsChatterNone NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsChatterSome READ buttonsChatterSome NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsPressed READ buttonsPressed NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsCheckedMark READ buttonsCheckedMark NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsToCheck READ buttonsToCheck NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsTouchpad READ buttonsTouchpad NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsAxes READ buttonsAxes NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsTypeVirtual READ buttonsTypeVirtual NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsSensors READ buttonsSensors NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsGyro READ buttonsGyro NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsAccel READ buttonsAccel NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsSensorRate READ buttonsSensorRate NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsNoSensors READ buttonsNoSensors NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -406,6 +436,36 @@ public:
     [[nodiscard]] QString historyShare() const { return text(QStringLiteral("historyShare")); }
     [[nodiscard]] QString historyOutliersLeftOut() const { return text(QStringLiteral("historyOutliersLeftOut")); }
     [[nodiscard]] QString historyOpenHint() const { return text(QStringLiteral("historyOpenHint")); }
+    // Names of the charts for screen readers
+    [[nodiscard]] QString paceChart() const { return text(QStringLiteral("paceChart")); }
+    // Button check
+    [[nodiscard]] QString buttonsTest() const { return text(QStringLiteral("buttonsTest")); }
+    [[nodiscard]] QString buttonsChecked() const { return text(QStringLiteral("buttonsChecked")); }
+    [[nodiscard]] QString buttonsAllChecked() const { return text(QStringLiteral("buttonsAllChecked")); }
+    [[nodiscard]] QString buttonsHint() const { return text(QStringLiteral("buttonsHint")); }
+    [[nodiscard]] QString buttonsType() const { return text(QStringLiteral("buttonsType")); }
+    [[nodiscard]] QString buttonsTypeUnknown() const { return text(QStringLiteral("buttonsTypeUnknown")); }
+    [[nodiscard]] QString buttonsUnmapped() const { return text(QStringLiteral("buttonsUnmapped")); }
+    [[nodiscard]] QString buttonsTriggers() const { return text(QStringLiteral("buttonsTriggers")); }
+    [[nodiscard]] QString buttonsRest() const { return text(QStringLiteral("buttonsRest")); }
+    [[nodiscard]] QString buttonsMax() const { return text(QStringLiteral("buttonsMax")); }
+    [[nodiscard]] QString buttonsFullTravel() const { return text(QStringLiteral("buttonsFullTravel")); }
+    [[nodiscard]] QString buttonsNotFullTravel() const { return text(QStringLiteral("buttonsNotFullTravel")); }
+    [[nodiscard]] QString buttonsRestDeadZone() const { return text(QStringLiteral("buttonsRestDeadZone")); }
+    [[nodiscard]] QString buttonsChatter() const { return text(QStringLiteral("buttonsChatter")); }
+    [[nodiscard]] QString buttonsChatterNone() const { return text(QStringLiteral("buttonsChatterNone")); }
+    [[nodiscard]] QString buttonsChatterSome() const { return text(QStringLiteral("buttonsChatterSome")); }
+    [[nodiscard]] QString buttonsPressed() const { return text(QStringLiteral("buttonsPressed")); }
+    [[nodiscard]] QString buttonsCheckedMark() const { return text(QStringLiteral("buttonsCheckedMark")); }
+    [[nodiscard]] QString buttonsToCheck() const { return text(QStringLiteral("buttonsToCheck")); }
+    [[nodiscard]] QString buttonsTouchpad() const { return text(QStringLiteral("buttonsTouchpad")); }
+    [[nodiscard]] QString buttonsAxes() const { return text(QStringLiteral("buttonsAxes")); }
+    [[nodiscard]] QString buttonsTypeVirtual() const { return text(QStringLiteral("buttonsTypeVirtual")); }
+    [[nodiscard]] QString buttonsSensors() const { return text(QStringLiteral("buttonsSensors")); }
+    [[nodiscard]] QString buttonsGyro() const { return text(QStringLiteral("buttonsGyro")); }
+    [[nodiscard]] QString buttonsAccel() const { return text(QStringLiteral("buttonsAccel")); }
+    [[nodiscard]] QString buttonsSensorRate() const { return text(QStringLiteral("buttonsSensorRate")); }
+    [[nodiscard]] QString buttonsNoSensors() const { return text(QStringLiteral("buttonsNoSensors")); }
 
 signals:
     void textsChanged();

@@ -4,6 +4,7 @@
 #include "common/storage/storage_service.h"
 
 #include <memory>
+#include <optional>
 
 qint64 LoginGate::elapsedWholeDays(const QDateTime& loginTime, const QDateTime& now) {
     // QDateTime carries milliseconds; integer division truncates toward zero like the
@@ -13,20 +14,36 @@ qint64 LoginGate::elapsedWholeDays(const QDateTime& loginTime, const QDateTime& 
 }
 
 void LoginGate::run(QObject* context, std::function<void(Decision decision)> done, Clock now) {
+    // The login time and the token are read at once, not one after the other: the keyring answers
+    // over D-Bus in several round trips, and the first page waits for both.
+    struct Reads {
+        std::optional<std::optional<QDateTime>> loginTime;
+        std::optional<StorageService::TokenLookup> token;
+    };
+    auto reads = std::make_shared<Reads>();
     auto finish = std::make_shared<std::function<void(Decision)>>(std::move(done));
-    StorageService::getLoginTime(context, [context, finish, now](const std::optional<QDateTime>& loginTime) {
+    auto decide = [context, reads, finish, now] {
+        if (!reads->loginTime || !reads->token)
+            return;
+        const std::optional<QDateTime>& loginTime = *reads->loginTime;
         if (loginTime && (!loginTime->isValid() || elapsedWholeDays(*loginTime, now()) >= validDays)) {
             consoleLine(QStringLiteral("Token expired, please log in again."));
             StorageService::clearToken(context, [finish](bool) { (*finish)({true, false}); });
             return;
         }
-        StorageService::lookUpToken(context, [finish](const StorageService::TokenLookup& found) {
-            if (!found.token) {
-                consoleLine(QStringLiteral("No token found."));
-                (*finish)({true, found.secretStoreFailed});
-                return;
-            }
-            (*finish)({false, false});
-        });
+        if (!reads->token->token) {
+            consoleLine(QStringLiteral("No token found."));
+            (*finish)({true, reads->token->secretStoreFailed});
+            return;
+        }
+        (*finish)({false, false});
+    };
+    StorageService::getLoginTime(context, [reads, decide](const std::optional<QDateTime>& loginTime) {
+        reads->loginTime = loginTime;
+        decide();
+    });
+    StorageService::lookUpToken(context, [reads, decide](const StorageService::TokenLookup& found) {
+        reads->token = found;
+        decide();
     });
 }

@@ -10,13 +10,14 @@ Row {
     id: row
     property int selectedIndex: 1
     // One action per button, left to right.
-    property var actions: [() => {}, () => {}, () => {}, () => {}]
+    property var actions: [() => {}, () => {}, () => {}, () => {}, () => {}]
 
     readonly property var entries: [
         { index: 1, label: App.s.pollRateTest, icon: "trendingUp" },
         { index: 2, label: App.s.rumbleTest, icon: "vibration" },
         { index: 3, label: App.s.paceTest, icon: "linearScale" },
-        { index: 4, label: App.s.stickCheck, icon: "adjust" }
+        { index: 4, label: App.s.stickCheck, icon: "adjust" },
+        { index: 5, label: App.s.buttonsTest, icon: "videogameAsset" }
     ]
 
     // Keyboard focus to the button at `i` (0-based), if there is one.

@@ -82,6 +82,7 @@ public:
             if (!running_ || terminated())
                 break;
             rumbleStep();
+            sendSensors();
             SDL_Delay(10);
         }
 
@@ -100,16 +101,109 @@ private:
         case SDL_JOYAXISMOTION:
             handleAxisMotion(event.jaxis.which);
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            sendButton(event.cbutton.which, event.cbutton.button, event.cbutton.state == SDL_PRESSED, false,
+                       event.cbutton.timestamp);
+            break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            // A mapped pad's buttons come as controller events; the raw ones only for the others.
+            if (!controllers_.contains(event.jbutton.which))
+                sendButton(event.jbutton.which, event.jbutton.button, event.jbutton.state == SDL_PRESSED, true,
+                           event.jbutton.timestamp);
+            break;
+        case SDL_CONTROLLERSENSORUPDATE:
+            takeSensor(event.csensor);
+            break;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
             deInitJoysticks();
             rebuildAllJoysticks();
             retarget();
+            enableSensors(true);
             sendSnapshot();
             break;
         default:
             break;
         }
+    }
+
+    // Every button event goes out as it is, with SDL's timestamp: a press and release that both
+    // happened since the last pass are two events, not one sampled state.
+    void sendButton(SDL_JoystickID which, int button, bool down, bool raw, Uint32 timestamp) {
+        PadButtonEvent e;
+        e.instanceId = which;
+        e.button = button;
+        e.down = down;
+        e.raw = raw;
+        e.timestampMs = timestamp;
+        outbound_.send(QVariant::fromValue(e));
+    }
+
+    // The sensors of the target on or off (where it has them and is open as a controller).
+    void enableSensors(bool on) {
+        const auto it = controllers_.find(sensorTarget_);
+        if (sensorTarget_ < 0 || it == controllers_.end())
+            return;
+        for (SDL_SensorType type : {SDL_SENSOR_GYRO, SDL_SENSOR_ACCEL})
+            if (SDL_GameControllerHasSensor(it->second, type))
+                SDL_GameControllerSetSensorEnabled(it->second, type, on ? SDL_TRUE : SDL_FALSE);
+    }
+
+    void setSensorTarget(int instanceId) {
+        if (instanceId == sensorTarget_)
+            return;
+        enableSensors(false);
+        sensorTarget_ = instanceId;
+        sensorReadings_[0] = sensorReadings_[1] = PadSensorReading{};
+        enableSensors(true);
+    }
+
+    // Readings are gathered per pass: a pad's sensors may report a thousand times a second.
+    void takeSensor(const SDL_ControllerSensorEvent& e) {
+        if (e.which != sensorTarget_ || (e.sensor != SDL_SENSOR_GYRO && e.sensor != SDL_SENSOR_ACCEL))
+            return;
+        PadSensorReading& r = sensorReadings_[e.sensor == SDL_SENSOR_GYRO ? 0 : 1];
+        r.instanceId = e.which;
+        r.gyro = e.sensor == SDL_SENSOR_GYRO;
+        r.x = e.data[0];
+        r.y = e.data[1];
+        r.z = e.data[2];
+        r.timestampMs = e.timestamp;
+        ++r.updates;
+    }
+
+    void sendSensors() {
+        for (PadSensorReading& r : sensorReadings_) {
+            if (r.updates == 0)
+                continue;
+            outbound_.send(QVariant::fromValue(r));
+            r.updates = 0;
+        }
+    }
+
+    // What the pad has: its controller type, buttons and axes where SDL maps it, its raw counts.
+    static void describe(PadState& pad, SDL_Joystick* joystick, SDL_GameController* controller) {
+        pad.mapped = controller != nullptr;
+        pad.rawButtons = SDL_JoystickNumButtons(joystick);
+        pad.rawAxes = SDL_JoystickNumAxes(joystick);
+        pad.padType = 0;
+        pad.buttonMask = 0;
+        pad.axisMask = 0;
+        if (!controller)
+            return;
+        pad.padType = SDL_GameControllerGetType(controller);
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+            if (SDL_GameControllerHasButton(controller, static_cast<SDL_GameControllerButton>(b)))
+                pad.buttonMask |= 1U << b;
+        for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+            if (SDL_GameControllerHasAxis(controller, static_cast<SDL_GameControllerAxis>(a)))
+                pad.axisMask |= 1U << a;
+        pad.hasGyro = SDL_GameControllerHasSensor(controller, SDL_SENSOR_GYRO);
+        pad.hasAccel = SDL_GameControllerHasSensor(controller, SDL_SENSOR_ACCEL);
+        pad.gyroRate = pad.hasGyro ? SDL_GameControllerGetSensorDataRate(controller, SDL_SENSOR_GYRO) : 0;
+        pad.accelRate = pad.hasAccel ? SDL_GameControllerGetSensorDataRate(controller, SDL_SENSOR_ACCEL) : 0;
     }
 
     void handleAxisMotion(SDL_JoystickID which) {
@@ -182,6 +276,10 @@ private:
             }
             return;
         }
+        if (message.metaType() == QMetaType::fromType<SensorTarget>()) {
+            setSensorTarget(message.value<SensorTarget>().instanceId);
+            return;
+        }
         if (message.metaType() == QMetaType::fromType<RumbleTarget>()) {
             setRumbleTarget(message.value<RumbleTarget>().instanceId);
             return;
@@ -192,6 +290,7 @@ private:
         if (text == QLatin1String("resume")) {
             rebuildAllJoysticks();
             retarget();
+            enableSensors(true);
         } else if (text == QLatin1String("pause")) {
             deInitJoysticks();
             retarget();
@@ -305,6 +404,7 @@ private:
             pad.instanceId = id;
             pad.identity = QString::fromStdString(padid::identityForIndex(i));
             pad.name = name ? QString::fromUtf8(name) : QString();
+            describe(pad, joystick, controller);
             if (id == gamepad_.instanceId)
                 gamepad_.identity = pad.identity;
             gamepad_.pads << pad;
@@ -364,6 +464,9 @@ private:
     // Per pad, its values at its last movement (or when it was first seen).
     std::map<SDL_JoystickID, PadState> baselines_;
     int rumbleTarget_ = -1;
+    // The pad whose sensors are on (-1: none) and its readings of this pass: gyro, accelerometer.
+    int sensorTarget_ = -1;
+    PadSensorReading sensorReadings_[2];
     bool running_ = true;
     bool terminateNow_ = false;
     int rumbleMode_ = 0;

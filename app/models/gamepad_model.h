@@ -18,8 +18,40 @@ struct PadState {
     int rsY = 0;
     int leftTrigger = 0;
     int rightTrigger = 0;
+    // What the pad is, as SDL knew it when it was opened. A pad that SDL maps as a game controller
+    // (`mapped`) has its controller type (SDL_GameControllerType), the controller buttons it has
+    // (bit b: SDL_GameControllerButton b) and the controller axes it has (bit a:
+    // SDL_GameControllerAxis a); every pad has its raw joystick button and axis counts.
+    bool mapped = false;
+    int padType = 0;
+    quint32 buttonMask = 0;
+    quint32 axisMask = 0;
+    int rawButtons = 0;
+    int rawAxes = 0;
+    // Motion sensors of a mapped pad (SDL_GameControllerHasSensor) and the update rates SDL
+    // states for them (SDL_GameControllerGetSensorDataRate, 0 where SDL does not know).
+    bool hasGyro = false;
+    bool hasAccel = false;
+    float gyroRate = 0;
+    float accelRate = 0;
 
     friend bool operator==(const PadState&, const PadState&) = default;
+};
+
+// One press or release of a button, as SDL queued it: the button event of a mapped pad
+// (SDL_CONTROLLERBUTTONDOWN/UP, `button` an SDL_GameControllerButton) or, for a pad that SDL does
+// not map, of its raw joystick button (SDL_JOYBUTTONDOWN/UP, `raw`, `button` its number). Every
+// change SDL saw is one event, also those that come and go within one pass of the input worker.
+struct PadButtonEvent {
+    int instanceId = -1;
+    int button = -1;
+    bool down = false;
+    bool raw = false;
+    // SDL's event timestamp: milliseconds of SDL_GetTicks when SDL queued the event (wraps after
+    // 49 days; differences are taken modulo 2^32).
+    quint32 timestampMs = 0;
+
+    friend bool operator==(const PadButtonEvent&, const PadButtonEvent&) = default;
 };
 
 // What the input worker reports: the controller name per slot (the SDL device index at the last
@@ -55,6 +87,27 @@ struct Gamepad {
     friend bool operator==(const Gamepad&, const Gamepad&) = default;
 };
 
+// The pad whose motion sensors the input worker enables (a command): this pad's only, -1 none.
+// Sensors draw power and fill the event queue, so they run only while a page shows them.
+struct SensorTarget {
+    int instanceId = -1;
+    friend bool operator==(const SensorTarget&, const SensorTarget&) = default;
+};
+
+// The latest reading of one motion sensor of the sensor target (SDL_CONTROLLERSENSORUPDATE), sent
+// at most once per pass of the input worker: `updates` readings arrived since the last one, the
+// last at `timestampMs` (SDL's event time). Gyro in rad/s, accelerometer in m/s², SDL's axes.
+struct PadSensorReading {
+    int instanceId = -1;
+    bool gyro = true;
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    int updates = 0;
+    quint32 timestampMs = 0;
+    friend bool operator==(const PadSensorReading&, const PadSensorReading&) = default;
+};
+
 // Copies the six axis values (sticks and triggers) of `from` into `to`, whatever else each holds.
 template <typename To, typename From>
 void copyAxes(To& to, const From& from) {
@@ -78,5 +131,8 @@ struct RumbleTarget {
 
 Q_DECLARE_METATYPE(PadState)
 Q_DECLARE_METATYPE(Gamepad)
+Q_DECLARE_METATYPE(PadButtonEvent)
 Q_DECLARE_METATYPE(RumbleType)
 Q_DECLARE_METATYPE(RumbleTarget)
+Q_DECLARE_METATYPE(SensorTarget)
+Q_DECLARE_METATYPE(PadSensorReading)

@@ -30,9 +30,10 @@ ApplicationWindow {
     readonly property alias stack: stack
 
     // Replaces whatever is shown by the page of `name`; nothing stays beneath it. The first page
-    // appears at once, later ones with the stack's transition.
+    // appears at once, also in place of the spinner; later ones with the stack's transition.
     function pushReplacementNamed(name) {
-        const page = stack.replace(null, routes[name], {}, stack.empty ? StackView.Immediate : StackView.ReplaceTransition)
+        const first = stack.empty || stack.currentItem.objectName === "waitingPage"
+        const page = stack.replace(null, routes[name], {}, first ? StackView.Immediate : StackView.ReplaceTransition)
         if (page && page.replaceRoute)
             page.replaceRoute.connect(window.pushReplacementNamed)
     }

@@ -34,6 +34,13 @@ bool AppStart::start() {
     m_mainApp->setAccountClientFactory(m_accountClient);
     registerMainApp(m_mainApp.get());
 
+    // Every step of the gate is asynchronous: the window draws and answers while it runs. It starts
+    // before the screens are loaded, so that the keyring's answer (several D-Bus round trips) comes
+    // sooner once the event loop runs.
+    LoginGate::run(this, [this](LoginGate::Decision decision) {
+        m_mainApp->decide(decision.needsLogin, decision.secretStoreFailed);
+    });
+
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Padbench/ui/MainApp.qml")));
@@ -42,10 +49,5 @@ bool AppStart::start() {
     if (!m_window)
         return false;
     initializeWindowManager(m_window);
-
-    // Every step of the gate is asynchronous: the window draws and answers while it runs.
-    LoginGate::run(this, [this](LoginGate::Decision decision) {
-        m_mainApp->decide(decision.needsLogin, decision.secretStoreFailed);
-    });
     return true;
 }

@@ -13,8 +13,9 @@ class Routes : public QObject {
     Q_PROPERTY(int resolution READ resolutionValue CONSTANT)
     Q_PROPERTY(int rumble READ rumbleValue CONSTANT)
     Q_PROPERTY(int stickCheck READ stickCheckValue CONSTANT)
+    Q_PROPERTY(int buttons READ buttonsValue CONSTANT)
 public:
-    enum Route { pollrate, resolution, rumble, stickCheck };
+    enum Route { pollrate, resolution, rumble, stickCheck, buttons };
     Q_ENUM(Route)
 
     using QObject::QObject;
@@ -22,4 +23,5 @@ public:
     [[nodiscard]] static int resolutionValue() { return resolution; }
     [[nodiscard]] static int rumbleValue() { return rumble; }
     [[nodiscard]] static int stickCheckValue() { return stickCheck; }
+    [[nodiscard]] static int buttonsValue() { return buttons; }
 };

@@ -47,10 +47,11 @@ constexpr QPoint localLoginButton{650, 465};
 // Frame of the test screen.
 constexpr QPoint titleStrip{300, 20};
 constexpr QPoint menuButton{870, 38};
-constexpr QPoint navPollrate{195, 130};
-constexpr QPoint navRumble{365, 130};
-constexpr QPoint navPace{535, 130};
-constexpr QPoint navStick{705, 130};
+constexpr QPoint navPollrate{110, 130};
+constexpr QPoint navRumble{280, 130};
+constexpr QPoint navPace{450, 130};
+constexpr QPoint navStick{620, 130};
+constexpr QPoint navButtons{790, 130};
 constexpr int cardNameY = 231;
 constexpr int cardX[4] = {137, 346, 555, 764};
 // The empty page left of everything, and the bottom strip where the notice bar comes up.
@@ -162,7 +163,8 @@ bool loginPage(const QImage& window) {
 bool testScreen(const QImage& window) {
     const QRgb strip = pixel(window, at::titleStrip);
     const bool oneSelected = same(strip, pixel(window, at::navPollrate)) || same(strip, pixel(window, at::navRumble)) ||
-                             same(strip, pixel(window, at::navPace)) || same(strip, pixel(window, at::navStick));
+                             same(strip, pixel(window, at::navPace)) || same(strip, pixel(window, at::navStick)) ||
+                             same(strip, pixel(window, at::navButtons));
     return oneSelected && !same(strip, pixel(window, at::pageMargin));
 }
 bool noticeShown(const QImage& window) {
@@ -1219,6 +1221,42 @@ private slots:
             QCOMPARE(*code, 0);
         }
         QVERIFY(QTest::qWaitFor([&] { return ended(running.first()); }, 20000));
+    }
+
+    // The button check page: the virtual pad presses each of its 15 buttons once, Y (button 3)
+    // with one bounce, and pulls both triggers all the way and lets go. The page ends complete with
+    // one chatter, on Y; the drawing shows the checklist complete.
+    void buttonCheckEveryButton() {
+        step(QStringLiteral("the button check page"));
+        QTemporaryDir goDir;
+        QVERIFY(goDir.isValid());
+        const QString go = goDir.filePath(QStringLiteral("go"));
+        QStringList script{QStringLiteral("go:") + go};
+        for (int b = 0; b < 15; ++b) {
+            script << (b == 3 ? QStringLiteral("0.b3^1") : QStringLiteral("0.b%1=1").arg(b)) << QStringLiteral("w80")
+                   << QStringLiteral("0.b%1=0").arg(b) << QStringLiteral("w80");
+        }
+        for (int axis : {4, 5})
+            script << QStringLiteral("0.%1=32767").arg(axis) << QStringLiteral("w80")
+                   << QStringLiteral("0.%1=-32768").arg(axis) << QStringLiteral("w80");
+        QVERIFY(startApp(QStringLiteral("Korvan Pad"), {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("padbench-e2e")},
+                                                         {QStringLiteral("PADSHIM_SCRIPT"), script.join(u';')}}));
+        QVERIFY(reachTestScreen());
+        click(at::navButtons);
+        QVERIFY(m_session.waitForWindow(
+            [](const QImage& w) { return same(pixel(w, at::titleStrip), pixel(w, at::navButtons)); }));
+
+        step(QStringLiteral("every button pressed once, one bouncing"));
+        QFile goFile(go);
+        QVERIFY(goFile.open(QIODevice::WriteOnly));
+        goFile.close();
+        QVERIFY(QTest::qWaitFor([&] { return console().contains(QStringLiteral("Button check: 17 of 17 checked")); },
+                                30000));
+        const QRegularExpression chatter(QStringLiteral("Button check: chatter on (\\S+) \\((\\d+) in all on it\\)"));
+        QCOMPARE(console().count(chatter), 1);
+        const QRegularExpressionMatch m = chatter.match(console());
+        QCOMPARE(m.captured(1), QStringLiteral("Y"));
+        QCOMPARE(m.captured(2), QStringLiteral("1"));
     }
 };
 

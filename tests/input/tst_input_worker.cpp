@@ -618,6 +618,87 @@ private slots:
         QVERIFY2(probe.exitCode() == 0, probe.readAllStandardError());
         QVERIFY2(out.contains("dispose gp\n") && out.contains("loop stop\n"), out);
     }
+
+    // Buttons come as events with SDL's timestamps, each change one event, also a bounce whose
+    // changes all come within one pass of the worker; a mapped pad's as controller buttons, an
+    // unmapped device's as raw ones. Each pad says what it has.
+    void buttonEvents() {
+        Harness h("Mapped Pad,Plain Stick:joy");
+        QVERIFY(h.waitForStart());
+        const QList<PadState> pads = h.snapshots().first().pads;
+        QCOMPARE(pads.size(), 2);
+        QVERIFY(pads[0].mapped);
+        QCOMPARE(pads[0].padType, int(SDL_CONTROLLER_TYPE_VIRTUAL));
+        QCOMPARE(pads[0].buttonMask, 0x7fffU); // A .. d-pad right: the shim's 15 buttons
+        QCOMPARE(pads[0].axisMask, 0x3fU);
+        QVERIFY(!pads[1].mapped);
+        QCOMPARE(pads[1].rawButtons, 15);
+        QCOMPARE(pads[1].rawAxes, 6);
+
+        padshim::bounce(0, SDL_CONTROLLER_BUTTON_Y, 2);
+        padshim::setButton(1, 4, true);
+        padshim::setButton(0, SDL_CONTROLLER_BUTTON_Y, false);
+        padshim::setButton(1, 4, false);
+        const auto events = [&h](int instance) {
+            QList<PadButtonEvent> list;
+            for (const QVariant& m : h.messages)
+                if (m.metaType() == QMetaType::fromType<PadButtonEvent>() &&
+                    m.value<PadButtonEvent>().instanceId == instance)
+                    list << m.value<PadButtonEvent>();
+            return list;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return events(pads[0].instanceId).size() >= 6 && events(pads[1].instanceId).size() >= 2; }, 10000));
+        QTest::qWait(50);
+        const QList<PadButtonEvent> mapped = events(pads[0].instanceId);
+        QList<bool> downs;
+        for (const PadButtonEvent& e : mapped) {
+            QCOMPARE(e.button, int(SDL_CONTROLLER_BUTTON_Y));
+            QVERIFY(!e.raw);
+            downs << e.down;
+        }
+        QCOMPARE(downs, (QList<bool>{true, false, true, false, true, false}));
+        for (qsizetype i = 1; i < mapped.size(); ++i)
+            QVERIFY(mapped[i].timestampMs >= mapped[i - 1].timestampMs);
+        const QList<PadButtonEvent> raw = events(pads[1].instanceId);
+        QCOMPARE(raw.size(), 2);
+        QCOMPARE(raw[0], (PadButtonEvent{pads[1].instanceId, 4, true, true, raw[0].timestampMs}));
+        QCOMPARE(raw[1], (PadButtonEvent{pads[1].instanceId, 4, false, true, raw[1].timestampMs}));
+    }
+
+    // The sensors of the pad named by the command run, and only while named: their readings come
+    // at most once a pass, with the count of updates since the last.
+    void sensorsOfTheTarget() {
+        const QString log = logPath();
+        qputenv("PADSHIM_SENSORS", "1");
+        Harness h("Plain Pad,Sensor Pad", log);
+        const bool started = h.waitForStart();
+        qunsetenv("PADSHIM_SENSORS");
+        QVERIFY(started);
+        const QList<PadState> pads = h.snapshots().first().pads;
+        QVERIFY(!pads[0].hasGyro);
+        QVERIFY(pads[1].hasGyro && pads[1].hasAccel);
+        QCOMPARE(pads[1].gyroRate, 200.0F);
+        const auto readings = [&h] {
+            QList<PadSensorReading> list;
+            for (const QVariant& m : h.messages)
+                if (m.metaType() == QMetaType::fromType<PadSensorReading>())
+                    list << m.value<PadSensorReading>();
+            return list;
+        };
+        QCOMPARE(readings().size(), 0);
+        h.commands().send(QVariant::fromValue(SensorTarget{pads[1].instanceId}));
+        QVERIFY(QTest::qWaitFor([&] { return readings().size() >= 10; }, 10000));
+        const PadSensorReading gyro = *std::find_if(readings().begin(), readings().end(),
+                                                     [](const PadSensorReading& r) { return r.gyro; });
+        QCOMPARE(gyro.instanceId, pads[1].instanceId);
+        QCOMPARE(gyro.x, 0.5F);
+        QCOMPARE(gyro.y, -0.25F);
+        QVERIFY(gyro.updates >= 1);
+        h.commands().send(QVariant::fromValue(SensorTarget{-1}));
+        QVERIFY(QTest::qWaitFor([&] { return logLines(log).contains("sensors 1 accel 0"); }, 10000));
+        QVERIFY(logLines(log).contains("sensors 1 gyro 0"));
+        QVERIFY(logLines(log).contains("sensors 1 gyro 1"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInputWorker)

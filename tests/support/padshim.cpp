@@ -23,10 +23,12 @@
 #include <errno.h>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <mutex>
 #include <numbers>
 #include <string>
@@ -57,6 +59,14 @@ struct Pad {
     std::atomic<bool> polled{false}; // SDL has run this pad's update: a program opened it
     std::atomic<int64_t> polledNs{0}; // when SDL last ran it (a closed pad is no longer updated)
     std::atomic<int32_t> mailbox[kAxes];
+    // Button changes (button, 0/1) in order, waiting for SDL's update; see applyButtons.
+    std::mutex buttonMutex;
+    std::deque<std::pair<int, int>> buttonQueue;
+    // Motion sensors (PADSHIM_SENSORS): whether the pad has them, which are on (gyro,
+    // accelerometer), and when the next reading is due.
+    bool hasSensors = false;
+    std::atomic<bool> sensorOn[2] = {false, false};
+    int64_t sensorNextNs = 0;
     char name[64] = {};
 };
 
@@ -289,6 +299,8 @@ public:
     void update(Pad& pad) {
         pad.polled.store(true, std::memory_order_relaxed);
         pad.polledNs.store(nowNs(), std::memory_order_relaxed);
+        applyButtons(pad);
+        pushSensorReadings(pad);
         SDL_Joystick* joystick = nullptr;
         for (int axis = 0; axis < kAxes; ++axis) {
             const int32_t value = pad.mailbox[axis].exchange(kEmpty, std::memory_order_acquire);
@@ -302,6 +314,108 @@ public:
             if (applyLog_.capacity() > applyLog_.size())
                 applyLog_.push_back({nowNs(), value, static_cast<uint8_t>(pad.index), static_cast<uint8_t>(axis)});
         }
+    }
+
+    // Queues button changes of a pad for SDL's update (see applyButtons).
+    int queueButtons(int pad, const std::vector<std::pair<int, int>>& changes) {
+        if (pad < 0 || pad >= padCount_)
+            return -1;
+        for (const auto& [button, value] : changes)
+            if (button < 0 || button >= kButtons)
+                return -1;
+        std::lock_guard lock(pads_[pad].buttonMutex);
+        for (const auto& change : changes)
+            pads_[pad].buttonQueue.push_back(change);
+        return 0;
+    }
+
+    // A press of `button` that bounces `count` times: press, then `count` × (release, press), all
+    // queued at once, so that they reach SDL in consecutive updates (within one pass of a program
+    // that polls its events until none is left), as a worn switch delivers them.
+    int bounce(int pad, int button, int count) {
+        std::vector<std::pair<int, int>> changes{{button, 1}};
+        for (int i = 0; i < count; ++i) {
+            changes.emplace_back(button, 0);
+            changes.emplace_back(button, 1);
+        }
+        return queueButtons(pad, changes);
+    }
+
+    // Runs inside SDL's update. SDL's virtual driver reports a button's value as it is at the end
+    // of the update, so two changes of one button in one update would merge into none: each update
+    // applies queued changes in order up to the second change of any one button, which waits for
+    // the next update. SDL posts one button event per change, stamped with its update's time.
+    void applyButtons(Pad& pad) {
+        std::lock_guard lock(pad.buttonMutex);
+        if (pad.buttonQueue.empty())
+            return;
+        SDL_Joystick* joystick = SDL_JoystickFromInstanceID(pad.instance);
+        if (!joystick)
+            return;
+        std::uint32_t changed = 0;
+        while (!pad.buttonQueue.empty()) {
+            const auto [button, value] = pad.buttonQueue.front();
+            if (changed & (1U << button))
+                break;
+            changed |= 1U << button;
+            pad.buttonQueue.pop_front();
+            SDL_JoystickSetVirtualButton(joystick, button, static_cast<Uint8>(value));
+        }
+    }
+
+    // SDL 2.26's virtual pads have no sensors: for a pad of PADSHIM_SENSORS the shim answers SDL's
+    // sensor calls itself, and while a sensor is on, each update of the pad pushes the readings
+    // due since the last one (kSensorRate a second) as SDL_CONTROLLERSENSORUPDATE events.
+    static constexpr int kSensorRate = 200;
+    static constexpr float kGyro[3] = {0.5F, -0.25F, 0.0F}; // rad/s
+    static constexpr float kAccel[3] = {0.0F, 9.81F, 0.0F}; // m/s²
+
+    void pushSensorReadings(Pad& pad) {
+        if (!pad.hasSensors || !(pad.sensorOn[0] || pad.sensorOn[1])) {
+            pad.sensorNextNs = 0;
+            return;
+        }
+        const int64_t now = nowNs();
+        if (pad.sensorNextNs == 0)
+            pad.sensorNextNs = now;
+        for (int n = 0; pad.sensorNextNs <= now && n < 50; ++n) {
+            for (int s = 0; s < 2; ++s) {
+                if (!pad.sensorOn[s])
+                    continue;
+                SDL_Event e;
+                SDL_zero(e);
+                e.type = SDL_CONTROLLERSENSORUPDATE;
+                e.csensor.which = pad.instance;
+                e.csensor.sensor = s == 0 ? SDL_SENSOR_GYRO : SDL_SENSOR_ACCEL;
+                for (int i = 0; i < 3; ++i)
+                    e.csensor.data[i] = s == 0 ? kGyro[i] : kAccel[i];
+                SDL_PushEvent(&e);
+            }
+            pad.sensorNextNs += 1000000000 / kSensorRate;
+        }
+    }
+
+    // The shim's pad behind a game controller, if it has sensors.
+    Pad* sensorPad(SDL_GameController* controller) {
+        SDL_Joystick* joystick = controller ? SDL_GameControllerGetJoystick(controller) : nullptr;
+        if (!joystick)
+            return nullptr;
+        const int instance = SDL_JoystickInstanceID(joystick);
+        for (int i = 0; i < padCount_; ++i)
+            if (pads_[i].instance == instance && pads_[i].hasSensors)
+                return &pads_[i];
+        return nullptr;
+    }
+
+    void setSensor(Pad& pad, SDL_SensorType type, bool on) {
+        const int s = type == SDL_SENSOR_GYRO ? 0 : 1;
+        if (pad.sensorOn[s].exchange(on) != on)
+            writeLog("sensors %d %s %d\n", pad.index, s == 0 ? "gyro" : "accel", on ? 1 : 0);
+    }
+
+    static bool buttonsPending(Pad& pad) {
+        std::lock_guard lock(pad.buttonMutex);
+        return !pad.buttonQueue.empty();
     }
 
     void rumble(const Pad& pad, const char* what, unsigned a, unsigned b) {
@@ -319,6 +433,11 @@ private:
         Pad& pad = pads_[padCount_];
         pad.index = padCount_;
         pad.polled = false;
+        pad.hasSensors = false;
+        for (const std::string& index : split(std::getenv("PADSHIM_SENSORS") ? std::getenv("PADSHIM_SENSORS") : "", ','))
+            pad.hasSensors = pad.hasSensors || (!index.empty() && std::atoi(index.c_str()) == padCount_);
+        pad.sensorOn[0] = pad.sensorOn[1] = false;
+        pad.sensorNextNs = 0;
         std::snprintf(pad.name, sizeof pad.name, "%s", spec.name.c_str());
         for (auto& slot : pad.mailbox)
             slot.store(kEmpty);
@@ -436,6 +555,7 @@ private:
                     continue;
                 for (const auto& slot : pads_[p].mailbox)
                     pending = pending || slot.load(std::memory_order_acquire) != kEmpty;
+                pending = pending || buttonsPending(pads_[p]);
             }
             if (!pending || nowNs() > limit)
                 return !stop_;
@@ -464,6 +584,13 @@ private:
                     attachLocked(lateSpecs_[nextLate_++]);
             } else if (step.rfind("detach", 0) == 0) {
                 detachPublic(std::atoi(step.c_str() + 6));
+            } else if (step.rfind("go:", 0) == 0) {
+                // Waits until the file exists: a test driving the program from outside says when.
+                while (access(step.c_str() + 3, F_OK) != 0)
+                    if (!waitUntil(nowNs() + 10000000))
+                        return;
+            } else if (step.find(".b") != std::string::npos) {
+                runButtonStep(step);
             } else {
                 int pad = 0, axis = 0, value = 0;
                 if (std::sscanf(step.c_str(), "%d.%d=%d", &pad, &axis, &value) == 3)
@@ -473,6 +600,17 @@ private:
             }
         }
         writeLog("script_done\n");
+    }
+
+    // "<pad>.b<n>=<0|1>" releases or presses a button; "<pad>.b<n>^<k>" presses it with k bounces.
+    void runButtonStep(const std::string& step) {
+        int pad = 0, button = 0, value = 0;
+        char op = 0;
+        if (std::sscanf(step.c_str(), "%d.b%d%c%d", &pad, &button, &op, &value) == 4 && (op == '=' || op == '^')) {
+            if ((op == '=' ? queueButtons(pad, {{button, value != 0 ? 1 : 0}}) : bounce(pad, button, value)) == 0)
+                return;
+        }
+        std::fprintf(stderr, "padshim: bad script step '%s'\n", step.c_str());
     }
 
     void runPeriodic() {
@@ -638,6 +776,37 @@ __attribute__((visibility("default"))) void SDL_Quit(void) {
     shim.quitAround([&] { shim.real_quit(); });
 }
 
+__attribute__((visibility("default"))) SDL_bool SDL_GameControllerHasSensor(SDL_GameController* gc, SDL_SensorType type) {
+    using Fn = SDL_bool (*)(SDL_GameController*, SDL_SensorType);
+    static const auto real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_GameControllerHasSensor"));
+    if (Shim::instance().sensorPad(gc))
+        return type == SDL_SENSOR_GYRO || type == SDL_SENSOR_ACCEL ? SDL_TRUE : SDL_FALSE;
+    return real(gc, type);
+}
+
+__attribute__((visibility("default"))) int SDL_GameControllerSetSensorEnabled(SDL_GameController* gc, SDL_SensorType type,
+                                                                              SDL_bool enabled) {
+    using Fn = int (*)(SDL_GameController*, SDL_SensorType, SDL_bool);
+    static const auto real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_GameControllerSetSensorEnabled"));
+    Shim& shim = Shim::instance();
+    if (Pad* pad = shim.sensorPad(gc)) {
+        if (type != SDL_SENSOR_GYRO && type != SDL_SENSOR_ACCEL)
+            return -1;
+        shim.setSensor(*pad, type, enabled == SDL_TRUE);
+        return 0;
+    }
+    return real(gc, type, enabled);
+}
+
+__attribute__((visibility("default"))) float SDL_GameControllerGetSensorDataRate(SDL_GameController* gc,
+                                                                                 SDL_SensorType type) {
+    using Fn = float (*)(SDL_GameController*, SDL_SensorType);
+    static const auto real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_GameControllerGetSensorDataRate"));
+    if (Shim::instance().sensorPad(gc))
+        return type == SDL_SENSOR_GYRO || type == SDL_SENSOR_ACCEL ? float(Shim::kSensorRate) : 0.0F;
+    return real(gc, type);
+}
+
 __attribute__((visibility("default"))) int padshim_set_axis(int pad, int axis, int value) {
     return Shim::instance().setAxis(pad, axis, value);
 }
@@ -652,6 +821,14 @@ __attribute__((visibility("default"))) int padshim_detach(int pad) {
 
 __attribute__((visibility("default"))) int padshim_set_triggers(int pad, int left, int right) {
     return Shim::instance().setTriggers(pad, left, right);
+}
+
+__attribute__((visibility("default"))) int padshim_set_button(int pad, int button, int value) {
+    return Shim::instance().queueButtons(pad, {{button, value != 0 ? 1 : 0}});
+}
+
+__attribute__((visibility("default"))) int padshim_bounce(int pad, int button, int count) {
+    return Shim::instance().bounce(pad, button, count);
 }
 
 __attribute__((visibility("default"))) int padshim_circle(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn,

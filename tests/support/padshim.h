@@ -12,7 +12,9 @@
 //   PADSHIM_SCRIPT    steps separated by ';' run on the shim's driver thread from the moment the
 //                     pads are attached: "w<ms>" waits until the values set so far were applied
 //                     (at most 1 s), then <ms> more; "<pad>.<axis>=<v>" sets a raw axis value, "attach" attaches the next late pad, "detach<pad>"
-//                     detaches one.
+//                     detaches one; "<pad>.b<n>=<0|1>" releases or presses button n (0..14);
+//                     "<pad>.b<n>^<k>" presses it with k bounces (see padshim::bounce); "go:<path>"
+//                     waits until that file exists.
 //   PADSHIM_DRIVE_IN  programs (comma-separated names) in which the script or the periodic mode
 //                     runs; in others the pads sit still. Unset: every program.
 //   PADSHIM_RATE      periodic mode: reports per second on pad 0 (used when there is no script);
@@ -40,6 +42,14 @@
 //   PADSHIM_TICKLOG   file that gets, when SDL quits, one line per value the driver set
 //                     ("set <ns> <pad> <axis> <value>") and per value applied inside SDL's
 //                     update ("apply <ns> <pad> <axis> <value>"), CLOCK_MONOTONIC nanoseconds.
+//   PADSHIM_SENSORS   comma-separated indices of pads (among all attached, in order) that have a
+//                     gyro and an accelerometer. SDL 2.26's virtual pads have none, so the shim
+//                     interposes SDL_GameControllerHasSensor, SDL_GameControllerSetSensorEnabled
+//                     and SDL_GameControllerGetSensorDataRate (200 a second) for these pads, and
+//                     while a sensor is on, each SDL update of the pad pushes the readings due
+//                     since the last as SDL_CONTROLLERSENSORUPDATE events: gyro (0.5, -0.25, 0)
+//                     rad/s, accelerometer (0, 9.81, 0) m/s². The log gets "sensors <pad>
+//                     <gyro|accel> <0|1>" when one is turned on or off.
 
 #include <dlfcn.h>
 
@@ -48,6 +58,8 @@ using padshim_set_axis_fn = int (*)(int pad, int axis, int value);
 using padshim_attach_fn = int (*)(const char* name, int gameController);
 using padshim_detach_fn = int (*)(int pad);
 using padshim_set_triggers_fn = int (*)(int pad, int left, int right);
+using padshim_set_button_fn = int (*)(int pad, int button, int value);
+using padshim_bounce_fn = int (*)(int pad, int button, int count);
 using padshim_circle_fn = int (*)(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn, int ticks, int rate);
 }
 
@@ -83,6 +95,22 @@ inline int setTriggers(int pad, int left, int right) {
 inline int circle(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn, int ticks, int rate) {
     auto fn = lookup<padshim_circle_fn>("padshim_circle");
     return fn ? fn(pad, xAxis, yAxis, radius, ticksPerTurn, ticks, rate) : -1;
+}
+// Buttons. Every pad has 15 raw buttons; on a pad that SDL maps, raw button n is game-controller
+// button n (A, B, X, Y, Back, Guide, Start, the stick clicks, the shoulders, the d-pad's up, down,
+// left, right). SDL's virtual driver reports a button's state at the end of its update, so that a
+// press and release in one update would be lost: the shim queues every change and applies at most
+// one change per button in each update, in order. SDL then posts one event per change.
+inline int setButton(int pad, int button, bool pressed) {
+    auto fn = lookup<padshim_set_button_fn>("padshim_set_button");
+    return fn ? fn(pad, button, pressed ? 1 : 0) : -1;
+}
+// A worn switch: press, then `count` × (release, press), queued at once, so they reach SDL in
+// consecutive updates. A program that polls until no event is left sees them all within one pass,
+// each stamped with its update's SDL_GetTicks, as a real bounce read in one pass would be.
+inline int bounce(int pad, int button, int count) {
+    auto fn = lookup<padshim_bounce_fn>("padshim_bounce");
+    return fn ? fn(pad, button, count) : -1;
 }
 inline bool loaded() {
     return lookup<padshim_set_axis_fn>("padshim_set_axis") != nullptr;

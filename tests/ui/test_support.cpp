@@ -25,6 +25,14 @@ bool TestSupport::setAxis(int pad, int axis, int value) {
     return padshim::setAxis(pad, axis, value) == 0;
 }
 
+bool TestSupport::setButton(int pad, int button, bool pressed) {
+    return padshim::setButton(pad, button, pressed) == 0;
+}
+
+bool TestSupport::bounce(int pad, int button, int count) {
+    return padshim::bounce(pad, button, count) == 0;
+}
+
 bool TestSupport::detach(int pad) {
     return padshim::detach(pad) == 0;
 }

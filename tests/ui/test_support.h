@@ -20,6 +20,9 @@ public:
 
     // Sets a raw axis value (-32768..32767) of a virtual pad.
     Q_INVOKABLE bool setAxis(int pad, int axis, int value);
+    // Presses or releases a raw button of a virtual pad; presses one with `count` bounces.
+    Q_INVOKABLE bool setButton(int pad, int button, bool pressed);
+    Q_INVOKABLE bool bounce(int pad, int button, int count);
     // Unplugs a virtual pad (its index among the pads the shim made); plugs in a new one with
     // `name`, returning its index or -1.
     Q_INVOKABLE bool detach(int pad);

@@ -36,6 +36,7 @@ Item {
             screen.body.pageIndex.rumblePage = holderPage
             screen.body.pageIndex.resolutionPage = holderPage
             screen.body.pageIndex.stickCheckPage = holderPage
+            screen.body.pageIndex.buttonsPage = holderPage
             waitForRendering(screen)
         }
 
@@ -69,6 +70,7 @@ Item {
                 { tag: "rumble", button: 2, route: Routes.rumble },
                 { tag: "pace", button: 3, route: Routes.resolution },
                 { tag: "stick check", button: 4, route: Routes.stickCheck },
+                { tag: "buttons", button: 5, route: Routes.buttons },
             ]
         }
         function test_navigation(data) {
@@ -97,17 +99,17 @@ Item {
             compare(screen.body.currentRoute, Routes.pollrate)
         }
 
-        // The four buttons lie side by side within the 900-wide window, each label within its face,
+        // The five buttons lie side by side within the 900-wide window, each label within its face,
         // in both languages.
         function test_navigationFitsTheWindow_data() {
             return [{ tag: "zh", zh: true }, { tag: "en", zh: false }]
         }
         function test_navigationFitsTheWindow(data) {
             App.language.isZh = data.zh
-            tryCompare(navLabel(4), "text", data.zh ? "摇杆检测" : "STICK CHECK")
+            tryCompare(navLabel(5), "text", data.zh ? "按键检测" : "BUTTONS")
             wait(50) // the buttons of the other language are gone
             let right = 0
-            for (let n = 1; n <= 4; ++n) {
+            for (let n = 1; n <= 5; ++n) {
                 const face = navFace(n)
                 const r = face.mapToItem(screen, 0, 0, face.width, face.height)
                 verify(r.x >= right, "button " + n + " starts at " + r.x)

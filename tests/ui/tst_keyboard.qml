@@ -61,7 +61,7 @@ Item {
                     names.push(name)
             }
             compare(unnamed, [])
-            const nav = [App.s.pollRateTest, App.s.rumbleTest, App.s.paceTest, App.s.stickCheck]
+            const nav = [App.s.pollRateTest, App.s.rumbleTest, App.s.paceTest, App.s.stickCheck, App.s.buttonsTest]
             compare(names.filter(n => nav.indexOf(n) >= 0), nav)
         }
 
@@ -115,6 +115,25 @@ Item {
             const notice = Notice.current
             keyClick(Qt.Key_Escape)
             tryVerify(() => Notice.current !== notice || !notice.visible)
+        }
+
+        // The pace chart and the stick plots are read out as charts with their figures, in the
+        // current language.
+        function test_chartsAreNamed() {
+            mouseClick(findChild(navButton(3), "navFace"))
+            tryVerify(() => screen.body.pageIndex.page && screen.body.pageIndex.page.chart !== undefined)
+            const chart = screen.body.pageIndex.page.chart.chart
+            compare(chart.Accessible.role, Accessible.Chart)
+            compare(chart.Accessible.name, "Pace chart, Min step ----, Max step ----, Avg step ----")
+            App.language.isZh = true
+            compare(chart.Accessible.name, "键值图, 最小步长 ----, 最大步长 ----, 平均步长 ----")
+            App.language.isZh = false
+
+            mouseClick(findChild(navButton(4), "navFace"))
+            tryVerify(() => screen.body.pageIndex.page && screen.body.pageIndex.page.leftPanel !== undefined)
+            const plot = screen.body.pageIndex.page.leftPanel.plot
+            compare(plot.Accessible.role, Accessible.Chart)
+            compare(plot.Accessible.name, "Left stick, Sectors ----, Circularity error ----")
         }
 
         // The menu button opens the drawer from the keyboard; Tab goes through its rows, each

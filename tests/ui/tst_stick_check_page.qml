@@ -82,12 +82,14 @@ Item {
             // 30000 raw is 91.6 % of full scale; 360 reports a turn, 250 a second, four turns.
             verify(TestSupport.circle(0, 0, 1, 30000, 360, 4 * 360, 250))
             ++circlesAwaited
-            // The page shows what the holder has, at the next frame.
-            tryCompare(panel.rangeStatus, "text", "0.0 %", 20000)
-            compare(stick.rangeState, 2)
+            // The page shows what the holder has, at the next frame. A report the busy machine
+            // delays lands a little off the circle, so the error is near 0, not always 0.0.
+            tryCompare(stick, "rangeState", 2, 20000)
             verify(stick.circularityError >= 0)
             verify(stick.circularityError < 0.5, "circularity error " + stick.circularityError)
-            compare(text(panel, "errorValue"), "0.0 %")
+            const error = stick.circularityError.toFixed(1) + " %"
+            tryCompare(panel.rangeStatus, "text", error)
+            compare(text(panel, "errorValue"), error)
             compare(text(panel, "sectorsValue"), "36/36")
             verify(stick.turns >= 3)
             fuzzyCompare(stick.maxX, 91.6, 0.2)

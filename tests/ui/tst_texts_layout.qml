@@ -36,7 +36,7 @@ Item {
             App.language.isZh = true
         }
 
-        // Navigation button n: 1 report rate, 2 rumble, 3 pace, 4 stick check.
+        // Navigation button n: 1 report rate, 2 rumble, 3 pace, 4 stick check, 5 buttons.
         function showPage(n) {
             // A new language rebuilds the row of navigation buttons: click the laid-out new one.
             waitForRendering(screen)
@@ -79,7 +79,7 @@ Item {
                 waitForRendering(view.contentItem)
                 return view.contentItem
             }
-            const page = showPage(name === "pollrate" ? 1 : name === "rumble" ? 2 : name === "pace" ? 3 : 4)
+            const page = showPage(name === "pollrate" ? 1 : name === "rumble" ? 2 : name === "pace" ? 3 : name === "buttons" ? 5 : 4)
             if (name === "pollrate")
                 completeRateRun(page)
             // The whole window: the frame and the page, and the notice bar over them.
@@ -96,7 +96,7 @@ Item {
         }
 
         function views() {
-            return ["pollrate", "rumble", "pace", "stickCheck", "drawer", "paceChart", "distribution"]
+            return ["pollrate", "rumble", "pace", "stickCheck", "buttons", "drawer", "paceChart", "distribution"]
         }
 
         function hasHan(text) {

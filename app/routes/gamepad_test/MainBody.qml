@@ -32,7 +32,8 @@ ColumnLayout {
             () => body._onItemTapped(Routes.pollrate),
             () => body._onItemTapped(Routes.rumble),
             () => body._onItemTapped(Routes.resolution),
-            () => body._onItemTapped(Routes.stickCheck)
+            () => body._onItemTapped(Routes.stickCheck),
+            () => body._onItemTapped(Routes.buttons)
         ]
     }
     JoystickNameList {

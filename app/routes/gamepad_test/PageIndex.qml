@@ -8,7 +8,8 @@ import Padbench
 //
 // A page is compiled only when it is first shown: the pace page brings in the charts module, and
 // naming the pages here as types would load it, and every other page, with the test screen. A
-// Component set in pollratePage, rumblePage, resolutionPage or stickCheckPage is shown instead of that page.
+// Component set in pollratePage, rumblePage, resolutionPage, stickCheckPage or buttonsPage is shown
+// instead of that page.
 Item {
     id: index
     property int route: Routes.pollrate
@@ -17,6 +18,7 @@ Item {
     property Component resolutionPage: null
     property Component rumblePage: null
     property Component stickCheckPage: null
+    property Component buttonsPage: null
 
     readonly property Item page: loader.item
 
@@ -33,6 +35,7 @@ Item {
         return route === Routes.rumble ? rumblePage
              : route === Routes.resolution ? resolutionPage
              : route === Routes.stickCheck ? stickCheckPage
+             : route === Routes.buttons ? buttonsPage
              : pollratePage
     }
 
@@ -40,6 +43,7 @@ Item {
         return route === Routes.rumble ? Qt.resolvedUrl("rumble/PageRumbleTest.qml")
              : route === Routes.resolution ? Qt.resolvedUrl("resolution/PageResolutionTest.qml")
              : route === Routes.stickCheck ? Qt.resolvedUrl("stick_check/PageStickCheck.qml")
+             : route === Routes.buttons ? Qt.resolvedUrl("buttons/PageButtons.qml")
              : Qt.resolvedUrl("pollrate/PagePollRate.qml")
     }
 
@@ -61,6 +65,7 @@ Item {
     onResolutionPageChanged: if (route === Routes.resolution) _show()
     onRumblePageChanged: if (route === Routes.rumble) _show()
     onStickCheckPageChanged: if (route === Routes.stickCheck) _show()
+    onButtonsPageChanged: if (route === Routes.buttons) _show()
     Component.onCompleted: _show()
 
     Loader {

@@ -18,6 +18,15 @@ Item {
     property string xTitle
     property string yTitle
 
+    // Read out as what it draws and the run's step figures.
+    function stepFigure(value) {
+        return provider && provider.receivedCount > 1 ? String(value) : Style.noFigure
+    }
+    Accessible.role: Accessible.Chart
+    Accessible.name: App.s.paceChart + ", " + App.s.minPace + " " + stepFigure(provider ? provider.minPace : 0) + ", "
+                     + App.s.maxPace + " " + stepFigure(provider ? provider.maxPace : 0) + ", "
+                     + App.s.avgPace + " " + stepFigure(provider ? provider.avgPace : 0)
+
     readonly property alias window: chartWindow
     readonly property alias series: dots
     readonly property alias view: view

@@ -87,6 +87,10 @@ Column {
             StickPlot {
                 id: plot
                 objectName: "plot"
+                // Read out as the stick and the range figures it draws.
+                Accessible.role: Accessible.Chart
+                Accessible.name: panel.title + ", " + App.s.sectors + " " + panel.sectorsText + ", "
+                                 + App.s.circularityError + " " + panel.errorText
                 anchors.fill: parent
                 anchors.margins: 6
                 provider: panel.provider

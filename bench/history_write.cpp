@@ -6,9 +6,13 @@
 //
 // Writes `runs` runs of 3000 intervals and prints the median, p99 and largest write time; then
 // fills the file up to `stored` runs of 1000 intervals (in batches, not timed) and prints the time
-// of one list read (figures, no samples) and of one run read back whole.
+// of one list read (figures, no samples) and of one run read back whole; then the time to open one
+// stored 3000-interval run again as the history view does (read back, its distribution's figures and
+// histogram worked out), median and largest of 20 openings.
 
+#include "history/history_list_model.h"
 #include "history/history_store.h"
+#include "history/run_history.h"
 #include "percentile.h"
 
 #include <QCoreApplication>
@@ -106,6 +110,21 @@ int main(int argc, char** argv) {
                 static_cast<long long>(listed.size()), listMs, static_cast<long long>(one ? one->samples.size() : 0),
                 oneMs);
     std::printf("file: %.1f MB\n", double(QFileInfo(path).size()) / 1e6);
+
+    {
+        RunHistory history(path);
+        HistoryListModel list(&history);
+        list.reload();
+        std::vector<double> openings;
+        for (int i = 0; i < 20; ++i) {
+            timer.start();
+            if (list.openRun(i % std::max(1, runs)) != runkind::pollrate)
+                return 1;
+            openings.push_back(ms(timer.nsecsElapsed()));
+        }
+        std::printf("stored run opened again (%d intervals, figures and histogram): median %.2f ms, max %.2f ms\n",
+                    list.openedDistribution()->count(), percentile(openings, 0.5), percentile(openings, 1.0));
+    }
     store.close();
     QFile::remove(path);
     return 0;

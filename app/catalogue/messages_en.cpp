@@ -189,6 +189,16 @@ const MessageTable& messages::english() {
         {u"historyMovedAside"_s, u"The run history was damaged and was moved aside to %1. A new history was started."_s},
         {u"historyWriteFailed"_s, u"This run could not be saved to the history (%1). Its result stays on screen."_s},
         {u"historyChangeFailed"_s, u"The history could not be changed (%1)."_s},
+        // Run history, part 2
+        {u"historyAllPads"_s, u"All controllers"_s},
+        {u"historyOpen"_s, u"Open"_s},
+        {u"historyExportRun"_s, u"Export"_s},
+        {u"historyExportCsv"_s, u"Export all (CSV)"_s},
+        {u"historyExportJson"_s, u"Export all (JSON)"_s},
+        {u"historyOverlay"_s, u"Interval histograms of both runs"_s},
+        {u"historyShare"_s, u"Share (%)"_s},
+        {u"historyOutliersLeftOut"_s, u"%1 outliers not shown"_s},
+        {u"historyOpenHint"_s, u"Tick one run to open or export it."_s},
         // Names of the charts for screen readers
         {u"paceChart"_s, u"Pace chart"_s},
         // Button check

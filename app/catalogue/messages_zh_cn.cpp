@@ -189,6 +189,16 @@ const MessageTable& messages::chineseChina() {
         {u"historyMovedAside"_s, u"记录文件已损坏，已移至 %1，并新建了记录文件。"_s},
         {u"historyWriteFailed"_s, u"本次结果未能保存到记录（%1），结果仍保留在屏幕上。"_s},
         {u"historyChangeFailed"_s, u"记录未能修改（%1）。"_s},
+        // Run history, part 2
+        {u"historyAllPads"_s, u"全部手柄"_s},
+        {u"historyOpen"_s, u"打开"_s},
+        {u"historyExportRun"_s, u"导出"_s},
+        {u"historyExportCsv"_s, u"全部导出（CSV）"_s},
+        {u"historyExportJson"_s, u"全部导出（JSON）"_s},
+        {u"historyOverlay"_s, u"两次测试的间隔直方图"_s},
+        {u"historyShare"_s, u"占比（%）"_s},
+        {u"historyOutliersLeftOut"_s, u"%1 个异常值未显示"_s},
+        {u"historyOpenHint"_s, u"勾选一条记录可打开或导出。"_s},
         // Names of the charts for screen readers
         {u"paceChart"_s, u"键值图"_s},
         // Button check

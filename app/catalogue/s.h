@@ -192,6 +192,16 @@ class S : public QObject {
     Q_PROPERTY(QString historyMovedAside READ historyMovedAside NOTIFY textsChanged)
     Q_PROPERTY(QString historyWriteFailed READ historyWriteFailed NOTIFY textsChanged)
     Q_PROPERTY(QString historyChangeFailed READ historyChangeFailed NOTIFY textsChanged)
+    // Run history, part 2
+    Q_PROPERTY(QString historyAllPads READ historyAllPads NOTIFY textsChanged)
+    Q_PROPERTY(QString historyOpen READ historyOpen NOTIFY textsChanged)
+    Q_PROPERTY(QString historyExportRun READ historyExportRun NOTIFY textsChanged)
+    Q_PROPERTY(QString historyExportCsv READ historyExportCsv NOTIFY textsChanged)
+    Q_PROPERTY(QString historyExportJson READ historyExportJson NOTIFY textsChanged)
+    Q_PROPERTY(QString historyOverlay READ historyOverlay NOTIFY textsChanged)
+    Q_PROPERTY(QString historyShare READ historyShare NOTIFY textsChanged)
+    Q_PROPERTY(QString historyOutliersLeftOut READ historyOutliersLeftOut NOTIFY textsChanged)
+    Q_PROPERTY(QString historyOpenHint READ historyOpenHint NOTIFY textsChanged)
     // Names of the charts for screen readers
     Q_PROPERTY(QString paceChart READ paceChart NOTIFY textsChanged)
     // Button check
@@ -416,6 +426,16 @@ public:
     [[nodiscard]] QString historyMovedAside() const { return text(QStringLiteral("historyMovedAside")); }
     [[nodiscard]] QString historyWriteFailed() const { return text(QStringLiteral("historyWriteFailed")); }
     [[nodiscard]] QString historyChangeFailed() const { return text(QStringLiteral("historyChangeFailed")); }
+    // Run history, part 2
+    [[nodiscard]] QString historyAllPads() const { return text(QStringLiteral("historyAllPads")); }
+    [[nodiscard]] QString historyOpen() const { return text(QStringLiteral("historyOpen")); }
+    [[nodiscard]] QString historyExportRun() const { return text(QStringLiteral("historyExportRun")); }
+    [[nodiscard]] QString historyExportCsv() const { return text(QStringLiteral("historyExportCsv")); }
+    [[nodiscard]] QString historyExportJson() const { return text(QStringLiteral("historyExportJson")); }
+    [[nodiscard]] QString historyOverlay() const { return text(QStringLiteral("historyOverlay")); }
+    [[nodiscard]] QString historyShare() const { return text(QStringLiteral("historyShare")); }
+    [[nodiscard]] QString historyOutliersLeftOut() const { return text(QStringLiteral("historyOutliersLeftOut")); }
+    [[nodiscard]] QString historyOpenHint() const { return text(QStringLiteral("historyOpenHint")); }
     // Names of the charts for screen readers
     [[nodiscard]] QString paceChart() const { return text(QStringLiteral("paceChart")); }
     // Button check

@@ -4,8 +4,10 @@ import QtQuick.Layouts
 import Padbench
 
 // The run history over the whole window: the stored runs newest first (date, pad, test, headline
-// figure, note), a filter by test, a delete with a confirmation, and the comparison of two ticked
-// runs of the same test. Everything shown comes from App.history and its comparison; this file
+// figure, note), filters by test and by controller, a delete with a confirmation, one ticked run
+// opened again in its own view or exported as its page saves it, the whole history exported, and
+// the comparison of two ticked runs of the same test (two report-rate runs also as their two
+// histograms in one chart). Everything shown comes from App.history and its comparison; this file
 // only draws them.
 Popup {
     id: view
@@ -16,6 +18,13 @@ Popup {
     readonly property alias comparisonTable: comparisonTable
     readonly property alias confirmDelete: confirmDelete
     readonly property alias closeButton: closeButton
+    readonly property alias openButton: openButton
+    readonly property alias exportButton: exportButton
+    readonly property alias padFilter: padFilter
+    readonly property alias overlay: overlay
+    readonly property alias status: status
+    // The distribution view of the run opened, while it is open.
+    property Popup openedRun: null
     // The filter buttons' kinds, in order.
     readonly property var kinds: ["", "pollrate", "pace", "stick"]
     property bool comparing: false
@@ -35,12 +44,46 @@ Popup {
 
     onAboutToShow: {
         comparing = false
-        failure.error = ""
+        status.error = ""
+        status.notice = ""
         history.shown = true
         history.reload()
     }
     onClosed: history.shown = false
-    Component.onDestruction: if (visible) history.shown = false
+    Component.onDestruction: {
+        if (visible)
+            history.shown = false
+        if (openedRun)
+            openedRun.destroy()
+    }
+
+    // The only ticked run: opened in its own view (a report-rate run for now).
+    function openTicked() {
+        const row = history.tickedRow()
+        if (row < 0 || history.openRun(row) !== "pollrate")
+            return
+        // Loaded by its address: the view's drawer opens this view in turn, and a type may not
+        // hold itself.
+        const component = Qt.createComponent(
+            Qt.resolvedUrl("../routes/gamepad_test/pollrate/PollrateDistributionView.qml"))
+        const shown = component.createObject(Overlay.overlay, {
+            distribution: history.openedDistribution,
+            caption: history.openedTitle,
+            // Over the history view.
+            z: 2
+        })
+        if (!shown) {
+            console.warn(component.errorString())
+            return
+        }
+        shown.closed.connect(() => {
+            if (view.openedRun === shown)
+                view.openedRun = null
+            shown.destroy()
+        })
+        openedRun = shown
+        openedRun.open()
+    }
 
     component Cell: Text {
         color: Style.colorOnSurface
@@ -90,6 +133,48 @@ Popup {
                         view.history.kindFilter = modelData
                     }
                 }
+            }
+        }
+
+        // The controller filter, and the whole history's export.
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            spacing: 12
+            Cell { text: App.s.historyPad }
+            ComboBox {
+                id: padFilter
+                objectName: "historyPadFilter"
+                Layout.preferredWidth: 300
+                textRole: "name"
+                valueRole: "identity"
+                font.family: Style.body.family
+                font.pixelSize: 13
+                model: [{ identity: "", name: App.s.historyAllPads }].concat(view.history.pads)
+                currentIndex: Math.max(0, indexOfValue(view.history.padFilter))
+                onActivated: {
+                    view.comparing = false
+                    view.history.padFilter = currentValue
+                }
+                Accessible.name: App.s.historyPad
+            }
+            Item { Layout.fillWidth: true }
+            Button {
+                objectName: "historyExportCsv"
+                flat: true
+                text: App.s.historyExportCsv
+                font.family: Style.body.family
+                font.pixelSize: 13
+                onClicked: view.history.exportHistory("csv")
+            }
+            Button {
+                objectName: "historyExportJson"
+                flat: true
+                text: App.s.historyExportJson
+                font.family: Style.body.family
+                font.pixelSize: 13
+                onClicked: view.history.exportHistory("json")
             }
         }
 
@@ -239,21 +324,58 @@ Popup {
             }
         }
 
-        // A note or a delete the file did not take (the screen's notices lie under the view).
+        // Two report-rate runs: both histograms in one chart, the older run first.
+        HistogramOverlayItem {
+            id: overlay
+            objectName: "historyOverlay"
+            visible: comparisonTable.visible && view.history.firstDistribution.ready
+            Layout.fillWidth: true
+            Layout.preferredHeight: 220
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            first: view.history.firstDistribution
+            second: view.history.secondDistribution
+            firstTitle: view.comparison.firstTitle
+            secondTitle: view.comparison.secondTitle
+            firstColor: Style.primary
+            secondColor: Style.error
+            axisColor: Style.colorOnSurface
+            textColor: Style.colorOnSurface
+            font.family: Style.body.family
+            font.pixelSize: 11
+            xTitle: App.s.intervalMs
+            yTitle: App.s.historyShare
+            outliersLeftOut: App.s.historyOutliersLeftOut
+            Accessible.role: Accessible.Chart
+            Accessible.name: App.s.historyOverlay
+        }
+
+        // A note or a delete the file did not take, and what became of an export (the screen's
+        // notices lie under the view).
         Cell {
-            id: failure
+            id: status
             objectName: "historyFailure"
             property string error
-            visible: error.length > 0
+            property string notice
+            property bool saved: false
+            visible: text.length > 0
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            text: visible ? App.s.historyChangeFailed.arg(error) : ""
-            color: Style.error
+            text: error.length > 0 ? App.s.historyChangeFailed.arg(error) : notice
+            color: error.length > 0 || !saved ? Style.error : Style.colorOnSurface
             wrapMode: Text.WordWrap
             Connections {
                 target: view.history
-                function onChangeFailed(error) { failure.error = error }
+                function onChangeFailed(error) {
+                    status.notice = ""
+                    status.error = error
+                }
+                function onSaveFinished(saved, notice, folder) {
+                    status.error = ""
+                    status.saved = saved
+                    status.notice = notice
+                }
             }
         }
 
@@ -265,9 +387,26 @@ Popup {
             spacing: 16
             Cell {
                 Layout.fillWidth: true
-                text: App.s.historyCompareHint
+                text: view.history.checkedCount === 0 ? App.s.historyOpenHint : App.s.historyCompareHint
                 wrapMode: Text.WordWrap
                 opacity: 0.75
+            }
+            BeginButton {
+                id: openButton
+                objectName: "historyOpen"
+                label: App.s.historyOpen
+                // Only a report-rate run has its own view here so far.
+                callback: view.history.checkedCount === 1 && view.history.count >= 0
+                          && view.history.tickedRow() >= 0
+                          && view.history.get(view.history.tickedRow(), "kind") === "pollrate"
+                          ? () => view.openTicked() : null
+            }
+            BeginButton {
+                id: exportButton
+                objectName: "historyExportRun"
+                label: App.s.historyExportRun
+                callback: view.history.checkedCount === 1 && view.history.count >= 0 && view.history.tickedRow() >= 0
+                          ? () => view.history.exportRun(view.history.tickedRow()) : null
             }
             BeginButton {
                 id: compareButton

@@ -1,7 +1,28 @@
 #include "history_list_model.h"
 
 #include "catalogue/s.h"
+#include "common/function/statistics.h"
+#include "common/storage/export_file.h"
+#include "history/history_export.h"
 #include "history/run_history.h"
+
+namespace {
+
+QList<double> intervalsOf(const RunRecord& run) {
+    QList<double> intervals;
+    intervals.reserve(run.samples.size());
+    for (const QJsonValue& value : run.samples)
+        intervals << value.toDouble();
+    return intervals;
+}
+
+// The distribution of a stored report-rate run, worked out as the page works it out on completion.
+void fillDistribution(PollrateDistribution& distribution, const RunRecord& run) {
+    const QList<double> intervals = intervalsOf(run);
+    distribution.takeRun(intervals, findOutliers(intervals));
+}
+
+} // namespace
 
 HistoryListModel::HistoryListModel(RunHistory* history, QObject* parent)
     : QAbstractListModel(parent), m_history(history), m_catalogue(new S(this)) {
@@ -70,6 +91,14 @@ void HistoryListModel::setShown(bool shown) {
     emit shownChanged();
 }
 
+void HistoryListModel::setPadFilter(const QString& identity) {
+    if (identity == m_pad)
+        return;
+    m_pad = identity;
+    emit padFilterChanged();
+    reload();
+}
+
 void HistoryListModel::setKindFilter(const QString& kind) {
     if (kind == m_kind)
         return;
@@ -90,8 +119,15 @@ void HistoryListModel::reload() {
         return;
     const int before = int(m_runs.size());
     beginResetModel();
-    m_runs = m_history->store()->runs(m_kind);
+    m_runs = m_history->store()->runs(m_kind, false, m_pad);
     endResetModel();
+    QVariantList pads;
+    for (const HistoryStore::Pad& pad : m_history->store()->pads())
+        pads << QVariantMap{{QStringLiteral("identity"), pad.identity}, {QStringLiteral("name"), pad.name}};
+    if (pads != m_pads) {
+        m_pads = pads;
+        emit padsChanged();
+    }
     // Ticks of runs that are gone go with them; ticks of runs only filtered out stay.
     const int ticked = int(m_checked.size());
     m_checked.removeIf([&](const auto& entry) { return !m_history->store()->run(entry.key()).has_value(); });
@@ -153,6 +189,8 @@ void HistoryListModel::setChecked(int row, bool checked) {
 bool HistoryListModel::compare() {
     if (!canCompare() || !m_history) {
         m_comparison.clear();
+        m_first.clear();
+        m_second.clear();
         return false;
     }
     const QList<qint64> ids = m_checked.keys();
@@ -163,7 +201,70 @@ bool HistoryListModel::compare() {
         return false;
     }
     m_comparison.setRuns(*a, *b);
+    if (a->kind == runkind::pollrate) {
+        const bool aFirst = a->finishedAt < b->finishedAt || (a->finishedAt == b->finishedAt && a->id < b->id);
+        fillDistribution(m_first, aFirst ? *a : *b);
+        fillDistribution(m_second, aFirst ? *b : *a);
+    } else {
+        m_first.clear();
+        m_second.clear();
+    }
     return true;
+}
+
+QString HistoryListModel::openRun(int row) {
+    if (row < 0 || row >= m_runs.size() || !m_history)
+        return {};
+    const auto run = m_history->store()->run(m_runs[row].id);
+    if (!run)
+        return {};
+    if (run->kind == runkind::pollrate)
+        fillDistribution(m_opened, *run);
+    else
+        m_opened.clear();
+    m_openedTitle = runTimeText(*run) + QStringLiteral(" · ") + run->padName;
+    if (!run->note.isEmpty())
+        m_openedTitle += QStringLiteral(" · ") + run->note;
+    emit openedChanged();
+    return run->kind;
+}
+
+int HistoryListModel::tickedRow() const {
+    if (m_checked.size() != 1)
+        return -1;
+    const qint64 id = m_checked.constBegin().key();
+    for (qsizetype row = 0; row < m_runs.size(); ++row) {
+        if (m_runs[row].id == id)
+            return int(row);
+    }
+    return -1;
+}
+
+bool HistoryListModel::save(const QString& fileName, const QByteArray& data) {
+    const ExportOutcome outcome = saveExportToDesktop(fileName, data);
+    emit saveFinished(outcome.saved(), outcome.notice(), outcome.saved() ? outcome.folderUrl() : QUrl());
+    return outcome.saved();
+}
+
+bool HistoryListModel::exportRun(int row) {
+    if (row < 0 || row >= m_runs.size() || !m_history)
+        return false;
+    const auto run = m_history->store()->run(m_runs[row].id);
+    if (!run)
+        return false;
+    const RunExport file = runExport(*run);
+    return !file.fileName.isEmpty() && save(file.fileName, file.data);
+}
+
+bool HistoryListModel::exportHistory(const QString& format) {
+    if (!m_history)
+        return false;
+    const QList<RunRecord> runs = m_history->store()->runs({}, true);
+    if (format == QLatin1String("json"))
+        return save(historyJsonFileName, historyJson(runs));
+    if (format == QLatin1String("csv"))
+        return save(historyCsvFileName, historyCsv(runs));
+    return false;
 }
 
 QVariant HistoryListModel::get(int row, const QString& role) const {

@@ -2,10 +2,13 @@
 
 #include "history/run_comparison.h"
 #include "history/run_record.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_distribution.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QSet>
+#include <QUrl>
+#include <QVariantList>
 
 class RunHistory;
 class S;
@@ -19,11 +22,23 @@ class HistoryListModel : public QAbstractListModel {
     Q_OBJECT
     // "" for every kind, else "pollrate", "pace" or "stick".
     Q_PROPERTY(QString kindFilter READ kindFilter WRITE setKindFilter NOTIFY kindFilterChanged)
+    // "" for every pad, else the identity of one pad (one of `pads`).
+    Q_PROPERTY(QString padFilter READ padFilter WRITE setPadFilter NOTIFY padFilterChanged)
+    // The pads of the stored runs, the one measured last first: {identity, name} each.
+    Q_PROPERTY(QVariantList pads READ pads NOTIFY padsChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
     Q_PROPERTY(int checkedCount READ checkedCount NOTIFY checkedChanged)
     // Exactly two runs are ticked, and they are of the same kind.
     Q_PROPERTY(bool canCompare READ canCompare NOTIFY checkedChanged)
     Q_PROPERTY(RunComparisonModel* comparison READ comparison CONSTANT)
+    // The report-rate run opened with openRun(): its distribution, drawn as the page draws it, and
+    // "2026-03-07 17:15 · Pad A" naming it.
+    Q_PROPERTY(PollrateDistribution* openedDistribution READ openedDistribution CONSTANT)
+    Q_PROPERTY(QString openedTitle READ openedTitle NOTIFY openedChanged)
+    // The distributions of the two compared runs when they are report-rate runs (the older first);
+    // not ready otherwise.
+    Q_PROPERTY(PollrateDistribution* firstDistribution READ firstDistribution CONSTANT)
+    Q_PROPERTY(PollrateDistribution* secondDistribution READ secondDistribution CONSTANT)
     // A view shows the list: a run written meanwhile is read in at once. While no view shows it,
     // nothing is read (a large history costs its read only when the view opens).
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
@@ -48,6 +63,13 @@ public:
 
     [[nodiscard]] QString kindFilter() const { return m_kind; }
     void setKindFilter(const QString& kind);
+    [[nodiscard]] QString padFilter() const { return m_pad; }
+    void setPadFilter(const QString& identity);
+    [[nodiscard]] QVariantList pads() const { return m_pads; }
+    [[nodiscard]] PollrateDistribution* openedDistribution() { return &m_opened; }
+    [[nodiscard]] QString openedTitle() const { return m_openedTitle; }
+    [[nodiscard]] PollrateDistribution* firstDistribution() { return &m_first; }
+    [[nodiscard]] PollrateDistribution* secondDistribution() { return &m_second; }
     [[nodiscard]] int checkedCount() const { return int(m_checked.size()); }
     [[nodiscard]] bool canCompare() const;
     [[nodiscard]] RunComparisonModel* comparison() { return &m_comparison; }
@@ -63,11 +85,26 @@ public:
     Q_INVOKABLE void setChecked(int row, bool checked);
     // Fills comparison() with the two ticked runs; false when they cannot be compared.
     Q_INVOKABLE bool compare();
+    // Reads the whole run of row `row` again and draws its view's data: a report-rate run fills
+    // openedDistribution(). Returns the run's kind, "" when it cannot be opened.
+    Q_INVOKABLE QString openRun(int row);
+    // The row of the only ticked run, -1 unless exactly one is ticked (or it is filtered out).
+    Q_INVOKABLE int tickedRow() const;
+    // Saves row `row`'s run as its page's Save Data would (history_export.h) to the desktop folder,
+    // never over an existing file; saveFinished tells the outcome.
+    Q_INVOKABLE bool exportRun(int row);
+    // Saves every stored run (whatever the filters) as "csv" or "json" to the desktop folder.
+    Q_INVOKABLE bool exportHistory(const QString& format);
     // Row `row`'s value of `role` (a role name), for views and tests.
     Q_INVOKABLE QVariant get(int row, const QString& role) const;
 
 signals:
     void kindFilterChanged();
+    void padFilterChanged();
+    void padsChanged();
+    void openedChanged();
+    // An export was saved (or not): the notice's text and, on success, its folder as a file URL.
+    void saveFinished(bool saved, const QString& notice, const QUrl& folder);
     void shownChanged();
     void countChanged();
     void checkedChanged();
@@ -76,10 +113,17 @@ signals:
 
 private:
     void retranslate();
+    bool save(const QString& fileName, const QByteArray& data);
 
     QPointer<RunHistory> m_history;
     QList<RunRecord> m_runs;
     QString m_kind;
+    QString m_pad;
+    QVariantList m_pads;
+    PollrateDistribution m_opened;
+    QString m_openedTitle;
+    PollrateDistribution m_first;
+    PollrateDistribution m_second;
     // The ticked runs (ids) and their kinds.
     QHash<qint64, QString> m_checked;
     RunComparisonModel m_comparison;

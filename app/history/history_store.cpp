@@ -317,19 +317,26 @@ HistoryStore::WriteOutcome HistoryStore::remove(qint64 id) {
     });
 }
 
-QList<RunRecord> HistoryStore::runs(const QString& kind, bool withSamples) const {
+QList<RunRecord> HistoryStore::runs(const QString& kind, bool withSamples, const QString& padIdentity) const {
     QList<RunRecord> found;
     if (!isOpen())
         return found;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
     QString sql = selectColumns.arg(withSamples ? QStringLiteral(", samples") : QString());
+    QStringList conditions;
     if (!kind.isEmpty())
-        sql += QStringLiteral(" WHERE kind = ?");
+        conditions << QStringLiteral("kind = ?");
+    if (!padIdentity.isEmpty())
+        conditions << QStringLiteral("pad_identity = ?");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY finished_at DESC, id DESC");
     query.prepare(sql);
     if (!kind.isEmpty())
         query.addBindValue(kind);
+    if (!padIdentity.isEmpty())
+        query.addBindValue(padIdentity);
     if (!query.exec())
         return found;
     while (query.next())
@@ -346,4 +353,19 @@ std::optional<RunRecord> HistoryStore::run(qint64 id) const {
     if (!query.exec() || !query.next())
         return std::nullopt;
     return recordOf(query, true);
+}
+
+QList<HistoryStore::Pad> HistoryStore::pads() const {
+    QList<Pad> found;
+    if (!isOpen())
+        return found;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    // SQLite takes the bare pad_name from the row that holds the MAX().
+    if (!query.exec(QStringLiteral("SELECT pad_identity, pad_name, MAX(finished_at) AS latest FROM runs "
+                                   "WHERE pad_identity <> '' GROUP BY pad_identity ORDER BY latest DESC")))
+        return found;
+    while (query.next())
+        found << Pad{query.value(0).toString(), query.value(1).toString()};
+    return found;
 }

@@ -58,9 +58,17 @@ public:
     WriteOutcome setNote(qint64 id, const QString& note);
     WriteOutcome remove(qint64 id);
 
-    // Every stored run of `kind` ("" for all), newest first. `withSamples` false leaves the raw
-    // samples out (the list needs only the figures).
-    [[nodiscard]] QList<RunRecord> runs(const QString& kind = {}, bool withSamples = false) const;
+    // Every stored run of `kind` ("" for all) and of the pad `padIdentity` ("" for all), newest
+    // first. `withSamples` false leaves the raw samples out (the list needs only the figures).
+    [[nodiscard]] QList<RunRecord> runs(const QString& kind = {}, bool withSamples = false,
+                                        const QString& padIdentity = {}) const;
+    // The pads of the stored runs that name their identity: each identity once, with the name of
+    // its latest run, the pad measured last first.
+    struct Pad {
+        QString identity;
+        QString name;
+    };
+    [[nodiscard]] QList<Pad> pads() const;
     [[nodiscard]] std::optional<RunRecord> run(qint64 id) const;
 
 signals:

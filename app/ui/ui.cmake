@@ -89,6 +89,7 @@ set(PADBENCH_QML_SOURCES
     routes/gamepad_test/pollrate/ui/interval_histogram_item.cpp routes/gamepad_test/pollrate/ui/interval_histogram_item.h
     routes/gamepad_test/pollrate/ui/interval_scatter_item.cpp routes/gamepad_test/pollrate/ui/interval_scatter_item.h
     routes/gamepad_test/pollrate/ui/pollrate_types.h
+    history/ui/histogram_overlay_item.cpp history/ui/histogram_overlay_item.h
     routes/gamepad_test/resolution/ui/pace_chart_feed.cpp routes/gamepad_test/resolution/ui/pace_chart_feed.h
     routes/gamepad_test/resolution/ui/pace_types.h
     routes/gamepad_test/stick_check/ui/stick_check_types.h
@@ -109,7 +110,7 @@ qt_add_qml_module(padbench_ui
 # The generated type registrations include the glue headers by their bare names.
 target_include_directories(padbench_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ui ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/resolution/ui
-            ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/pollrate/ui
+            ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/pollrate/ui ${CMAKE_CURRENT_SOURCE_DIR}/history/ui
             ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/stick_check/ui
             ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/buttons/ui)
 # Widgets for QApplication: the chart component of the pace page needs it.

@@ -4,20 +4,28 @@
 // and deletes.
 
 #include "catalogue/app_localization_delegate.h"
+#include "common/function/statistics.h"
+#include "common/platform/desktop_folder.h"
+#include "common/storage/export_file.h"
+#include "history/histogram_overlay.h"
+#include "history/history_export.h"
 #include "history/history_list_model.h"
 #include "history/run_comparison.h"
 #include "history/run_history.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
 #include "routes/gamepad_test/stick_check/providers/stick_check_stick.h"
+#include "temporary_home.h"
 #include "write_limits.h"
 
 #include <QDir>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <numeric>
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(RunRecord)
@@ -26,18 +34,38 @@ namespace {
 
 using Figures = QList<std::pair<QString, double>>;
 
-RunRecord runOf(const QString& kind, const Figures& figures, const QDateTime& at, qint64 id = 0) {
+RunRecord runOf(const QString& kind, const Figures& figures, const QDateTime& at, qint64 id = 0,
+                const QString& pad = QStringLiteral("Pad A"), const QString& identity = {}) {
     RunRecord run;
+    run.padIdentity = identity;
     run.id = id;
     run.kind = kind;
     run.finishedAt = at;
-    run.padName = QStringLiteral("Pad A");
+    run.padName = pad;
     for (const auto& [key, value] : figures)
         run.figures.insert(key, std::isnan(value) ? QJsonValue() : QJsonValue(value));
     return run;
 }
 
 const QDateTime t0(QDate(2026, 12, 1), QTime(20, 0), Qt::UTC);
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Interval lines as the sampler prints them, `ms` each.
+QStringList lines(const QList<double>& ms) {
+    QStringList printed;
+    for (qsizetype i = 0; i < ms.size(); ++i)
+        printed << QStringLiteral("|%1|%2\r").arg(i).arg(ms[i] / 1.025641, 0, 'f', 6);
+    return printed;
+}
 constexpr double none = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
@@ -46,14 +74,18 @@ class TstHistoryModels : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    std::unique_ptr<TemporaryHome> m_home;
     int m_files = 0;
     QString freshPath() { return m_dir.filePath(QStringLiteral("h%1/history.sqlite").arg(++m_files)); }
 
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
+        m_home = std::make_unique<TemporaryHome>();
+        QVERIFY(m_home->isValid());
         AppLocalizationDelegate().load(AppLocale{QStringLiteral("en"), QStringLiteral("US")});
     }
+    void init() { QVERIFY(m_home->emptyDesktop()); }
 
     // A run completes: one record with the card's figures, the samples received, the measured pad.
     // A run that stops before its count is not a run of the history.
@@ -295,6 +327,257 @@ private slots:
         QCOMPARE(left.size(), 2);
         QCOMPARE(left[1].note, QStringLiteral("Bluetooth"));
         QCOMPARE(left[1].headline(), 250.0);
+    }
+
+    void padFilter_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("pad");
+        QTest::addColumn<QStringList>("headlines");
+        QTest::newRow("every pad, every kind")
+            << ""
+            << "" << QStringList{"125.000 Hz", "64", "500.000 Hz", "250.000 Hz", "1000.000 Hz"};
+        QTest::newRow("pad a") << ""
+                               << "pad-a" << QStringList{"64", "250.000 Hz", "1000.000 Hz"};
+        QTest::newRow("pad a, report rate") << "pollrate"
+                                            << "pad-a" << QStringList{"250.000 Hz", "1000.000 Hz"};
+        QTest::newRow("pad b") << ""
+                               << "pad-b" << QStringList{"500.000 Hz"};
+        QTest::newRow("pad b, pace") << "pace"
+                                     << "pad-b" << QStringList{};
+        QTest::newRow("a pad never measured") << ""
+                                              << "pad-z" << QStringList{};
+    }
+    // The pad filter beside the kind filter; the pads are listed once each, the one measured last
+    // first under the name of its latest run; a run without identity is under "every pad" only.
+    void padFilter() {
+        QFETCH(QString, kind);
+        QFETCH(QString, pad);
+        QFETCH(QStringList, headlines);
+        RunHistory history(freshPath());
+        HistoryListModel list(&history);
+        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 1000.0}}, t0, 0, "Pad A (old name)", "pad-a")));
+        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 250.0}}, t0.addSecs(10), 0, "Pad A", "pad-a")));
+        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 500.0}}, t0.addSecs(20), 0, "Pad B", "pad-b")));
+        QVERIFY(history.record(runOf(runkind::pace, {{"avgPace", 64}}, t0.addSecs(30), 0, "Pad A", "pad-a")));
+        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 125.0}}, t0.addSecs(40), 0, "Unknown pad", "")));
+        list.reload();
+        list.setKindFilter(kind);
+        list.setPadFilter(pad);
+        QCOMPARE(list.padFilter(), pad);
+        QStringList shown;
+        for (int row = 0; row < list.rowCount(); ++row)
+            shown << list.get(row, "headline").toString();
+        QCOMPARE(shown, headlines);
+        const QVariantList pads = list.pads();
+        QCOMPARE(pads.size(), 2);
+        QCOMPARE(pads[0].toMap()["identity"].toString(), QStringLiteral("pad-a"));
+        QCOMPARE(pads[0].toMap()["name"].toString(), QStringLiteral("Pad A"));
+        QCOMPARE(pads[1].toMap()["identity"].toString(), QStringLiteral("pad-b"));
+        // Back to every pad.
+        list.setPadFilter({});
+        QCOMPARE(list.rowCount(), kind.isEmpty() ? 5 : (kind == runkind::pollrate ? 4 : 1));
+    }
+
+    void reopenedDistributionEqualsThePage_data() {
+        QTest::addColumn<QList<double>>("intervals");
+        QTest::addColumn<bool>("lost");
+        QList<double> steady(400, 1.0);
+        QList<double> stalls = steady;
+        stalls[17] = 9.0;
+        stalls[300] = 0.05;
+        QList<double> mixed;
+        for (int i = 0; i < 333; ++i)
+            mixed << (i % 3 == 0 ? 8.0 : i % 3 == 1 ? 7.5 : 8.25);
+        QTest::newRow("steady 1000 Hz") << steady << false;
+        QTest::newRow("with stalls (outliers both sides)") << stalls << false;
+        QTest::newRow("125 Hz, three intervals") << mixed << false;
+        QTest::newRow("a lost sample") << stalls << true;
+    }
+    // A stored report-rate run opened again gives the figures, histogram and export the page gave
+    // for the same intervals (a lost sample: same figures, the export numbers its rows without
+    // the gap).
+    void reopenedDistributionEqualsThePage() {
+        QFETCH(QList<double>, intervals);
+        QFETCH(bool, lost);
+        RunHistory history(freshPath());
+        HistoryListModel list(&history);
+        PollrateProvider provider;
+        history.watchPollrate(&provider, nullptr);
+        provider.setSampleCount(int(intervals.size()));
+        provider.reset();
+        QStringList printed = lines(intervals);
+        if (lost)
+            printed[5] = QStringLiteral("|5|nan\r");
+        for (const QString& line : printed)
+            provider.listData(line);
+        provider.listData(QStringLiteral("exit|0"));
+        QVERIFY(provider.complete());
+        list.reload();
+        QCOMPARE(list.rowCount(), 1);
+        QSignalSpy opened(&list, &HistoryListModel::openedChanged);
+        QCOMPARE(list.openRun(0), runkind::pollrate);
+        QCOMPARE(opened.count(), 1);
+        QVERIFY(list.openedTitle().endsWith(QStringLiteral(" · ")));
+
+        const PollrateDistribution& page = *provider.distribution();
+        const PollrateDistribution& again = *list.openedDistribution();
+        QVERIFY(again.ready());
+        for (const char* name :
+             {"count", "outlierCount", "outliersText", "medianText", "p1Text", "p99Text", "standardDeviationText",
+              "jitterText", "stabilityText", "medianRateText", "standardRateText", "rateDistanceText"})
+            QCOMPARE(again.property(name), page.property(name));
+        QCOMPARE(again.outliersText(), provider.outliersText());
+        QCOMPARE(again.intervals(), page.intervals());
+        QCOMPARE(again.outliers(), page.outliers());
+        QCOMPARE(again.histogram().bins.size(), page.histogram().bins.size());
+        for (qsizetype i = 0; i < page.histogram().bins.size(); ++i) {
+            QCOMPARE(again.histogram().bins[i].count, page.histogram().bins[i].count);
+            QCOMPARE(again.histogram().bins[i].from, page.histogram().bins[i].from);
+            QCOMPARE(again.histogram().bins[i].outlier, page.histogram().bins[i].outlier);
+        }
+
+        // The page's Save Data, then the stored run's export beside it under the next name.
+        QVERIFY(provider.distribution()->saveDataToLocal());
+        QSignalSpy saved(&list, &HistoryListModel::saveFinished);
+        QVERIFY(list.exportRun(0));
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(saved[0][0].toBool());
+        const QString second = QDir(desktopFolder()).filePath(QStringLiteral("Korvan_pollrate_data (2).csv"));
+        QVERIFY(saved[0][1].toString().endsWith(QDir::toNativeSeparators(second)));
+        const QByteArray pageFile = readAll(QDir(desktopFolder()).filePath(PollrateDistribution::exportFileName));
+        const QByteArray storedFile = readAll(second);
+        if (!lost) {
+            QCOMPARE(storedFile, pageFile);
+        } else {
+            QCOMPARE(storedFile.count('\n'), pageFile.count('\n'));
+            QVERIFY(storedFile != pageFile);
+        }
+    }
+
+    // A stored pace run exports the text the page's Save Data wrote, lost entries and all.
+    void paceRunExportsAsThePage() {
+        RunHistory history(freshPath());
+        HistoryListModel list(&history);
+        ResolutionProvider provider;
+        history.watchPace(&provider, nullptr);
+        provider.setTestAxis(1);
+        provider.setSampleCount(6);
+        provider.reset();
+        for (const auto& [index, value] : QList<std::pair<int, int>>{{0, -100}, {1, -96}, {2, -96}, {4, -80}, {5, -77}})
+            provider.listData(QStringLiteral("|%1|7|%2|0|0|0.250000\r").arg(index).arg(value));
+        provider.listData(QStringLiteral("exit|0"));
+        QVERIFY(provider.complete());
+        QVERIFY(provider.saveDataToLocal());
+        list.reload();
+        QVERIFY(list.exportRun(0));
+        const QDir desk(desktopFolder());
+        const QByteArray pageFile = readAll(desk.filePath(QStringLiteral("Korvan_pace_data.txt")));
+        QVERIFY(pageFile.contains("Least common"));
+        QCOMPARE(readAll(desk.filePath(QStringLiteral("Korvan_pace_data (2).txt"))), pageFile);
+    }
+
+    void exportHistory_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("csv") << "csv" << historyCsvFileName;
+        QTest::newRow("json") << "json" << historyJsonFileName;
+    }
+    // The whole history, whatever the filters, newest first; never over an earlier export; a
+    // note that a spreadsheet would run as a formula is written as text.
+    void exportHistory() {
+        QFETCH(QString, format);
+        QFETCH(QString, fileName);
+        RunHistory history(freshPath());
+        HistoryListModel list(&history);
+        RunRecord rate = runOf(runkind::pollrate, {{"rateHz", 1000.0}, {"meanMs", 1.0}, {"outliers", 0}}, t0, 0,
+                               "Pad \"A\", wired", "pad-a");
+        rate.samples = QJsonArray{1.0, 0.75, 1.25};
+        rate.sampleCount = 3;
+        rate.note = QStringLiteral("=HYPERLINK(\"x\")");
+        RunRecord stick = runOf(runkind::stick, {{"driftMax", 3.5}, {"circularityError", none}}, t0.addSecs(60), 0,
+                                "手柄 B", "pad-b");
+        stick.method = QStringLiteral("left");
+        QVERIFY(history.record(rate));
+        QVERIFY(history.record(stick));
+        list.setKindFilter(runkind::stick);
+        QVERIFY(writeAll(QDir(desktopFolder()).filePath(fileName), "earlier"));
+        QSignalSpy saved(&list, &HistoryListModel::saveFinished);
+        QVERIFY(list.exportHistory(format));
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(saved[0][0].toBool());
+        QCOMPARE(readAll(QDir(desktopFolder()).filePath(fileName)), QByteArray("earlier"));
+        const QByteArray data = readAll(QDir(desktopFolder()).filePath(numberedFileName(fileName, 2)));
+        if (format == QLatin1String("csv")) {
+            const QList<QByteArray> rows = data.split('\n');
+            QCOMPARE(rows.size(), 4);
+            QVERIFY(rows[0].startsWith("id,finished_at,kind,pad_name,pad_identity,method,sample_count,note,rateHz,"));
+            QVERIFY2(rows[1].startsWith("2,2026-12-01T20:01:00.000Z,\"stick\",\"手柄 B\",\"pad-b\",\"left\",0,\"\","),
+                     rows[1].constData());
+            QVERIFY2(
+                rows[2].startsWith("1,2026-12-01T20:00:00.000Z,\"pollrate\",\"Pad \"\"A\"\", wired\",\"pad-a\",\"\",3,"
+                                   "\"'=HYPERLINK(\"\"x\"\")\",1000,1,,,0,"),
+                rows[2].constData());
+            // Every row has every column; the stick's missing circularity is empty.
+            const int columns = int(rows[0].count(',')) + 1;
+            QCOMPARE(columns, 8 + 5 + 5 + 4);
+            QVERIFY(rows[1].endsWith(",3.5,,,"));
+            QCOMPARE(rows[3], QByteArray());
+        } else {
+            const QJsonObject document = QJsonDocument::fromJson(data).object();
+            QCOMPARE(document["format"].toString(), QStringLiteral("padbench-history"));
+            const QJsonArray runs = document["runs"].toArray();
+            QCOMPARE(runs.size(), 2);
+            QCOMPARE(runs[0].toObject()["padName"].toString(), QStringLiteral("手柄 B"));
+            QCOMPARE(runs[1].toObject()["samples"].toArray(), rate.samples);
+            QCOMPARE(runs[1].toObject()["note"].toString(), rate.note);
+            QCOMPARE(runs[1].toObject()["finishedAt"].toString(), QStringLiteral("2026-12-01T20:00:00.000Z"));
+        }
+        // No desktop folder: nothing written, the failure told.
+        QVERIFY(QDir(desktopFolder()).removeRecursively());
+        QVERIFY(!list.exportHistory(format));
+        QCOMPARE(saved.count(), 2);
+        QVERIFY(!saved[1][0].toBool());
+        QVERIFY(!saved[1][1].toString().isEmpty());
+    }
+
+    void overlayOfTwoRuns_data() {
+        QTest::addColumn<QList<double>>("first");
+        QTest::addColumn<QList<double>>("second");
+        QTest::addColumn<int>("firstOutliers");
+        QList<double> spread;
+        for (int i = 0; i < 500; ++i)
+            spread << 0.9 + (i % 21) * 0.01;
+        QList<double> stalled = spread;
+        stalled[250] = 40.0;
+        QTest::newRow("same run twice") << spread << spread << 0;
+        QTest::newRow("1 ms against 2 ms, all equal") << QList<double>(300, 1.0) << QList<double>(200, 2.0) << 0;
+        QTest::newRow("a stall left out of the bins") << stalled << QList<double>(200, 1.0) << 1;
+    }
+    // The shares of each run add up to what is not an outlier; the two runs share one set of bins
+    // that holds both; the same run twice gives the same bars.
+    void overlayOfTwoRuns() {
+        QFETCH(QList<double>, first);
+        QFETCH(QList<double>, second);
+        QFETCH(int, firstOutliers);
+        PollrateDistribution a, b;
+        QVERIFY(overlayHistograms(a, b).isEmpty());
+        a.takeRun(first, findOutliers(first));
+        QVERIFY(overlayHistograms(a, b).isEmpty());
+        b.takeRun(second, findOutliers(second));
+        const HistogramOverlay overlay = overlayHistograms(a, b);
+        QVERIFY(overlay.binCount() >= 1 && overlay.binCount() <= HistogramOverlay::kMaxBins);
+        QCOMPARE(overlay.firstOutliers, firstOutliers);
+        const auto sum = [](const QList<double>& shares) { return std::accumulate(shares.begin(), shares.end(), 0.0); };
+        QVERIFY(std::abs(sum(overlay.firstShares) - double(first.size() - firstOutliers) / first.size()) < 1e-9);
+        QVERIFY(std::abs(sum(overlay.secondShares) - 1.0) < 1e-9);
+        QCOMPARE(overlay.from, std::min(a.histogram().regularLow, b.histogram().regularLow));
+        QVERIFY(overlay.to() >= std::max(a.histogram().regularHigh, b.histogram().regularHigh) - 1e-9);
+        if (first == second)
+            QCOMPARE(overlay.firstShares, overlay.secondShares);
+        if (QTest::currentDataTag() == QByteArray("1 ms against 2 ms, all equal")) {
+            QCOMPARE(overlay.firstShares.first(), 1.0);
+            QCOMPARE(overlay.secondShares.last(), 1.0);
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 // The history file: each kind of run stored and read back whole, newest first, notes and deletes
 // that survive a reopen, a first-schema file brought forward, damaged files moved aside (never
-// deleted), write failures that leave the stored runs alone, and two app copies writing at once.
+// deleted), write failures that leave the stored runs alone, two app copies writing at once, and a
+// copy killed in the middle of its writes.
 
 #include "history/history_store.h"
 #include "write_limits.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
 #include <sys/stat.h>
 
 namespace {
@@ -94,6 +96,8 @@ bool writeAll(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+constexpr int killedRunSamples = 3000;
+
 // A child's part in twoCopiesWriteAtOnce: waits for the go file, then stores `count` runs.
 int writeRunsAsChild(const QString& path, const QString& go, int count, int seed) {
     HistoryStore store;
@@ -107,6 +111,23 @@ int writeRunsAsChild(const QString& path, const QString& go, int count, int seed
             ++failures;
     }
     return failures == 0 ? 0 : 1;
+}
+
+// A child's part in killedWhileWriting: stores runs of seeds from `firstSeed` on until it is
+// killed, and prints each seed once its run is committed.
+int writeUntilKilled(const QString& path, int firstSeed) {
+    HistoryStore store;
+    if (!store.open(path).opened)
+        return 2;
+    QFile out;
+    // The descriptor, not stdout: a line must reach the pipe before the next run begins.
+    if (!out.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return 3;
+    for (int seed = firstSeed;; ++seed) {
+        if (!store.add(makeRun(runkind::pollrate, t0.addSecs(seed), killedRunSamples, seed)).written)
+            return 1;
+        out.write(QByteArray::number(seed) + '\n');
+    }
 }
 
 } // namespace
@@ -396,9 +417,84 @@ private slots:
         }
         QCOMPARE(pads.size(), 2 * perCopy);
     }
+
+    // A copy of the app killed (SIGKILL) at a random moment of its writes, several times over:
+    // the file opens without being moved aside, passes its check, holds every run the child saw
+    // committed and at most the one it was writing besides, each of them whole.
+    void killedWhileWriting() {
+        const QString path = fresh(QStringLiteral("killed"));
+        {
+            HistoryStore first;
+            QVERIFY(first.open(path).opened);
+        }
+        QRandomGenerator random(2929);
+        QSet<int> committed;
+        constexpr int rounds = 8;
+        for (int round = 0; round < rounds; ++round) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::SeparateChannels);
+            child.setReadChannel(QProcess::StandardOutput);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--write-until-killed"), path, QString::number(round * 1000)});
+            QVERIFY(child.waitForStarted());
+            // Let it commit a few runs, then kill it somewhere inside the next one.
+            const int wanted = 1 + round % 3;
+            int seen = 0;
+            while (seen < wanted) {
+                QVERIFY2(child.waitForReadyRead(60000), "the child stopped writing");
+                while (child.canReadLine()) {
+                    committed << child.readLine().trimmed().toInt();
+                    ++seen;
+                }
+            }
+            QThread::usleep(random.bounded(4000));
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            // What it printed before it died is committed too.
+            for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+                if (!line.trimmed().isEmpty())
+                    committed << line.trimmed().toInt();
+            }
+        }
+
+        QString check;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("PRAGMA quick_check")) && query.next());
+            check = query.value(0).toString();
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        QCOMPARE(check, QStringLiteral("ok"));
+
+        HistoryStore store;
+        const auto opened = store.open(path);
+        QVERIFY2(opened.opened, qPrintable(opened.error));
+        QVERIFY(opened.movedAside.isEmpty());
+        const QList<RunRecord> runs = store.runs({}, true);
+        QSet<int> stored;
+        for (const RunRecord& run : runs) {
+            const int seed = run.padIdentity.section(QLatin1Char(':'), 2).toInt();
+            compareRuns(run, makeRun(runkind::pollrate, t0.addSecs(seed), killedRunSamples, seed));
+            stored << seed;
+        }
+        QVERIFY(stored.contains(committed));
+        // Per round at most the run in hand when it was killed.
+        QVERIFY2(stored.size() <= committed.size() + rounds, qPrintable(QString::number(stored.size())));
+        QCOMPARE(stored.size(), runs.size());
+    }
 };
 
 int main(int argc, char** argv) {
+    if (argc == 4 && QByteArray(argv[1]) == "--write-until-killed") {
+        QCoreApplication app(argc, argv);
+        return writeUntilKilled(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    }
     if (argc == 6 && QByteArray(argv[1]) == "--write-runs") {
         QCoreApplication app(argc, argv);
         return writeRunsAsChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),

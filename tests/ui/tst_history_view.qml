@@ -5,8 +5,10 @@ import Padbench
 import PadbenchTest
 
 // The history view over two report-rate runs made on the page (the page's holder writes each run
-// as it completes): both listed newest first with their mean rates, compared side by side, a note
-// kept, a delete only after its confirmation, and every text in the language in force.
+// as it completes): both listed newest first with their mean rates, compared side by side and as
+// two histograms in one chart, a note kept, a delete only after its confirmation, the filter by
+// controller, one run opened again in the distribution view and exported, and every text in the
+// language in force, nothing cut at 900 x 800.
 Item {
     id: root
     width: 900
@@ -38,10 +40,13 @@ Item {
             App.language.isZh = false
         }
 
-        // A completed run of `count` intervals of `printed` ms as the sampler prints them.
-        function run(count, printed) {
+        // A completed run of `count` intervals of `printed` ms as the sampler prints them, of the
+        // pad `identity` when given.
+        function run(count, printed, identity) {
             page.provider.sampleCount = count
             page.provider.reset()
+            if (identity)
+                page.provider.listData("pad|" + identity)
             for (let i = 0; i < count; ++i)
                 page.provider.listData("|" + i + "|" + printed)
             page.provider.listData("exit|0")
@@ -156,6 +161,102 @@ Item {
             verify(shown.indexOf(data.zh ? "记录" : "History") >= 0)
             if (!data.zh)
                 compare(shown.filter(hasHan), [])
+        }
+
+        // Two pads: the filter lists each once and keeps the list to one; the run ticked opens in
+        // the distribution view with the page's figures, and exports as the page's Save Data.
+        function test_padFilterOpenAndExport() {
+            const desktop = TestSupport.freshDesktop()
+            run(300, "0.975000", "pad-one")
+            const pageRate = page.provider.distribution.standardRateText
+            const pageMedian = page.provider.distribution.medianText
+            run(300, "1.950000", "pad-two")
+            openView()
+            compare(view.list.count, 2)
+            compare(view.padFilter.count, 3)
+            compare(view.padFilter.currentIndex, 0)
+            compare(view.padFilter.displayText, App.s.historyAllPads)
+            view.padFilter.currentIndex = 2
+            view.padFilter.activated(2)
+            tryCompare(view.list, "count", 1)
+            compare(App.history.padFilter, "pad-one")
+            compare(findChild(row(0), "historyHeadline").text, "1000.000 Hz")
+
+            verify(!view.openButton.enabled)
+            verify(!view.exportButton.enabled)
+            mouseClick(findChild(row(0), "historyTick"))
+            tryVerify(() => view.openButton.enabled)
+            mouseClick(view.openButton)
+            verify(view.openedRun)
+            tryCompare(view.openedRun, "opened", true)
+            waitForRendering(view.openedRun.contentItem)
+            compare(findChild(view.openedRun.figures, "standardRate").text, pageRate)
+            compare(findChild(findChild(view.openedRun.figures, "median"), "value").text, pageMedian)
+            verify(view.openedRun.histogram.barCount() > 0)
+            verify(findChild(view.openedRun.contentItem, "distributionCaption").text.indexOf(" · ") > 0)
+            mouseClick(view.openedRun.backButton)
+            tryVerify(() => view.openedRun === null)
+
+            mouseClick(view.exportButton)
+            tryVerify(() => view.status.visible)
+            const saved = desktop + "/Korvan_pollrate_data.csv"
+            verify(view.status.text.indexOf(saved) >= 0, view.status.text)
+            compare(TestSupport.readText(saved).split("\n").length, 300 + 2)
+
+            view.padFilter.currentIndex = 0
+            view.padFilter.activated(0)
+            tryCompare(view.list, "count", 2)
+            App.history.padFilter = ""
+        }
+
+        // Two report-rate runs compared: both histograms in one chart, named by their runs.
+        function test_overlayOfTwoRuns() {
+            run(300, "0.975000")
+            run(300, "1.950000")
+            openView()
+            mouseClick(findChild(row(0), "historyTick"))
+            mouseClick(findChild(row(1), "historyTick"))
+            tryVerify(() => view.compareButton.enabled)
+            mouseClick(view.compareButton)
+            tryCompare(view.overlay, "visible", true)
+            waitForRendering(view.contentItem)
+            verify(view.overlay.binCount > 0)
+            compare(view.overlay.legendText(0), App.history.comparison.firstTitle)
+            compare(view.overlay.legendText(1), App.history.comparison.secondTitle)
+            // The older run (1 ms) has its bar left of the newer one's (2 ms).
+            let firstBin = -1, secondBin = -1
+            for (let b = 0; b < view.overlay.binCount; ++b) {
+                if (firstBin < 0 && view.overlay.barRect(0, b).height > 0) firstBin = b
+                if (secondBin < 0 && view.overlay.barRect(1, b).height > 0) secondBin = b
+            }
+            verify(firstBin >= 0 && secondBin > firstBin, firstBin + " " + secondBin)
+            // Nothing of the comparison lies below the bottom row of buttons.
+            const bottom = view.closeButton.mapToItem(view.contentItem, 0, 0).y
+            verify(view.overlay.mapToItem(view.contentItem, 0, view.overlay.height).y <= bottom)
+            verify(view.list.height >= 88, "list height " + view.list.height)
+        }
+
+        function test_nothingCut_data() {
+            return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
+        }
+        // At 900 x 800 every button's text fits its button and every button lies inside the view.
+        function test_nothingCut(data) {
+            run(100, "0.975000", "pad-one")
+            App.language.isZh = data.zh
+            openView()
+            mouseClick(findChild(row(0), "historyTick"))
+            const names = ["historyOpen", "historyExportRun", "historyCompare", "historyClose", "historyExportCsv",
+                           "historyExportJson", "historyKind_all", "historyKind_pollrate", "historyKind_pace",
+                           "historyKind_stick", "historyPadFilter"]
+            for (const name of names) {
+                const item = findChild(view.contentItem, name)
+                verify(item, name)
+                const at = item.mapToItem(view.contentItem, 0, 0)
+                verify(at.x >= 0 && at.x + item.width <= view.width + 0.5, name + " at " + at.x + " + " + item.width)
+                if (item.contentItem && item.contentItem.implicitWidth !== undefined && name !== "historyPadFilter")
+                    verify(item.contentItem.implicitWidth <= item.contentItem.width + 0.5,
+                           name + ": " + item.contentItem.implicitWidth + " > " + item.contentItem.width)
+            }
         }
     }
 }

@@ -7,7 +7,7 @@ import Padbench
 Rectangle {
     id: card
     property PollrateProvider provider
-    readonly property PollrateDistribution distribution: provider ? provider.distribution : null
+    property PollrateDistribution distribution: provider ? provider.distribution : null
 
     implicitHeight: column.implicitHeight + 32
     radius: 12
@@ -87,7 +87,7 @@ Rectangle {
                   value: card.distribution.standardDeviationText },
                 { name: "jitter", label: App.s.jitter, value: card.distribution.jitterText },
                 { name: "stability", label: App.s.stability, value: card.distribution.stabilityText },
-                { name: "outliers", label: App.s.outliers, value: card.provider.outliersText,
+                { name: "outliers", label: App.s.outliers, value: card.distribution.outliersText,
                   alert: card.distribution.outlierCount > 0 },
             ] : []
             delegate: RowLayout {

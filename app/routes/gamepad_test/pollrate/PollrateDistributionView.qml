@@ -7,11 +7,14 @@ import Padbench
 // The distribution of a completed run, over the whole window: the title bar, the histogram of the
 // intervals and their scatter by index on the left, the figures on the right, and a button back
 // to the page. The charts are drawn from the holder's distribution, worked out when the run
-// completed; nothing here follows a running test.
+// completed; nothing here follows a running test. A stored run of the history is shown by setting
+// `distribution` (and `caption`, which names it) instead of `provider`.
 Popup {
     id: dialog
     property PollrateProvider provider
-    readonly property PollrateDistribution distribution: provider ? provider.distribution : null
+    property PollrateDistribution distribution: provider ? provider.distribution : null
+    // A line under the title bar naming the run shown; none when empty.
+    property string caption: ""
     readonly property alias histogram: histogram
     readonly property alias scatter: scatter
     readonly property alias figures: figures
@@ -60,6 +63,20 @@ Popup {
         TitleBar {
             Layout.fillWidth: true
             onMenuRequested: drawer.open()
+        }
+
+        Text {
+            objectName: "distributionCaption"
+            visible: dialog.caption.length > 0
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            text: dialog.caption
+            color: Style.colorOnSurface
+            font.family: Style.body.family
+            font.pixelSize: 14
+            font.weight: Font.Bold
+            elide: Text.ElideRight
         }
 
         RowLayout {
@@ -112,7 +129,7 @@ Popup {
                 id: figures
                 Layout.preferredWidth: 250
                 Layout.alignment: Qt.AlignTop
-                provider: dialog.provider
+                distribution: dialog.distribution
             }
         }
 

@@ -2,9 +2,9 @@
 
 #include "catalogue/s.h"
 #include "common/console.h"
-#include "routes/gamepad_test/pollrate/providers/pollrate_export.h"
 #include "common/storage/export_file.h"
-
+#include "routes/gamepad_test/pollrate/models/pollrate_model.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_export.h"
 
 namespace {
 
@@ -57,6 +57,10 @@ void PollrateDistribution::clear() {
     m_figures = {};
     m_histogram = {};
     emit changed();
+}
+
+QString PollrateDistribution::outliersText() const {
+    return m_ready ? PollRate::outliersText(m_outliers.size(), m_intervals.size()) : noFigure;
 }
 
 QString PollrateDistribution::medianText() const {
@@ -138,7 +142,8 @@ bool PollrateDistribution::saveDataToLocal() {
         consoleLine(QStringLiteral("write path err: no completed run"));
         return false;
     }
-    const ExportOutcome outcome = saveExportToDesktop(exportFileName, pollrateExportText(m_indexes, m_intervals, m_outliers));
+    const ExportOutcome outcome =
+        saveExportToDesktop(exportFileName, pollrateExportText(m_indexes, m_intervals, m_outliers));
     if (outcome)
         emit dataSaved(outcome.path);
     emit saveFinished(outcome.saved(), outcome.notice(), outcome.saved() ? outcome.folderUrl() : QUrl());

@@ -21,6 +21,8 @@ class PollrateDistribution : public QObject {
     Q_PROPERTY(bool ready READ ready NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(int outlierCount READ outlierCount NOTIFY changed)
+    // "1/1000" as the result card writes it, "----" without a completed run.
+    Q_PROPERTY(QString outliersText READ outliersText NOTIFY changed)
     Q_PROPERTY(QString medianText READ medianText NOTIFY changed)
     Q_PROPERTY(QString p1Text READ p1Text NOTIFY changed)
     Q_PROPERTY(QString p99Text READ p99Text NOTIFY changed)
@@ -59,6 +61,7 @@ public:
     [[nodiscard]] const IntervalFigures& figures() const { return m_figures; }
     [[nodiscard]] const IntervalHistogram& histogram() const { return m_histogram; }
 
+    [[nodiscard]] QString outliersText() const;
     [[nodiscard]] QString medianText() const; // "1.000 ms"
     [[nodiscard]] QString p1Text() const;
     [[nodiscard]] QString p99Text() const;

@@ -1,6 +1,7 @@
 #include "histogram_overlay_item.h"
 
 #include "routes/gamepad_test/pollrate/models/axis_ticks.h"
+#include "routes/gamepad_test/pollrate/ui/interval_plot_item.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,13 +18,9 @@ constexpr qreal kRightRoom = 12;
 constexpr qreal kSwatch = 10;
 constexpr qreal kTick = 4;
 
+// Tick labels as the distribution view's plots write them.
 QString tickText(double value, double step) {
-    int decimals = 0;
-    if (step > 0.0 && step < 1.0)
-        decimals = std::min(4, int(std::ceil(-std::log10(step) - 1e-9)));
-    if (std::abs(value) < step * 1e-6)
-        value = 0.0;
-    return QString::number(value, 'f', decimals);
+    return IntervalPlotItem::tickText(value, step);
 }
 
 } // namespace

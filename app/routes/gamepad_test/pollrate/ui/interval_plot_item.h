@@ -28,6 +28,8 @@ class IntervalPlotItem : public QQuickPaintedItem {
 
 public:
     explicit IntervalPlotItem(QQuickItem* parent = nullptr);
+    // A label text for `value` with as many decimals as the step between labels needs.
+    [[nodiscard]] static QString tickText(double value, double step);
 
     [[nodiscard]] PollrateDistribution* distribution() const { return m_distribution; }
     void setDistribution(PollrateDistribution* distribution);
@@ -55,8 +57,6 @@ protected:
     [[nodiscard]] virtual YAxis yAxis() const = 0;
 
     [[nodiscard]] double yPosition(const YAxis& axis, double value, const QRectF& area) const;
-    // A label text for `value` with as many decimals as the step between labels needs.
-    [[nodiscard]] static QString tickText(double value, double step);
     // An x label with its tick mark, unless it would touch a label already drawn in this paint
     // (the ones drawn first win); returns whether it was drawn.
     bool paintXTick(QPainter* painter, const QRectF& area, double x, const QString& text);

@@ -30,6 +30,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         cl.mode = Mode::Duration;
     else if (std::strcmp(argv[1], "resolution") == 0)
         cl.mode = Mode::Resolution;
+    else if (std::strcmp(argv[1], "sensor") == 0)
+        cl.mode = Mode::Sensor;
     if (cl.mode == Mode::Resolution && argc < 4)
         return cl;
     cl.count = parseInt32(argv[2]);

@@ -4,7 +4,7 @@
 
 namespace stickprobe {
 
-enum class Mode { Duration, Resolution, Other };
+enum class Mode { Duration, Resolution, Sensor, Other };
 
 struct CommandLine {
     bool valid = false;       // false: too few arguments for the mode

@@ -18,6 +18,10 @@ std::size_t formatDurationLine(char* buffer, std::size_t size, int32_t index, do
     return clampLength(std::snprintf(buffer, size, "|%d|%f\n", index, intervalMs), size);
 }
 
+std::size_t formatSensorLine(char* buffer, std::size_t size, int32_t index, double intervalMs, double padIntervalMs) {
+    return clampLength(std::snprintf(buffer, size, "|%d|%f|%f\n", index, intervalMs, padIntervalMs), size);
+}
+
 std::size_t formatResolutionLine(char* buffer, std::size_t size, int32_t index, const int16_t positions[4],
                                  double speed) {
     return clampLength(std::snprintf(buffer, size, "|%d|%d|%d|%d|%d|%f\n", index, positions[0], positions[1],

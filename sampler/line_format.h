@@ -16,6 +16,10 @@ inline constexpr std::size_t kLineBufferSize = 128;
 // "|index|interval\n" with the interval as "%f". Returns the number of characters written.
 std::size_t formatDurationLine(char* buffer, std::size_t size, int32_t index, double intervalMs);
 
+// "|index|interval|padInterval\n", both as "%f": the sensor mode's line where the pad stamps its
+// own time. The pad interval is the pad clock's own (not scaled); it may be 0 or negative.
+std::size_t formatSensorLine(char* buffer, std::size_t size, int32_t index, double intervalMs, double padIntervalMs);
+
 // "|index|lx|ly|rx|ry|speed\n" with the speed as "%f". Returns the number of characters written.
 std::size_t formatResolutionLine(char* buffer, std::size_t size, int32_t index, const int16_t positions[4],
                                  double speed);

@@ -1,12 +1,14 @@
 // stickprobe: the console sampler that padbench starts for its report-rate and pace runs.
 // Usage: stickprobe duration <count> [--pad <identity>]
 //        stickprobe resolution <count> <axis> [--pad <identity>]
+//        stickprobe sensor <count> [--pad <identity>]
 #define SDL_MAIN_HANDLED
 #include "command_line.h"
 #include "duration_test.h"
 #include "output.h"
 #include "process_priority.h"
 #include "resolution_test.h"
+#include "sensor_test.h"
 
 #include <SDL.h>
 
@@ -28,6 +30,9 @@ int main(int argc, char** argv) {
     case Mode::Resolution:
         writeLine("resolution test");
         return RunResolutionTest(cl.count, cl.axis, cl.pad);
+    case Mode::Sensor:
+        writeLine("sensor test");
+        return RunSensorTest(cl.count, cl.pad);
     case Mode::Other:
         break;
     }

@@ -27,6 +27,7 @@ public:
     static constexpr int kExitNoGameController = 3; // joysticks are, but none opens as a game controller
     static constexpr int kExitNoPad = 4;            // the pad named with --pad is not connected
     static constexpr int kExitPadGone = 5;          // the measured pad was unplugged during the run
+    static constexpr int kExitNoSensor = 6;         // sensor mode: the measured pad has no motion sensor
 
     // With `pad` null: opens every device that SDL recognises as a game controller; the first one
     // whose selected axis moves becomes the measured pad. With `pad` set: opens only the pad with
@@ -63,6 +64,16 @@ public:
                     return kExitPadGone;
                 }
                 break;
+            case SDL_CONTROLLERSENSORUPDATE:
+                if constexpr (requires { mode.handleSensor(event.csensor); }) {
+                    if (locked_ && event.csensor.which == measured_ && mode.handleSensor(event.csensor)) {
+                        writeFloor();
+                        finish();
+                        writeExitMarker();
+                        return 0;
+                    }
+                }
+                break;
             case SDL_CONTROLLERAXISMOTION:
                 if (mode.selects(event.caxis.axis) && measuredMotion(event.caxis) && mode.handle(event.caxis)) {
                     writeFloor();
@@ -76,6 +87,16 @@ public:
             }
         }
     }
+
+    // The open controllers: all of them until one is measured, then that one alone (index 0).
+    [[nodiscard]] std::size_t controllerCount() const { return controllers_.size(); }
+    [[nodiscard]] SDL_GameController* controller(std::size_t i) const { return controllers_.at(i).handle; }
+    [[nodiscard]] std::string identity(std::size_t i) const {
+        return i < controllers_.size() ? controllers_[i].identity : std::string();
+    }
+    [[nodiscard]] bool locked() const { return locked_; }
+    // Makes open controller `i` the measured pad ("pad|…") and closes the others.
+    void measure(std::size_t i) { lockOnto(i); }
 
 private:
     struct Controller {

@@ -469,6 +469,65 @@ private slots:
         QVERIFY(!r.out.contains("exit|0"));
         checkFloor(r.out);
     }
+
+    // Mode "sensor": pads lying still whose sensor reports at their rate, stamped with their own
+    // clock. Every report counts (at 1000 Hz many share SDL's millisecond); each line carries the
+    // computer's interval and the pad's; only the named pad is measured when two report.
+    void sensorReports_data() {
+        QTest::addColumn<QString>("pads");
+        QTest::addColumn<QString>("rates");
+        QTest::addColumn<int>("measured"); // index of the pad named with --pad
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<QByteArray>("padInterval");
+        QTest::newRow("250 Hz") << "Rest" << "250" << 0 << "" << QByteArray("4.000000");
+        QTest::newRow("500 Hz") << "Rest" << "500" << 0 << "" << QByteArray("2.000000");
+        QTest::newRow("1000 Hz") << "Rest" << "1000" << 0 << "" << QByteArray("1.000000");
+        QTest::newRow("two pads, the 500 Hz one named") << "Fast,Slow" << "1000,500" << 1 << ""
+                                                        << QByteArray("2.000000");
+        QTest::newRow("driver passes no time") << "Rest" << "500" << 0 << "zero" << QByteArray("0.000000");
+    }
+    void sensorReports() {
+        QFETCH(QString, pads);
+        QFETCH(QString, rates);
+        QFETCH(int, measured);
+        QFETCH(QString, clock);
+        QFETCH(QByteArray, padInterval);
+        const QStringList ids = padIdentities(pads);
+        const int rate = rates.split(',').value(measured).toInt();
+        const int count = rate / 2;
+        ProbeRunner probe({{"PADSHIM_PADS", pads},
+                           {"PADSHIM_SENSORS", pads.contains(',') ? "0,1" : "0"},
+                           {"PADSHIM_SENSOR_RATE", rates},
+                           {"PADSHIM_SENSOR_CLOCK", clock}});
+        const ProbeResult r = probe.run({"sensor", QString::number(count), "--pad", ids.value(measured)});
+        QCOMPARE(r.exitCode, 0);
+        const QByteArray head = "start|0\nsensor test\npad|" + ids.value(measured).toLatin1() + "\nsensor|gyro|" +
+                                QByteArray::number(rate) + ".0|1|pad\n|0|";
+        QVERIFY2(r.out.startsWith(head), r.out.left(200));
+        QVERIFY(r.out.endsWith("\nexit|0"));
+        const QByteArrayList lines = r.dataLines();
+        QCOMPARE(lines.size(), count);
+        for (int i = 0; i < count; ++i) {
+            const QByteArrayList f = lines[i].split('|');
+            QCOMPARE(f.size(), 4);
+            QCOMPARE(f[1].toInt(), i);
+            QCOMPARE(f[3], padInterval); // the pad's crystal: every report one period after the last
+        }
+        const double period = 1000.0 / rate * 0.975;
+        const double m = median(intervals(lines));
+        QVERIFY2(m > 0.5 * period && m < 1.5 * period, QByteArray::number(m));
+        checkFloor(r.out);
+    }
+
+    // A pad without a motion sensor: its line, exit code 6, no run, no floor.
+    void sensorMissing() {
+        const QString id = padIdentities("Plain").value(0);
+        ProbeRunner probe({{"PADSHIM_PADS", "Plain"}, {"PADSHIM_RATE", "500"}});
+        const ProbeResult r = probe.run({"sensor", "100", "--pad", id}, 20000);
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 6);
+        QCOMPARE(r.out, "start|0\nsensor test\npad|" + id.toLatin1() + "\nnosensor|" + id.toLatin1() + '\n');
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStickprobe)

@@ -66,7 +66,13 @@ struct Pad {
     // accelerometer), and when the next reading is due.
     bool hasSensors = false;
     std::atomic<bool> sensorOn[2] = {false, false};
-    int64_t sensorNextNs = 0;
+    int sensorRate = 200;      // reports a second while a sensor is on
+    bool sensorStamps = true;  // false: the driver passes 0 as the pad's time
+    int64_t attachNs = 0;      // the pad's own clock starts here
+    int64_t sensorNextNs = 0;  // the sensor thread's next report; 0 while every sensor is off
+    // Reports the sensor thread made (their pad-clock stamps, µs), waiting for SDL's update.
+    std::mutex sensorMutex;
+    std::deque<uint64_t> sensorQueue;
     char name[64] = {};
 };
 
@@ -180,6 +186,8 @@ public:
             circle_.join();
         if (unplug_.joinable())
             unplug_.join();
+        if (sensors_.joinable())
+            sensors_.join();
     }
 
     InitFn real_init = nullptr;
@@ -210,6 +218,9 @@ public:
         // A pad pulled out is gone for every program at once, whatever the program drives.
         if (const char* file = std::getenv("PADSHIM_UNPLUG_FILE"); file && *file)
             unplug_ = std::thread([this, path = std::string(file)] { unplugWhenThere(path); });
+        // A pad's sensor reports whatever the program does with its sticks.
+        if (const char* sensors = std::getenv("PADSHIM_SENSORS"); sensors && *sensors)
+            sensors_ = std::thread([this] { makeSensorReports(); });
     }
 
     // Runs SDL's quit call with the shim's lock held: the driver thread calls into SDL only under
@@ -364,21 +375,21 @@ public:
     }
 
     // SDL 2.26's virtual pads have no sensors: for a pad of PADSHIM_SENSORS the shim answers SDL's
-    // sensor calls itself, and while a sensor is on, each update of the pad pushes the readings
-    // due since the last one (kSensorRate a second) as SDL_CONTROLLERSENSORUPDATE events.
+    // sensor calls itself. While a sensor is on, the sensor thread makes the pad's reports on
+    // their schedule (makeSensorReports), each stamped with the pad's own clock; SDL's next update
+    // of the pad posts them, one SDL_CONTROLLERSENSORUPDATE per report and enabled sensor, as
+    // SDL's HIDAPI drivers do with the reports they read.
     static constexpr int kSensorRate = 200;
     static constexpr float kGyro[3] = {0.5F, -0.25F, 0.0F}; // rad/s
     static constexpr float kAccel[3] = {0.0F, 9.81F, 0.0F}; // m/s²
 
     void pushSensorReadings(Pad& pad) {
-        if (!pad.hasSensors || !(pad.sensorOn[0] || pad.sensorOn[1])) {
-            pad.sensorNextNs = 0;
-            return;
+        std::deque<uint64_t> reports;
+        {
+            std::lock_guard lock(pad.sensorMutex);
+            reports.swap(pad.sensorQueue);
         }
-        const int64_t now = nowNs();
-        if (pad.sensorNextNs == 0)
-            pad.sensorNextNs = now;
-        for (int n = 0; pad.sensorNextNs <= now && n < 50; ++n) {
+        for (const uint64_t stamp : reports) {
             for (int s = 0; s < 2; ++s) {
                 if (!pad.sensorOn[s])
                     continue;
@@ -389,9 +400,41 @@ public:
                 e.csensor.sensor = s == 0 ? SDL_SENSOR_GYRO : SDL_SENSOR_ACCEL;
                 for (int i = 0; i < 3; ++i)
                     e.csensor.data[i] = s == 0 ? kGyro[i] : kAccel[i];
+                e.csensor.timestamp_us = pad.sensorStamps ? stamp : 0;
                 SDL_PushEvent(&e);
             }
-            pad.sensorNextNs += 1000000000 / kSensorRate;
+        }
+    }
+
+    // The sensor thread: every pad whose sensor is on makes a report at each multiple of its
+    // period since it was attached (its own crystal), stamped in µs of that clock. A late wake-up
+    // makes the reports that are due at once, with their scheduled stamps, as a pad's reports wait
+    // in a buffer on the way.
+    void makeSensorReports() {
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        while (!stop_) {
+            const int64_t now = nowNs();
+            int64_t wake = now + 2000000;
+            const int count = padCount_;
+            for (int i = 0; i < count; ++i) {
+                Pad& pad = pads_[i];
+                if (!pad.hasSensors || pad.instance < 0 || !(pad.sensorOn[0] || pad.sensorOn[1])) {
+                    pad.sensorNextNs = 0;
+                    continue;
+                }
+                const int64_t period = 1000000000 / std::max(1, pad.sensorRate);
+                if (pad.sensorNextNs == 0)
+                    pad.sensorNextNs = pad.attachNs + ((now - pad.attachNs) / period + 1) * period;
+                {
+                    std::lock_guard lock(pad.sensorMutex);
+                    for (; pad.sensorNextNs <= now; pad.sensorNextNs += period) {
+                        if (pad.sensorQueue.size() < 100000)
+                            pad.sensorQueue.push_back(static_cast<uint64_t>((pad.sensorNextNs - pad.attachNs) / 1000));
+                    }
+                }
+                wake = std::min(wake, pad.sensorNextNs);
+            }
+            sleepUntil(wake);
         }
     }
 
@@ -434,10 +477,25 @@ private:
         pad.index = padCount_;
         pad.polled = false;
         pad.hasSensors = false;
-        for (const std::string& index : split(std::getenv("PADSHIM_SENSORS") ? std::getenv("PADSHIM_SENSORS") : "", ','))
-            pad.hasSensors = pad.hasSensors || (!index.empty() && std::atoi(index.c_str()) == padCount_);
+        pad.sensorRate = kSensorRate;
+        const std::vector<std::string> sensorPads = split(std::getenv("PADSHIM_SENSORS") ? std::getenv("PADSHIM_SENSORS") : "", ',');
+        const std::vector<std::string> sensorRates = split(std::getenv("PADSHIM_SENSOR_RATE") ? std::getenv("PADSHIM_SENSOR_RATE") : "", ',');
+        for (std::size_t k = 0; k < sensorPads.size(); ++k) {
+            if (sensorPads[k].empty() || std::atoi(sensorPads[k].c_str()) != padCount_)
+                continue;
+            pad.hasSensors = true;
+            if (!sensorRates.empty() && std::atoi(sensorRates[std::min(k, sensorRates.size() - 1)].c_str()) > 0)
+                pad.sensorRate = std::atoi(sensorRates[std::min(k, sensorRates.size() - 1)].c_str());
+        }
+        const char* clock = std::getenv("PADSHIM_SENSOR_CLOCK");
+        pad.sensorStamps = !(clock && std::string(clock) == "zero");
+        pad.attachNs = nowNs();
         pad.sensorOn[0] = pad.sensorOn[1] = false;
         pad.sensorNextNs = 0;
+        {
+            std::lock_guard sensorLock(pad.sensorMutex);
+            pad.sensorQueue.clear();
+        }
         std::snprintf(pad.name, sizeof pad.name, "%s", spec.name.c_str());
         for (auto& slot : pad.mailbox)
             slot.store(kEmpty);
@@ -496,6 +554,8 @@ private:
             unplug_.join();
         if (circle_.joinable() && circle_.get_id() != std::this_thread::get_id())
             circle_.join();
+        if (sensors_.joinable() && sensors_.get_id() != std::this_thread::get_id())
+            sensors_.join();
     }
 
     // Detaches pad PADSHIM_UNPLUG_PAD (default 0) once `path` exists.
@@ -738,6 +798,7 @@ private:
     std::thread driver_;
     std::thread circle_;
     std::thread unplug_;
+    std::thread sensors_;
     std::atomic<bool> circleRunning_{false};
     FILE* log_ = nullptr;
     // Written by one thread each (the driver or a test thread / the polling thread); read only
@@ -803,7 +864,7 @@ __attribute__((visibility("default"))) float SDL_GameControllerGetSensorDataRate
     using Fn = float (*)(SDL_GameController*, SDL_SensorType);
     static const auto real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_GameControllerGetSensorDataRate"));
     if (Shim::instance().sensorPad(gc))
-        return type == SDL_SENSOR_GYRO || type == SDL_SENSOR_ACCEL ? float(Shim::kSensorRate) : 0.0F;
+        return type == SDL_SENSOR_GYRO || type == SDL_SENSOR_ACCEL ? float(Shim::instance().sensorPad(gc)->sensorRate) : 0.0F;
     return real(gc, type);
 }
 

@@ -45,11 +45,18 @@
 //   PADSHIM_SENSORS   comma-separated indices of pads (among all attached, in order) that have a
 //                     gyro and an accelerometer. SDL 2.26's virtual pads have none, so the shim
 //                     interposes SDL_GameControllerHasSensor, SDL_GameControllerSetSensorEnabled
-//                     and SDL_GameControllerGetSensorDataRate (200 a second) for these pads, and
-//                     while a sensor is on, each SDL update of the pad pushes the readings due
-//                     since the last as SDL_CONTROLLERSENSORUPDATE events: gyro (0.5, -0.25, 0)
-//                     rad/s, accelerometer (0, 9.81, 0) m/s². The log gets "sensors <pad>
-//                     <gyro|accel> <0|1>" when one is turned on or off.
+//                     and SDL_GameControllerGetSensorDataRate for these pads. While a sensor is
+//                     on, a thread of the shim makes the pad's reports on its schedule (every
+//                     period since the pad was attached, in every program, whatever it drives),
+//                     stamped with the pad's own clock in µs; SDL's next update of the pad posts
+//                     each report as SDL_CONTROLLERSENSORUPDATE events (one per enabled sensor,
+//                     timestamp_us set): gyro (0.5, -0.25, 0) rad/s, accelerometer (0, 9.81, 0)
+//                     m/s². The log gets "sensors <pad> <gyro|accel> <0|1>" when one is turned on
+//                     or off.
+//   PADSHIM_SENSOR_RATE reports a second of each pad of PADSHIM_SENSORS, in the same order
+//                     (default 200; the last rate holds for the pads after it); also the rate
+//                     that SDL_GameControllerGetSensorDataRate states
+//   PADSHIM_SENSOR_CLOCK "zero": the pads pass 0 as their time, as drivers without a pad clock do
 
 #include <dlfcn.h>
 

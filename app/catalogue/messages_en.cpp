@@ -229,6 +229,22 @@ const MessageTable& messages::english() {
         {u"buttonsAccel"_s, u"Accel %1 m/s²"_s},
         {u"buttonsSensorRate"_s, u"%1 Hz stated, %2 Hz measured"_s},
         {u"buttonsNoSensors"_s, u"This pad has no motion sensors."_s},
+        // Report rate at rest (motion sensor)
+        {u"padHasNoSensor"_s, u"This controller has no motion sensor: time it by stick movement."_s},
+        {u"methodStick"_s, u"Stick movement"_s},
+        {u"methodSensor"_s, u"At rest (sensor)"_s},
+        {u"sensorInstruction"_s, u"Put the controller down and do not touch it. Every report of its motion sensor is timed."_s},
+        {u"sensorSilent"_s, u"No report from the motion sensor yet. Is the controller still connected?"_s},
+        {u"sensorUnreachable"_s, u"This controller has a motion sensor that padbench cannot read: on Linux, access to its /dev/hidraw device is needed. Install padbench's udev rule (see the README) and plug the controller in again."_s},
+        {u"clocksTitle"_s, u"Two clocks"_s},
+        {u"clocksFigures"_s, u"Pad's clock %1 Hz · this computer %2 Hz · difference SD %3 ms, p99 %4 ms"_s},
+        {u"clocksAgree"_s, u"Both clocks agree: the pad reports evenly, and its reports arrive evenly."_s},
+        {u"clocksDelayedOnWay"_s, u"The pad reports evenly by its own clock: the unevenness on this computer's clock is added on the way (cable, radio or this computer), not by the pad."_s},
+        {u"clocksPadSkips"_s, u"The pad's own clock shows %1 gaps: the pad itself skipped reports."_s},
+        {u"clocksPadUneven"_s, u"The pad's own clock is uneven: the pad itself reports unevenly."_s},
+        {u"clocksPadless"_s, u"%1 intervals had no usable pad time (its clock stood still or went back, as after a reconnect)."_s},
+        {u"clocksNoPadTime"_s, u"This pad's driver passes no time of its own: only this computer's clock is shown."_s},
+        {u"clocksStampsBySdl"_s, u"For this pad, SDL spaces the time stamps evenly itself, so they are not the pad's clock: only this computer's clock is shown."_s},
     };
     return table;
 }

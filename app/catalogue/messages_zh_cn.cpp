@@ -229,6 +229,22 @@ const MessageTable& messages::chineseChina() {
         {u"buttonsAccel"_s, u"加速度 %1 m/s²"_s},
         {u"buttonsSensorRate"_s, u"标称 %1 Hz，实测 %2 Hz"_s},
         {u"buttonsNoSensors"_s, u"此手柄没有体感传感器。"_s},
+        // Report rate at rest (motion sensor)
+        {u"padHasNoSensor"_s, u"该手柄没有体感传感器，请用摇杆移动方式测试。"_s},
+        {u"methodStick"_s, u"摇杆移动"_s},
+        {u"methodSensor"_s, u"静置（传感器）"_s},
+        {u"sensorInstruction"_s, u"请将手柄放下，不要触碰。将计时其体感传感器的每一次报告。"_s},
+        {u"sensorSilent"_s, u"尚未收到体感传感器的报告。手柄是否仍在连接？"_s},
+        {u"sensorUnreachable"_s, u"该手柄有体感传感器，但 padbench 无法读取：在 Linux 上需要访问其 /dev/hidraw 设备。请安装 padbench 的 udev 规则（见 README），然后重新插入手柄。"_s},
+        {u"clocksTitle"_s, u"两个时钟"_s},
+        {u"clocksFigures"_s, u"手柄时钟 %1 Hz · 本机时钟 %2 Hz · 差值标准差 %3 ms，p99 %4 ms"_s},
+        {u"clocksAgree"_s, u"两个时钟一致：手柄报告均匀，到达也均匀。"_s},
+        {u"clocksDelayedOnWay"_s, u"按手柄自身时钟报告是均匀的：本机时钟上的不均匀来自传输途中（线缆、无线或本机），而不是手柄。"_s},
+        {u"clocksPadSkips"_s, u"手柄自身时钟显示 %1 处间隙：手柄本身跳过了报告。"_s},
+        {u"clocksPadUneven"_s, u"手柄自身时钟不均匀：手柄本身报告不均匀。"_s},
+        {u"clocksPadless"_s, u"有 %1 个间隔没有可用的手柄时间（其时钟停止或回退，如重新连接后）。"_s},
+        {u"clocksNoPadTime"_s, u"该手柄的驱动不提供手柄自身的时间：只显示本机时钟。"_s},
+        {u"clocksStampsBySdl"_s, u"对于该手柄，时间戳由 SDL 自行均匀分配，并非手柄时钟：只显示本机时钟。"_s},
     };
     return table;
 }

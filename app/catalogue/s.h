@@ -232,6 +232,22 @@ class S : public QObject {
     Q_PROPERTY(QString buttonsAccel READ buttonsAccel NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsSensorRate READ buttonsSensorRate NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsNoSensors READ buttonsNoSensors NOTIFY textsChanged)
+    // Report rate at rest (motion sensor)
+    Q_PROPERTY(QString padHasNoSensor READ padHasNoSensor NOTIFY textsChanged)
+    Q_PROPERTY(QString methodStick READ methodStick NOTIFY textsChanged)
+    Q_PROPERTY(QString methodSensor READ methodSensor NOTIFY textsChanged)
+    Q_PROPERTY(QString sensorInstruction READ sensorInstruction NOTIFY textsChanged)
+    Q_PROPERTY(QString sensorSilent READ sensorSilent NOTIFY textsChanged)
+    Q_PROPERTY(QString sensorUnreachable READ sensorUnreachable NOTIFY textsChanged)
+    Q_PROPERTY(QString clocksTitle READ clocksTitle NOTIFY textsChanged)
+    Q_PROPERTY(QString clocksFigures READ clocksFigures NOTIFY textsChanged)
+    Q_PROPERTY(QString clocksAgree READ clocksAgree NOTIFY textsChanged)
+    Q_PROPERTY(QString clocksDelayedOnWay READ clocksDelayedOnWay NOTIFY textsChanged)
+    Q_PROPERTY(QString clocksPadSkips READ clocksPadSkips NOTIFY textsChanged)
+    Q_PROPERTY(QString clocksPadUneven READ clocksPadUneven NOTIFY textsChanged)
+    Q_PROPERTY(QString clocksPadless READ clocksPadless NOTIFY textsChanged)
+    Q_PROPERTY(QString clocksNoPadTime READ clocksNoPadTime NOTIFY textsChanged)
+    Q_PROPERTY(QString clocksStampsBySdl READ clocksStampsBySdl NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -466,6 +482,22 @@ public:
     [[nodiscard]] QString buttonsAccel() const { return text(QStringLiteral("buttonsAccel")); }
     [[nodiscard]] QString buttonsSensorRate() const { return text(QStringLiteral("buttonsSensorRate")); }
     [[nodiscard]] QString buttonsNoSensors() const { return text(QStringLiteral("buttonsNoSensors")); }
+    // Report rate at rest (motion sensor)
+    [[nodiscard]] QString padHasNoSensor() const { return text(QStringLiteral("padHasNoSensor")); }
+    [[nodiscard]] QString methodStick() const { return text(QStringLiteral("methodStick")); }
+    [[nodiscard]] QString methodSensor() const { return text(QStringLiteral("methodSensor")); }
+    [[nodiscard]] QString sensorInstruction() const { return text(QStringLiteral("sensorInstruction")); }
+    [[nodiscard]] QString sensorSilent() const { return text(QStringLiteral("sensorSilent")); }
+    [[nodiscard]] QString sensorUnreachable() const { return text(QStringLiteral("sensorUnreachable")); }
+    [[nodiscard]] QString clocksTitle() const { return text(QStringLiteral("clocksTitle")); }
+    [[nodiscard]] QString clocksFigures() const { return text(QStringLiteral("clocksFigures")); }
+    [[nodiscard]] QString clocksAgree() const { return text(QStringLiteral("clocksAgree")); }
+    [[nodiscard]] QString clocksDelayedOnWay() const { return text(QStringLiteral("clocksDelayedOnWay")); }
+    [[nodiscard]] QString clocksPadSkips() const { return text(QStringLiteral("clocksPadSkips")); }
+    [[nodiscard]] QString clocksPadUneven() const { return text(QStringLiteral("clocksPadUneven")); }
+    [[nodiscard]] QString clocksPadless() const { return text(QStringLiteral("clocksPadless")); }
+    [[nodiscard]] QString clocksNoPadTime() const { return text(QStringLiteral("clocksNoPadTime")); }
+    [[nodiscard]] QString clocksStampsBySdl() const { return text(QStringLiteral("clocksStampsBySdl")); }
 
 signals:
     void textsChanged();

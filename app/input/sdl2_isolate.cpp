@@ -1,7 +1,9 @@
 #include "sdl2_isolate.h"
 
+
 #include "common/console.h"
 #include "input/axis_reader.h"
+#include "input/sensor_reach.h"
 #include "models/gamepad_model.h"
 #include "sampler/pad_identity.h"
 
@@ -204,6 +206,8 @@ private:
         pad.hasAccel = SDL_GameControllerHasSensor(controller, SDL_SENSOR_ACCEL);
         pad.gyroRate = pad.hasGyro ? SDL_GameControllerGetSensorDataRate(controller, SDL_SENSOR_GYRO) : 0;
         pad.accelRate = pad.hasAccel ? SDL_GameControllerGetSensorDataRate(controller, SDL_SENSOR_ACCEL) : 0;
+        const char* path = SDL_JoystickPath(joystick);
+        pad.sensorUnreachable = sensorOutOfReach(pad.padType, pad.hasGyro || pad.hasAccel, path ? path : "");
     }
 
     void handleAxisMotion(SDL_JoystickID which) {

@@ -34,6 +34,10 @@ struct PadState {
     bool hasAccel = false;
     float gyroRate = 0;
     float accelRate = 0;
+    // A pad of a family that carries a motion sensor (PlayStation 4 and 5, Switch) whose sensor SDL
+    // cannot reach: on Linux, SDL reads those sensors through the pad's /dev/hidraw node and falls
+    // back to the evdev device, which has none, when it may not open that node.
+    bool sensorUnreachable = false;
 
     friend bool operator==(const PadState&, const PadState&) = default;
 };

@@ -90,6 +90,8 @@ void PadUnderTest::follow() {
 void PadUnderTest::publish(const PadState& before, bool wasPresent, bool wasPicked, bool wentAway) {
     const bool padDiffers = before.instanceId != pad_.instanceId || before.identity != pad_.identity ||
                             before.name != pad_.name || before.slot != pad_.slot || wasPresent != present_ ||
+                            before.hasGyro != pad_.hasGyro || before.hasAccel != pad_.hasAccel ||
+                            before.sensorUnreachable != pad_.sensorUnreachable ||
                             wasPicked != picked_;
     if (padDiffers)
         emit padChanged();

@@ -35,6 +35,10 @@ class PadUnderTest : public QObject {
     // The user picked it in the controller list.
     Q_PROPERTY(bool picked READ picked NOTIFY padChanged)
     Q_PROPERTY(bool held READ held NOTIFY heldChanged)
+    // It has a gyro or an accelerometer that SDL reaches (the report rate can be timed at rest).
+    Q_PROPERTY(bool hasSensor READ hasSensor NOTIFY padChanged)
+    // It carries a motion sensor that SDL cannot reach (see PadState::sensorUnreachable).
+    Q_PROPERTY(bool sensorUnreachable READ sensorUnreachable NOTIFY padChanged)
     // The live values of this pad only (raw, as in Gamepad).
     Q_PROPERTY(int lsX READ lsX NOTIFY valuesChanged)
     Q_PROPERTY(int lsY READ lsY NOTIFY valuesChanged)
@@ -56,6 +60,8 @@ public:
     [[nodiscard]] bool gone() const { return !present_ && !pad_.identity.isEmpty(); }
     [[nodiscard]] bool picked() const { return picked_; }
     [[nodiscard]] bool held() const { return !holders_.isEmpty(); }
+    [[nodiscard]] bool hasSensor() const { return pad_.mapped && (pad_.hasGyro || pad_.hasAccel); }
+    [[nodiscard]] bool sensorUnreachable() const { return pad_.sensorUnreachable; }
     [[nodiscard]] int lsX() const { return pad_.lsX; }
     [[nodiscard]] int lsY() const { return pad_.lsY; }
     [[nodiscard]] int rsX() const { return pad_.rsX; }

@@ -99,6 +99,7 @@ PollrateProvider* MainApp::createPollrate(QObject* owner) {
     if (!m_samplerProgram.isEmpty())
         holder->setSamplerProgram(m_samplerProgram);
     bindRunToPadUnderTest(holder, m_padUnderTest);
+    bindMethodToPadUnderTest(holder, m_padUnderTest);
     m_runHistory->watchPollrate(holder, m_padUnderTest);
     QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
     return holder;

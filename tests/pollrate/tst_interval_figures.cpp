@@ -2,6 +2,7 @@
 // its charts, on hand-computed fixtures.
 #include "common/function/statistics.h"
 #include "routes/gamepad_test/pollrate/models/axis_ticks.h"
+#include "routes/gamepad_test/pollrate/models/clock_comparison.h"
 #include "routes/gamepad_test/pollrate/models/interval_figures.h"
 #include "routes/gamepad_test/pollrate/models/interval_histogram.h"
 
@@ -272,6 +273,63 @@ private slots:
         QCOMPARE(actual.size(), ticks.size());
         for (qsizetype i = 0; i < ticks.size(); ++i)
             COMPARE_NEAR(actual[i], ticks[i]);
+    }
+
+    // A sensor run on two clocks. Bursts on the computer's side (reports held up and then passed
+    // on together) with an even pad clock are the way's doing; gaps on both clocks are the pad's.
+    void clockComparison_data() {
+        QTest::addColumn<QList<double>>("computer");
+        QTest::addColumn<QList<double>>("pad");
+        QTest::addColumn<int>("pairs");
+        QTest::addColumn<int>("padless");
+        QTest::addColumn<int>("skips");
+        QTest::addColumn<double>("padRate");
+        QTest::addColumn<double>("computerRate");
+        QTest::addColumn<double>("differenceSd");
+        QTest::addColumn<int>("verdict");
+        using V = ClockComparison::Verdict;
+        // Bursts: every fourth report arrives after 3.7 ms, the three behind it 0.1 ms apart.
+        QList<double> bursts;
+        for (int i = 0; i < 1000; ++i)
+            bursts << (i % 4 == 0 ? 3.7 : 0.1);
+        // A pad that skips: every 100th report is missing, so that interval is two periods long on both clocks.
+        QList<double> skips = repeated(1000, 1.0);
+        for (int i = 50; i < 1000; i += 100)
+            skips[i] = 2.0;
+        QList<double> backAndStill = repeated(1000, 1.0);
+        backAndStill[10] = -250.0; // a reconnect starts the pad's clock again
+        backAndStill[11] = 0.0;    // two reports with one stamp
+        QTest::newRow("equal clocks") << repeated(1000, 1.0) << repeated(1000, 1.0) << 1000 << 0 << 0 << 1000.0
+                                      << 1000.0 << 0.0 << int(V::agree);
+        QTest::newRow("computer-side bursts, pad clock even")
+            << bursts << repeated(1000, 1.0) << 1000 << 0 << 0 << 1000.0 << 1000.0 << 1.5588457268 << int(V::delayedOnWay);
+        QTest::newRow("pad skips reports") << skips << skips << 1000 << 0 << 10 << 1000.0 / 1.01 << 1000.0 / 1.01 << 0.0
+                                           << int(V::padSkips);
+        QTest::newRow("pad clock goes back, stands still")
+            << repeated(1000, 1.0) << backAndStill << 998 << 2 << 0 << 1000.0 << 1000.0 << 0.0 << int(V::agree);
+        QTest::newRow("driver passes no time") << repeated(1000, 1.0) << repeated(1000, 0.0) << 0 << 1000 << 0 << 0.0
+                                               << 0.0 << 0.0 << int(V::noPadClock);
+        QTest::newRow("no pad column") << repeated(10, 1.0) << QList<double>{} << 0 << 10 << 0 << 0.0 << 0.0 << 0.0
+                                       << int(V::noPadClock);
+    }
+    void clockComparison() {
+        QFETCH(QList<double>, computer);
+        QFETCH(QList<double>, pad);
+        QFETCH(int, pairs);
+        QFETCH(int, padless);
+        QFETCH(int, skips);
+        QFETCH(double, padRate);
+        QFETCH(double, computerRate);
+        QFETCH(double, differenceSd);
+        QFETCH(int, verdict);
+        const ClockComparison c = compareClocks(computer, pad);
+        QCOMPARE(c.pairs, pairs);
+        QCOMPARE(c.padless, padless);
+        QCOMPARE(c.padSkips, skips);
+        QVERIFY2(std::abs(c.padRateHz - padRate) < 1e-6, qPrintable(QString::number(c.padRateHz, 'f', 9)));
+        QVERIFY2(std::abs(c.computerRateHz - computerRate) < 1e-6, qPrintable(QString::number(c.computerRateHz, 'f', 9)));
+        QVERIFY2(std::abs(c.differenceSdMs - differenceSd) < 1e-6, qPrintable(QString::number(c.differenceSdMs, 'f', 9)));
+        QCOMPARE(int(c.verdict), verdict);
     }
 };
 

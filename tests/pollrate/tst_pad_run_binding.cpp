@@ -5,6 +5,7 @@
 #include "providers/pad_run_binding.h"
 #include "providers/pad_under_test.h"
 #include "providers/snapshot_feed.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_export.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 
 #include <QtTest>
@@ -16,8 +17,12 @@ PadState padA(int lsX = 0) {
             lsX, 0, 0, 0, 0, 0};
 }
 PadState padB(int lsX = 0) {
-    return {1, 2, QStringLiteral("030000004c050000/#0"), QStringLiteral("PS5 DualSense Wireless Controller"), lsX, 0,
-            0, 0, 0, 0};
+    PadState pad{1, 2, QStringLiteral("030000004c050000/#0"), QStringLiteral("PS5 DualSense Wireless Controller"), lsX, 0,
+                 0, 0, 0, 0};
+    pad.mapped = true;
+    pad.hasGyro = true; // pad B has a motion sensor
+    pad.hasAccel = true;
+    return pad;
 }
 
 // A snapshot of `pads`, sent because `source` moved (or for a device change, with -1).
@@ -133,6 +138,54 @@ private slots:
         QVERIFY(pad.held());
         QTRY_VERIFY_WITH_TIMEOUT(run.complete(), 20000);
         QVERIFY(!pad.held());
+    }
+
+    // A pad with a motion sensor is timed at rest by default, any other by stick movement; the
+    // user's choice holds while the pad under test stays, and a run keeps its method.
+    void methodFollowsThePad() {
+        PadUnderTest pad(&m_feed);
+        PollrateProvider run;
+        send(snap({padA(), padB()}));
+        bindMethodToPadUnderTest(&run, &pad);
+        QCOMPARE(run.method(), QStringLiteral("stick")); // pad A, the first one, has no sensor
+        send(snap({padA(), padB(9000)}, 2));
+        QCOMPARE(run.method(), QStringLiteral("sensor"));
+        run.setMethod(QStringLiteral("stick")); // the user's choice
+        send(snap({padA(), padB(-9000)}, 2));
+        QCOMPARE(run.method(), QStringLiteral("stick"));
+        send(snap({padA(4000), padB(-9000)}, 1));
+        QCOMPARE(run.method(), QStringLiteral("stick"));
+        send(snap({padA(4000), padB(9000)}, 2));
+        QCOMPARE(run.method(), QStringLiteral("sensor"));
+    }
+
+    // A sensor run: Begin starts the sampler's sensor mode for the pad; the lines carry the pad's
+    // own intervals, which reach the distribution and the export's fourth column (empty where
+    // the pad's clock stood still).
+    void sensorRunKeepsBothClocks() {
+        PadUnderTest pad(&m_feed);
+        send(snap({padB()}));
+        FakeSampler fake(QStringLiteral(R"(printf '%s\n' "$@" > "$MARKER.args"
+printf 'start|0\nsensor test\npad|030000004c050000/#0\nsensor|gyro|1000.0|1|pad\n'
+printf '|0|0.975000|1.000000\n|1|0.097500|1.000000\n|2|1.852500|0.000000\nexit|0'
+: > "$MARKER")"));
+        PollrateProvider run;
+        bindMethodToPadUnderTest(&run, &pad);
+        run.setSampleCount(3);
+        run.reset();
+        begin(run, fake, pad);
+        QTRY_VERIFY_WITH_TIMEOUT(run.complete(), 20000);
+        QCOMPARE(argumentsOf(fake), QByteArray("sensor\n3\n--pad\n030000004c050000/#0\n"));
+        QCOMPARE(run.runMethod(), QStringLiteral("sensor"));
+        PollrateDistribution* d = run.distribution();
+        QVERIFY(d->sensorRun());
+        QVERIFY(d->hasPadClock());
+        QCOMPARE(d->clocks().pairs, 2);
+        QCOMPARE(d->clocks().padless, 1);
+        QVERIFY(!d->clocksText().isEmpty());
+        QCOMPARE(pollrateExportText(d->indexes(), d->intervals(), d->outliers(), &d->padIntervals()),
+                 QByteArray("index,interval_ms,outlier,pad_interval_ms\n1,1.000000,0,1.000000\n"
+                            "2,0.100000,0,1.000000\n3,1.900000,0,\n"));
     }
 };
 

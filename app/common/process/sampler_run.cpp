@@ -238,7 +238,8 @@ void SamplerRun::listData(const QString& line) {
         } else {
             consoleLine(QStringLiteral("Sampler floor line not understood"));
         }
-    } else if (statusLine(text, u"nopad", &rest) || statusLine(text, u"gone", &rest)) {
+    } else if (statusLine(text, u"nopad", &rest) || statusLine(text, u"gone", &rest) ||
+               statusLine(text, u"nosensor", &rest)) {
         // The exit code that follows names the stop; the identity goes to the console.
         consoleLine(QStringLiteral("Sampler: ") + text.toString());
         m_goneNamed = rest.toString();
@@ -310,6 +311,8 @@ void SamplerRun::samplerEnded(int how, int exitCode) {
             stop = Stop::padMissing;
         else if (exitCode == kSamplerExitPadGone)
             stop = Stop::padGone;
+        else if (exitCode == kSamplerExitNoSensor)
+            stop = Stop::noSensor;
         break;
     }
     m_started = false;
@@ -362,6 +365,8 @@ QString SamplerRun::stopNotice() const {
         return texts.padNotConnected();
     case Stop::padGone:
         return texts.padDisconnected();
+    case Stop::noSensor:
+        return texts.padHasNoSensor();
     case Stop::leftPage:
         return texts.runStoppedOnLeave();
     }

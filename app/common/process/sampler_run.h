@@ -36,7 +36,7 @@ public:
 // What the two test holders that run the sampler share: the sample count of the next run, the
 // samples in so far, the flag of the Begin/Reset button, the pad to measure, the link to the
 // sampler child whose lines feed the holder, and the sampler's status lines ("pad|", "floor|",
-// "nopad|", "gone|", "exit|0"), which it takes before a data line reaches the holder.
+// "nopad|", "gone|", "nosensor|", "exit|0"), which it takes before a data line reaches the holder.
 //
 // A run is complete when the sampler has said it wrote its count ("exit|0", or a clean exit
 // after its last index), never because one line carries the last index: a line the holder
@@ -69,6 +69,7 @@ public:
         samplerEnded,      // it ended by itself before its count
         padMissing,        // the selected controller is not connected
         padGone,           // the controller under test was disconnected during the run
+        noSensor,          // a sensor run, and the controller under test has no motion sensor
         leftPage,          // the user left the page during the run
     };
     Q_ENUM(Stop)
@@ -80,6 +81,7 @@ public:
     static constexpr int kSamplerExitNoGameController = 3;
     static constexpr int kSamplerExitNoPad = 4;
     static constexpr int kSamplerExitPadGone = 5;
+    static constexpr int kSamplerExitNoSensor = 6;
     // How long Begin waits for a first sample before it tells the user to move the stick.
     static constexpr int kStillPadMs = 2000;
 

@@ -137,7 +137,7 @@ Column {
                 id: stillText
                 anchors.centerIn: parent
                 width: parent.width - 20
-                text: App.s.moveLeftStick
+                text: list.provider !== null && list.provider.runMethod === "sensor" ? App.s.sensorSilent : App.s.moveLeftStick
                 color: Style.colorOnSecondaryContainer
                 font: Style.body
                 wrapMode: Text.Wrap

@@ -16,6 +16,18 @@ Item {
     readonly property alias beginButton: beginButton
     readonly property alias viewDistribution: viewDistribution
     readonly property alias padLabel: padLabel
+    readonly property alias methodRow: methodRow
+    readonly property alias sensorInstruction: sensorInstruction
+    readonly property bool padHasSensor: App.padUnderTest !== null && App.padUnderTest.present && App.padUnderTest.hasSensor
+    readonly property bool sensorOutOfReach: App.padUnderTest !== null && App.padUnderTest.present
+                                             && App.padUnderTest.sensorUnreachable
+
+    // A pad whose motion sensor SDL cannot read: say why, once for each pad that shows up so.
+    function tellSensorOutOfReach() {
+        if (sensorOutOfReach)
+            Notice.snackBar(page, App.s.sensorUnreachable)
+    }
+    onSensorOutOfReachChanged: tellSensorOutOfReach()
 
     // A run that stops before its count (no controller, the sampler gone) says why.
     Connections {
@@ -29,6 +41,8 @@ Item {
     Component.onCompleted: {
         if (provider.stopNotice !== "")
             Notice.snackBar(page, provider.stopNotice)
+        else
+            tellSensorOutOfReach()
     }
     Component.onDestruction: provider.leavePage()
 
@@ -57,9 +71,62 @@ Item {
                         maximumLineCount: 2
                     }
                 }
-                LeftStickPaint {
+                // How reports are timed, offered for a pad with a motion sensor.
+                Row {
+                    id: methodRow
+                    objectName: "methodRow"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    height: 200 - padLabel.implicitHeight - 10
+                    visible: page.padHasSensor
+                    Repeater {
+                        model: ["stick", "sensor"]
+                        delegate: SamplesButton {
+                            required property string modelData
+                            objectName: "method_" + modelData
+                            width: 150
+                            text: modelData === "sensor" ? App.s.methodSensor : App.s.methodStick
+                            value: modelData
+                            selected: page.provider.method
+                            onClicked: {
+                                if (page.provider.method === modelData)
+                                    return
+                                if (page.provider.btnReset)
+                                    page.provider.btnReset = false
+                                page.provider.method = modelData
+                                page.provider.reset()
+                            }
+                        }
+                    }
+                }
+                // The stick while it is timed by movement; what to do while the sensor is timed.
+                Item {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 340
+                    height: 200 - padLabel.implicitHeight - 10 - (methodRow.visible ? methodRow.height + 10 : 0)
+                    LeftStickPaint {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        height: parent.height
+                        visible: page.provider.method !== "sensor"
+                    }
+                    Rectangle {
+                        id: sensorInstruction
+                        objectName: "sensorInstruction"
+                        anchors.fill: parent
+                        visible: page.provider.method === "sensor"
+                        radius: 12
+                        color: Style.secondaryContainer
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: instructionText.text
+                        Text {
+                            id: instructionText
+                            anchors.centerIn: parent
+                            width: parent.width - 24
+                            text: App.s.sensorInstruction
+                            color: Style.colorOnSecondaryContainer
+                            font: Style.body
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignHCenter
+                        }
+                    }
                 }
                 // Shown once the run is complete; its place is kept, so nothing moves then.
                 Item {

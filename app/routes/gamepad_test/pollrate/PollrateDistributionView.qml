@@ -123,6 +123,56 @@ Popup {
                     xTitle: App.s.index
                     yTitle: App.s.intervalMs
                 }
+                // A run timed by the motion sensor: the pad's clock beside this computer's.
+                Rectangle {
+                    id: clocks
+                    objectName: "clocksBox"
+                    visible: dialog.distribution !== null && dialog.distribution.sensorRun
+                    Layout.fillWidth: true
+                    implicitHeight: clocksColumn.implicitHeight + 16
+                    radius: 8
+                    color: Style.surfaceContainerLow
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: clocksTitle.text + ". " + clocksFigures.text + " " + clocksVerdict.text
+                    ColumnLayout {
+                        id: clocksColumn
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.margins: 8
+                        spacing: 2
+                        Text {
+                            id: clocksTitle
+                            text: App.s.clocksTitle
+                            color: Style.colorOnSurface
+                            font.family: Style.body.family
+                            font.pixelSize: 13
+                            font.weight: Font.Bold
+                        }
+                        // The texts come from the run; App.s in the binding renews them when the language changes.
+                        Text {
+                            id: clocksFigures
+                            objectName: "clocksFigures"
+                            Layout.fillWidth: true
+                            visible: text.length > 0
+                            text: (App.s.clocksTitle, dialog.distribution ? dialog.distribution.clocksText : "")
+                            color: Style.colorOnSurface
+                            font.family: Style.body.family
+                            font.pixelSize: 12
+                            wrapMode: Text.Wrap
+                        }
+                        Text {
+                            id: clocksVerdict
+                            objectName: "clocksVerdict"
+                            Layout.fillWidth: true
+                            text: (App.s.clocksTitle, dialog.distribution ? dialog.distribution.clocksVerdict : "")
+                            color: Style.colorOnSurface
+                            font.family: Style.body.family
+                            font.pixelSize: 12
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
             }
 
             DistributionFiguresCard {

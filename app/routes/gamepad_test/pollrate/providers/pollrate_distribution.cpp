@@ -42,6 +42,7 @@ void PollrateDistribution::takeRun(const QList<int>& indexes, const QList<double
     }
     m_figures = computeIntervalFigures(intervals);
     m_histogram = buildIntervalHistogram(intervals, outliers);
+    m_clocks = m_padClock ? compareClocks(intervals, m_padIntervals) : ClockComparison{};
     emit changed();
 }
 
@@ -56,6 +57,10 @@ void PollrateDistribution::clear() {
     m_outlierFlags.clear();
     m_figures = {};
     m_histogram = {};
+    m_sensorRun = false;
+    m_padClock = false;
+    m_padIntervals.clear();
+    m_clocks = {};
     emit changed();
 }
 
@@ -137,13 +142,50 @@ QString PollrateDistribution::floorWarning() const {
     return warnings.join(u'\n');
 }
 
+QString PollrateDistribution::clocksText() const {
+    if (!sensorRun() || m_clocks.pairs == 0)
+        return {};
+    return S().clocksFigures()
+        .arg(QString::number(m_clocks.padRateHz, 'f', 1), QString::number(m_clocks.computerRateHz, 'f', 1),
+             QString::number(m_clocks.differenceSdMs, 'f', 3), QString::number(m_clocks.differenceP99Ms, 'f', 3));
+}
+
+QString PollrateDistribution::clocksVerdict() const {
+    if (!sensorRun())
+        return {};
+    const S texts;
+    if (!m_padClock)
+        return texts.clocksStampsBySdl();
+    QString verdict;
+    switch (m_clocks.verdict) {
+    case ClockComparison::Verdict::noPadClock:
+        return texts.clocksNoPadTime();
+    case ClockComparison::Verdict::agree:
+        verdict = texts.clocksAgree();
+        break;
+    case ClockComparison::Verdict::delayedOnWay:
+        verdict = texts.clocksDelayedOnWay();
+        break;
+    case ClockComparison::Verdict::padSkips:
+        verdict = texts.clocksPadSkips().arg(m_clocks.padSkips);
+        break;
+    case ClockComparison::Verdict::padUneven:
+        verdict = texts.clocksPadUneven();
+        break;
+    }
+    if (m_clocks.padless > 0)
+        verdict += u' ' + texts.clocksPadless().arg(m_clocks.padless);
+    return verdict;
+}
+
 bool PollrateDistribution::saveDataToLocal() {
     if (!m_ready) {
         consoleLine(QStringLiteral("write path err: no completed run"));
         return false;
     }
     const ExportOutcome outcome =
-        saveExportToDesktop(exportFileName, pollrateExportText(m_indexes, m_intervals, m_outliers));
+        saveExportToDesktop(exportFileName, pollrateExportText(m_indexes, m_intervals, m_outliers,
+                                                              m_padClock ? &m_padIntervals : nullptr));
     if (outcome)
         emit dataSaved(outcome.path);
     emit saveFinished(outcome.saved(), outcome.notice(), outcome.saved() ? outcome.folderUrl() : QUrl());

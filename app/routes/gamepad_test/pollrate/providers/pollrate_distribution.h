@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/process/sampler_run.h"
+#include "routes/gamepad_test/pollrate/models/clock_comparison.h"
 #include "routes/gamepad_test/pollrate/models/interval_figures.h"
 #include "routes/gamepad_test/pollrate/models/interval_histogram.h"
 
@@ -35,6 +36,10 @@ class PollrateDistribution : public QObject {
     Q_PROPERTY(bool hasFloor READ hasFloor NOTIFY changed)
     Q_PROPERTY(QString floorText READ floorText NOTIFY changed)
     Q_PROPERTY(QString floorWarning READ floorWarning NOTIFY changed)
+    // A run timed by the motion sensor: the two clocks, in figures and in words.
+    Q_PROPERTY(bool sensorRun READ sensorRun NOTIFY changed)
+    Q_PROPERTY(QString clocksText READ clocksText NOTIFY changed)
+    Q_PROPERTY(QString clocksVerdict READ clocksVerdict NOTIFY changed)
 public:
     static inline const QString exportFileName = QStringLiteral("Korvan_pollrate_data.csv");
 
@@ -47,6 +52,13 @@ public:
     void takeRun(const QList<double>& intervals, const QList<int>& outliers);
     // The sampler's floor for the next takeRun; unknown for an older sampler.
     void setFloor(const SamplerFloor& floor) { m_floor = floor; }
+    // How the next takeRun was timed: by the motion sensor or not; whether the driver stamps the
+    // pad's own time; and the pad's interval of each position of `intervals` (NaN for none).
+    void setSensorRun(bool sensorRun, bool padClock, const QList<double>& padIntervals) {
+        m_sensorRun = sensorRun;
+        m_padClock = sensorRun && padClock;
+        m_padIntervals = m_padClock ? padIntervals : QList<double>{};
+    }
     // No completed run (any more).
     void clear();
 
@@ -72,6 +84,16 @@ public:
     [[nodiscard]] QString standardRateText() const; // "1000 Hz"
     [[nodiscard]] QString rateDistanceText() const; // "+2.56 %"
 
+    [[nodiscard]] bool sensorRun() const { return m_ready && m_sensorRun; }
+    [[nodiscard]] bool hasPadClock() const { return m_ready && m_padClock; }
+    [[nodiscard]] const QList<double>& padIntervals() const { return m_padIntervals; }
+    [[nodiscard]] const ClockComparison& clocks() const { return m_clocks; }
+    // "By the pad's clock 1000.0 Hz · by this computer 999.8 Hz · difference ±0.120 ms (p99 0.400 ms)";
+    // "" when the run was not timed by the sensor or has no pad time.
+    [[nodiscard]] QString clocksText() const;
+    // What the two clocks say, or why there is only one; "" for a run timed by the stick.
+    [[nodiscard]] QString clocksVerdict() const;
+
     [[nodiscard]] bool hasFloor() const { return m_ready && m_floor.known; }
     // "Measuring floor: loop p99 3.000 µs, counter 10 MHz"; "" without a floor.
     [[nodiscard]] QString floorText() const;
@@ -81,7 +103,8 @@ public:
     [[nodiscard]] bool floorTooCoarse() const;
     [[nodiscard]] bool floorStalled() const;
 
-    // Writes the intervals of the completed run to "Korvan_pollrate_data.csv" in the desktop
+    // Writes the intervals of the completed run (with the pad's own interval of each, where the run
+    // has them) to "Korvan_pollrate_data.csv" in the desktop
     // folder, or beside an earlier export under the next numbered name (export_file.h); nothing
     // here changes. On success emits dataSaved with the full path; every save emits saveFinished
     // with the text of its notice and, on success, the folder's file URL. A failure, or no
@@ -102,4 +125,8 @@ private:
     QList<bool> m_outlierFlags;
     IntervalFigures m_figures;
     IntervalHistogram m_histogram;
+    bool m_sensorRun = false;
+    bool m_padClock = false;
+    QList<double> m_padIntervals;
+    ClockComparison m_clocks;
 };

@@ -44,16 +44,35 @@ QString PollrateProvider::rateText() const {
     return complete() ? m_rateText : noFigure;
 }
 
+void PollrateProvider::setMethod(const QString& method) {
+    const QString m = method == QLatin1String("sensor") ? method : QStringLiteral("stick");
+    if (m == m_method)
+        return;
+    m_method = m;
+    emit methodChanged();
+}
+
 void PollrateProvider::getStd() {
     // The rows of a run that stopped early stay on the page until the next run starts.
     if (hasRunData())
         reset();
-    startSampler({QStringLiteral("duration"), QString::number(sampleCount())});
+    if (m_runMethod != m_method) {
+        m_runMethod = m_method;
+        emit methodChanged();
+    }
+    startSampler({m_runMethod == QLatin1String("sensor") ? QStringLiteral("sensor") : QStringLiteral("duration"),
+                  QString::number(sampleCount())});
 }
 
 void PollrateProvider::takeDataLine(const QString& line) {
     const QList<QStringView> fields = QStringView(line).split(u'|');
-    if (fields.size() != 3)
+    if (fields.size() == 5 && fields[0] == u"sensor") {
+        m_padClock = fields[4].trimmed() == u"pad";
+        consoleLine(QStringLiteral("Sampler: ") + line.trimmed());
+        return;
+    }
+    const bool withPad = fields.size() == 4 && m_runMethod == QLatin1String("sensor");
+    if (fields.size() != 3 && !withPad)
         return; // "start|0", the banner, empty lines
 
     bool indexOk = false;
@@ -77,6 +96,13 @@ void PollrateProvider::takeDataLine(const QString& line) {
 
     const bool fresh = m_pollRate.durations[index] == 0.0;
     m_pollRate.durations[index] = interval;
+    if (withPad) {
+        bool padOk = false;
+        const double pad = fields[3].trimmed().toDouble(&padOk);
+        if (m_padIntervals.size() != m_pollRate.durations.size())
+            m_padIntervals = QList<double>(m_pollRate.durations.size(), std::nan(""));
+        m_padIntervals[index] = padOk && std::isfinite(pad) ? pad : std::nan("");
+    }
     m_pollRate.max = std::max(m_pollRate.max, interval);
     m_pollRate.min = std::min(m_pollRate.min, interval);
     sampleTaken(index, fresh);
@@ -113,6 +139,12 @@ void PollrateProvider::updateCompletedFigures() {
         m_rateText = std::isfinite(rate) && rate > 0.0 ? PollRate::hzText(rate) : noFigure;
         m_outliersText = PollRate::outliersText(m_outliers.size(), intervals.size());
         m_distribution.setFloor(floor());
+        QList<double> padByPosition;
+        if (m_runMethod == QLatin1String("sensor") && m_padClock) {
+            for (int index : indexes)
+                padByPosition << m_padIntervals.value(index, std::nan(""));
+        }
+        m_distribution.setSensorRun(m_runMethod == QLatin1String("sensor"), m_padClock, padByPosition);
         m_distribution.takeRun(indexes, intervals, positions);
     } else {
         m_outliers.clear();
@@ -128,6 +160,8 @@ void PollrateProvider::reset() {
 
     m_durationList.beginReplace();
     m_pollRate = PollRate(sampleCount());
+    m_padIntervals.clear();
+    m_padClock = false;
     m_outliers.clear();
     m_distribution.clear();
     m_durationList.endReplace(&m_pollRate.durations);

@@ -19,6 +19,11 @@ class PollrateProvider : public SamplerRun {
     Q_PROPERTY(QString rateText READ rateText NOTIFY figuresChanged)
     Q_PROPERTY(DurationListModel* durationList READ durationList CONSTANT)
     Q_PROPERTY(PollrateDistribution* distribution READ distribution CONSTANT)
+    // How the next run times reports: "stick" (changes of the left stick, the user keeps it
+    // moving) or "sensor" (every report of the pad's motion sensor, the pad lying still).
+    Q_PROPERTY(QString method READ method WRITE setMethod NOTIFY methodChanged)
+    // The method of the run on the page (the latest Begin), "stick" before any.
+    Q_PROPERTY(QString runMethod READ runMethod NOTIFY methodChanged)
 public:
     static constexpr int defaultSampleCount = 1000;
 
@@ -38,6 +43,12 @@ public:
     // Outliers of the completed run; empty while it is not complete.
     [[nodiscard]] const QList<int>& outliers() const { return m_outliers; }
 
+    [[nodiscard]] QString method() const { return m_method; }
+    void setMethod(const QString& method);
+    [[nodiscard]] QString runMethod() const { return m_runMethod; }
+    // The pad's own interval of each index of a sensor run (NaN where the line gave none).
+    [[nodiscard]] const QList<double>& padIntervals() const { return m_padIntervals; }
+
     // Starts the sampler for `sampleCount` samples; returns at once. The rows of an earlier run
     // that stopped early are cleared first.
     Q_INVOKABLE void getStd();
@@ -46,15 +57,23 @@ public:
 
 signals:
     void figuresChanged();
+    void methodChanged();
 
 protected:
-    // An interval line "|<index>|<interval>"; anything else with another field count is ignored.
+    // An interval line "|<index>|<interval>", in a sensor run also "|<index>|<interval>|<pad
+    // interval>", and the sensor run's "sensor|<sensor>|<stated Hz>|<samples a report>|<clock>";
+    // anything else with another field count is ignored.
     void takeDataLine(const QString& line) override;
     void runCompleted() override;
 
 private:
     void updateCompletedFigures();
 
+    QString m_method = QStringLiteral("stick");
+    QString m_runMethod = QStringLiteral("stick");
+    // A sensor run: the pad's own intervals by index, and whether the driver stamps the pad's time.
+    QList<double> m_padIntervals;
+    bool m_padClock = false;
     PollRate m_pollRate;
     DurationListModel m_durationList;
     PollrateDistribution m_distribution;

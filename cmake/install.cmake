@@ -25,6 +25,10 @@ if(UNIX AND NOT APPLE)
         ${desktop_dir}/${PADBENCH_APP_ID}.metainfo.xml @ONLY)
     install(FILES ${desktop_dir}/${PADBENCH_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${desktop_dir}/${PADBENCH_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    # Read access to the hidraw nodes of controllers with a motion sensor (udev reads
+    # /usr/lib/udev/rules.d on Debian).
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/70-padbench-controllers.rules
+        DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/udev/rules.d)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/padbench.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${PADBENCH_APP_ID}.svg)
     if(EXISTS "${PADBENCH_LICENSE_FILE}")

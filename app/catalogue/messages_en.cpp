@@ -245,6 +245,8 @@ const MessageTable& messages::english() {
         {u"clocksPadless"_s, u"%1 intervals had no usable pad time (its clock stood still or went back, as after a reconnect)."_s},
         {u"clocksNoPadTime"_s, u"This pad's driver passes no time of its own: only this computer's clock is shown."_s},
         {u"clocksStampsBySdl"_s, u"For this pad, SDL spaces the time stamps evenly itself, so they are not the pad's clock: only this computer's clock is shown."_s},
+        // Report rate at rest: the headline by the pad's clock
+        {u"standardClassByPadClock"_s, u"Standard class (nearest standard rate), by the pad's own clock"_s},
     };
     return table;
 }

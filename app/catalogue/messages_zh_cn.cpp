@@ -245,6 +245,8 @@ const MessageTable& messages::chineseChina() {
         {u"clocksPadless"_s, u"有 %1 个间隔没有可用的手柄时间（其时钟停止或回退，如重新连接后）。"_s},
         {u"clocksNoPadTime"_s, u"该手柄的驱动不提供手柄自身的时间：只显示本机时钟。"_s},
         {u"clocksStampsBySdl"_s, u"对于该手柄，时间戳由 SDL 自行均匀分配，并非手柄时钟：只显示本机时钟。"_s},
+        // Report rate at rest: the headline by the pad's clock
+        {u"standardClassByPadClock"_s, u"标准档位（最接近的标准回报率），按手柄自身时钟"_s},
     };
     return table;
 }

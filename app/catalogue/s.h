@@ -248,6 +248,8 @@ class S : public QObject {
     Q_PROPERTY(QString clocksPadless READ clocksPadless NOTIFY textsChanged)
     Q_PROPERTY(QString clocksNoPadTime READ clocksNoPadTime NOTIFY textsChanged)
     Q_PROPERTY(QString clocksStampsBySdl READ clocksStampsBySdl NOTIFY textsChanged)
+    // Report rate at rest: the headline by the pad's clock
+    Q_PROPERTY(QString standardClassByPadClock READ standardClassByPadClock NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -498,6 +500,8 @@ public:
     [[nodiscard]] QString clocksPadless() const { return text(QStringLiteral("clocksPadless")); }
     [[nodiscard]] QString clocksNoPadTime() const { return text(QStringLiteral("clocksNoPadTime")); }
     [[nodiscard]] QString clocksStampsBySdl() const { return text(QStringLiteral("clocksStampsBySdl")); }
+    // Report rate at rest: the headline by the pad's clock
+    [[nodiscard]] QString standardClassByPadClock() const { return text(QStringLiteral("standardClassByPadClock")); }
 
 signals:
     void textsChanged();

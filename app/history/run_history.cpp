@@ -37,6 +37,7 @@ RunRecord pollrateRecord(const PollrateProvider& holder, const QString& padName,
     const double mean = calculateMean(intervals);
     const double rate = 1000.0 / mean;
     run.sampleCount = holder.sampleCount();
+    run.method = holder.runMethod(); // "stick" or "sensor"
     run.figures = {
         {QStringLiteral("rateHz"), std::isfinite(rate) && rate > 0.0 ? QJsonValue(rate) : QJsonValue()},
         {QStringLiteral("meanMs"), finiteOrNull(mean)},
@@ -45,6 +46,11 @@ RunRecord pollrateRecord(const PollrateProvider& holder, const QString& padName,
         {QStringLiteral("outliers"), static_cast<int>(holder.outliers().size())},
         {QStringLiteral("received"), static_cast<int>(intervals.size())},
     };
+    // A run timed at rest on the pad's clock too: that rate and the spread between the clocks.
+    if (const ClockComparison& clocks = holder.distribution()->clocks(); clocks.pairs > 0) {
+        run.figures.insert(QStringLiteral("padClockRateHz"), clocks.padRateHz);
+        run.figures.insert(QStringLiteral("clockDifferenceSdMs"), clocks.differenceSdMs);
+    }
     for (double interval : intervals)
         run.samples.append(interval);
     return run;

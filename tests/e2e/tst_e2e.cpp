@@ -1261,6 +1261,45 @@ private slots:
         QCOMPARE(m.captured(1), QStringLiteral("Y"));
         QCOMPARE(m.captured(2), QStringLiteral("1"));
     }
+
+    // A pad with a motion sensor lying on the table: the user presses Begin and touches nothing;
+    // the report-rate page times the sensor's reports and gets the rate, on both clocks, into the
+    // figures and the CSV.
+    void restingPadBySensor() {
+        step(QStringLiteral("a pad with a motion sensor at 500 reports a second, its sticks still"));
+        QVERIFY(startApp(QStringLiteral("Rest Pad"), {{QStringLiteral("PADSHIM_SENSORS"), QStringLiteral("0")},
+                                                     {QStringLiteral("PADSHIM_SENSOR_RATE"), QStringLiteral("500")}}));
+        QVERIFY(reachTestScreen());
+        dismissNotice();
+
+        step(QStringLiteral("Begin, nothing touched: the run is timed by the sensor and completes"));
+        const QImage before = window();
+        click(at::pollrateBegin);
+        QVERIFY(waitForConsole(QStringLiteral("Start subTask[sensor]")));
+        QVERIFY(waitForNotice([&](const QImage& w) { return w.copy(at::rateFigure) != before.copy(at::rateFigure); },
+                              90000));
+        QVERIFY(waitForNoSampler());
+        QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
+
+        step(QStringLiteral("the CSV holds both clocks"));
+        const QString exported = QDir(m_desktop).filePath(QStringLiteral("Korvan_pollrate_data.csv"));
+        QFile::remove(exported);
+        click(at::saveData);
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(exported); }, 20000));
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList rows = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.value(0), QStringLiteral("index,interval_ms,outlier,pad_interval_ms"));
+        QCOMPARE(rows.size(), 1001);
+        QList<double> intervals;
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            QCOMPARE(rows.at(i).section(u',', 3, 3), QStringLiteral("2.000000")); // the pad's own clock
+            intervals << rows.at(i).section(u',', 1, 1).toDouble();
+        }
+        std::sort(intervals.begin(), intervals.end());
+        QVERIFY2(intervals.at(500) > 1.0, qPrintable(QString::number(intervals.at(500))));
+        QFile::remove(exported);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

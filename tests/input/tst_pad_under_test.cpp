@@ -1,6 +1,7 @@
 // The pad under test, from tables of snapshots of two pads: which pad it is (the first, the one
 // moved last, the one picked), that only its own values are its values, and what happens when it
 // is unplugged, comes back, or is held by a measurement.
+#include "input/sensor_reach.h"
 #include "models/gamepad_model.h"
 #include "providers/pad_under_test.h"
 #include "providers/snapshot_feed.h"
@@ -210,6 +211,29 @@ private slots:
         feed.addLatest(snap({padA(), padB(5000)}, 2, true));
         QCoreApplication::processEvents();
         QCOMPARE(pad.instanceId(), 2);
+    }
+
+    // A pad of a family with a motion sensor that SDL opened through evdev (no hidraw access) has a
+    // sensor out of reach; one reached through HIDAPI, or of another family, has not.
+    void sensorOutOfReach_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("hasSensor");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("outOfReach");
+        QTest::newRow("DualSense on evdev") << int(SDL_CONTROLLER_TYPE_PS5) << false << "/dev/input/event7" << true;
+        QTest::newRow("DualShock 4 on evdev") << int(SDL_CONTROLLER_TYPE_PS4) << false << "/dev/input/event3" << true;
+        QTest::newRow("Switch Pro on evdev") << int(SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO) << false
+                                             << "/dev/input/event5" << true;
+        QTest::newRow("DualSense through HIDAPI") << int(SDL_CONTROLLER_TYPE_PS5) << true << "/dev/hidraw2" << false;
+        QTest::newRow("Xbox pad on evdev") << int(SDL_CONTROLLER_TYPE_XBOXONE) << false << "/dev/input/event4" << false;
+        QTest::newRow("virtual pad, no path") << int(SDL_CONTROLLER_TYPE_VIRTUAL) << false << "" << false;
+    }
+    void sensorOutOfReach() {
+        QFETCH(int, type);
+        QFETCH(bool, hasSensor);
+        QFETCH(QString, path);
+        QFETCH(bool, outOfReach);
+        QCOMPARE(::sensorOutOfReach(type, hasSensor, path.toStdString()), outOfReach);
     }
 };
 

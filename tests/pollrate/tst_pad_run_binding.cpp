@@ -167,7 +167,7 @@ private slots:
         send(snap({padB()}));
         FakeSampler fake(QStringLiteral(R"(printf '%s\n' "$@" > "$MARKER.args"
 printf 'start|0\nsensor test\npad|030000004c050000/#0\nsensor|gyro|1000.0|1|pad\n'
-printf '|0|0.975000|1.000000\n|1|0.097500|1.000000\n|2|1.852500|0.000000\nexit|0'
+printf '|0|0.097500|1.000000\n|1|0.097500|1.000000\n|2|2.730000|0.000000\nexit|0'
 : > "$MARKER")"));
         PollrateProvider run;
         bindMethodToPadUnderTest(&run, &pad);
@@ -183,9 +183,14 @@ printf '|0|0.975000|1.000000\n|1|0.097500|1.000000\n|2|1.852500|0.000000\nexit|0
         QCOMPARE(d->clocks().pairs, 2);
         QCOMPARE(d->clocks().padless, 1);
         QVERIFY(!d->clocksText().isEmpty());
+        // Two reports passed on together read 0.1 ms on this computer's clock; the rate quoted is the pad's.
+        QVERIFY(d->ratesByPadClock());
+        QCOMPARE(d->standardRateText(), QStringLiteral("1000 Hz"));
+        QCOMPARE(d->medianRateText(), QStringLiteral("1000.000 Hz"));
+        QCOMPARE(d->medianText(), QStringLiteral("0.100 ms"));
         QCOMPARE(pollrateExportText(d->indexes(), d->intervals(), d->outliers(), &d->padIntervals()),
-                 QByteArray("index,interval_ms,outlier,pad_interval_ms\n1,1.000000,0,1.000000\n"
-                            "2,0.100000,0,1.000000\n3,1.900000,0,\n"));
+                 QByteArray("index,interval_ms,outlier,pad_interval_ms\n1,0.100000,0,1.000000\n"
+                            "2,0.100000,0,1.000000\n3,2.800000,0,\n"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "line_format.h"
 #include "pacing_filter.h"
 #include "pass_histogram.h"
+#include "sensor_test.h"
 #include "speed_estimate.h"
 
 #include <QtTest>
@@ -49,6 +50,8 @@ private slots:
         QTest::newRow("duration") << L{"duration", "1000"} << true << int(Mode::Duration) << 1000 << 0;
         QTest::newRow("duration ignores axis") << L{"duration", "5", "3"} << true << int(Mode::Duration) << 5 << 0;
         QTest::newRow("resolution") << L{"resolution", "1001", "2"} << true << int(Mode::Resolution) << 1001 << 2;
+        QTest::newRow("sensor") << L{"sensor", "2000"} << true << int(Mode::Sensor) << 2000 << 0;
+        QTest::newRow("sensor") << L{"sensor", "2000"} << true << int(Mode::Sensor) << 2000 << 0;
         QTest::newRow("resolution without axis") << L{"resolution", "5"} << false << int(Mode::Resolution) << 0 << 0;
         QTest::newRow("extra ignored") << L{"resolution", "5", "1", "x"} << true << int(Mode::Resolution) << 5 << 1;
         QTest::newRow("mode is case-sensitive") << L{"Duration", "5"} << true << int(Mode::Other) << 5 << 0;
@@ -83,6 +86,7 @@ private slots:
         QTest::newRow("duration") << L{"duration", "1000", "--pad", "03ab/#1"} << true << QByteArray("03ab/#1") << 1000 << 0;
         QTest::newRow("resolution") << L{"resolution", "500", "1", "--pad", "x/dev/input/event3"} << true
                                     << QByteArray("x/dev/input/event3") << 500 << 1;
+        QTest::newRow("sensor") << L{"sensor", "2000", "--pad", "03ab/#0"} << true << QByteArray("03ab/#0") << 2000 << 0;
         QTest::newRow("resolution without axis") << L{"resolution", "500", "--pad", "x"} << false << QByteArray("x") << 0 << 0;
         QTest::newRow("pair not last") << L{"duration", "9", "--pad", "x", "y"} << true << QByteArray() << 9 << 0;
         QTest::newRow("no pair") << L{"duration", "9"} << true << QByteArray() << 9 << 0;
@@ -162,6 +166,39 @@ private slots:
         char line[kLineBufferSize];
         const auto n = formatDurationLine(line, sizeof line, 41, scaledInterval(delta, msPerTick));
         QCOMPARE(QByteArray(line, qsizetype(n)), QByteArray("|41|7.800000\n"));
+    }
+
+    // The sensor mode's line: the computer's interval (scaled) and the pad clock's (as it is, also
+    // when that clock stood still or went back).
+    void sensorLine_data() {
+        QTest::addColumn<double>("padMs");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("even") << 1.0 << QByteArray("|3|0.975000|1.000000\n");
+        QTest::newRow("stood still") << 0.0 << QByteArray("|3|0.975000|0.000000\n");
+        QTest::newRow("went back") << -250.5 << QByteArray("|3|0.975000|-250.500000\n");
+    }
+    void sensorLine() {
+        QFETCH(double, padMs);
+        char line[kLineBufferSize];
+        const auto n = formatSensorLine(line, sizeof line, 3, 0.975, padMs);
+        QTEST(QByteArray(line, qsizetype(n)), "expected");
+    }
+
+    // One report per event, or, where the driver posts three samples per report (Switch), one
+    // report per three events: the first of each three.
+    void reportCounter_data() {
+        QTest::addColumn<int>("perReport");
+        QTest::addColumn<QList<bool>>("starts");
+        QTest::newRow("one sample a report") << 1 << QList<bool>{true, true, true, true};
+        QTest::newRow("three samples a report") << 3 << QList<bool>{true, false, false, true, false, false, true};
+        QTest::newRow("nonsense count is one") << 0 << QList<bool>{true, true};
+    }
+    void reportCounter() {
+        QFETCH(int, perReport);
+        QFETCH(QList<bool>, starts);
+        ReportCounter counter(perReport);
+        for (qsizetype i = 0; i < starts.size(); ++i)
+            QCOMPARE(counter.startsReport(), starts[i]);
     }
 
     void resolutionLine_data() {

@@ -68,6 +68,21 @@ Item {
             return Qt.colorEqual(image.pixel(Math.floor(p.x), Math.floor(p.y)), color)
         }
 
+        // The sampler's floor and its warning are worded in the language on screen, also after a switch.
+        function test_floorFollowsTheLanguage() {
+            page.provider.listData("floor|0.200|900.000|150000.000|1000000000")
+            feed(0, 1000)
+            const view = openView()
+            const floorText = findChild(view.figures, "floorText")
+            const floorWarning = findChild(view.figures, "floorWarning")
+            compare(floorText.text, "Measuring floor: loop p99 900.000 µs, counter 1000 MHz")
+            verify(floorWarning.text !== "")
+            const english = floorWarning.text
+            App.language.isZh = true
+            compare(floorText.text, "测量底限: 循环 p99 900.000 µs, 计数器 1000 MHz")
+            verify(floorWarning.text !== english && floorWarning.text !== "")
+        }
+
         // The button comes with the last sample and opens the view of the run's data.
         function test_viewOfTheRun() {
             feed(0, 999)

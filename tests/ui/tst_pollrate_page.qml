@@ -33,6 +33,10 @@ Item {
             // The sampler has pads of its own here (PADSHIM_PADS above), not this process's: it
             // measures the first of them that moves, as when the app names no pad.
             page.provider.padIdentity = ""
+            // A pad under test with a motion sensor (here Pad A) is timed at rest by default; the
+            // cases here time stick movement unless they say otherwise.
+            compare(page.provider.method, App.padUnderTest.hasSensor ? "sensor" : "stick")
+            page.provider.method = "stick"
             waitForRendering(page)
         }
         function cleanup() {
@@ -237,6 +241,45 @@ Item {
             compare(shown.beginButton.text, "Begin")
             shown.destroy()
             wait(50) // the old page goes (and leaves its holder) before the next comes
+        }
+
+        // A pad with a motion sensor, lying still: the page offers both methods; at rest it shows what
+        // to do instead of the stick, and a run completes without any movement, timed on both clocks.
+        function test_sensorMethod() {
+            // Pad A, this process's pad with a motion sensor, moves: it is the pad under test.
+            App.padUnderTest.follow()
+            verify(TestSupport.setAxis(0, 0, 7000))
+            tryCompare(App.padUnderTest, "slot", 0, 10000)
+            verify(TestSupport.setAxis(0, 0, 0))
+            verify(App.padUnderTest.hasSensor)
+            // The sampler has its own pads here: it measures the first one with a sensor.
+            page.provider.padIdentity = ""
+            TestSupport.setEnv("PADSHIM_START_MS", "600000") // the sampler's pad never moves its stick
+            TestSupport.setEnv("PADSHIM_SENSOR_RATE", "500")
+            verify(page.methodRow.visible)
+            const atRest = findChild(page.methodRow, "method_sensor")
+            mouseClick(atRest)
+            compare(page.provider.method, "sensor")
+            compare(atRest.selected, "sensor")
+            verify(page.sensorInstruction.visible)
+            pressBegin()
+            tryCompare(page.provider, "complete", true, 30000)
+            TestSupport.setEnv("PADSHIM_START_MS", "300")
+            compare(page.provider.runMethod, "sensor")
+            const d = page.provider.distribution
+            verify(d.sensorRun)
+            verify(d.clocksText.startsWith("Pad's clock 500.0 Hz"), d.clocksText)
+            verify(d.clocksVerdict !== "")
+            // Back to the stick: the drawing returns, and the record is emptied for the next run.
+            mouseClick(findChild(page.methodRow, "method_stick"))
+            compare(page.provider.method, "stick")
+            verify(!page.sensorInstruction.visible)
+            compare(page.provider.receivedCount, 0)
+            App.language.isZh = true
+            for (const name of ["method_stick", "method_sensor"]) {
+                const label = findChild(findChild(page.methodRow, name), "optionLabel")
+                verify(!label.truncated && label.lineCount <= 2, name)
+            }
         }
 
         // A pad that does not move: after the wait the list says what to do; the first samples

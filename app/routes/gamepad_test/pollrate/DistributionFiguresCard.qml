@@ -41,7 +41,7 @@ Rectangle {
         }
         Text {
             Layout.fillWidth: true
-            text: App.s.standardClass
+            text: card.distribution && card.distribution.ratesByPadClock ? App.s.standardClassByPadClock : App.s.standardClass
             color: Style.colorOnSurface
             font.family: Style.body.family
             font.pixelSize: 12
@@ -52,7 +52,8 @@ Rectangle {
             objectName: "floorText"
             Layout.fillWidth: true
             visible: text !== ""
-            text: card.distribution ? card.distribution.floorText : ""
+            // The text comes from the run; App.s in the binding renews it when the language changes.
+            text: (App.s.standardClass, card.distribution ? card.distribution.floorText : "")
             color: Style.colorOnSurface
             font.family: Style.body.family
             font.pixelSize: 11
@@ -62,7 +63,7 @@ Rectangle {
             objectName: "floorWarning"
             Layout.fillWidth: true
             visible: text !== ""
-            text: card.distribution ? card.distribution.floorWarning : ""
+            text: (App.s.standardClass, card.distribution ? card.distribution.floorWarning : "")
             color: Style.error
             font.family: Style.body.family
             font.pixelSize: 11

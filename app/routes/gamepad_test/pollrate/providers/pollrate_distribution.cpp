@@ -6,6 +6,8 @@
 #include "routes/gamepad_test/pollrate/models/pollrate_model.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_export.h"
 
+#include <cmath>
+
 namespace {
 
 const QString noFigure = QStringLiteral("----");
@@ -43,6 +45,12 @@ void PollrateDistribution::takeRun(const QList<int>& indexes, const QList<double
     m_figures = computeIntervalFigures(intervals);
     m_histogram = buildIntervalHistogram(intervals, outliers);
     m_clocks = m_padClock ? compareClocks(intervals, m_padIntervals) : ClockComparison{};
+    QList<double> padTimes;
+    for (double pad : std::as_const(m_padIntervals)) {
+        if (std::isfinite(pad) && pad > 0.0)
+            padTimes << pad;
+    }
+    m_padFigures = computeIntervalFigures(padTimes);
     emit changed();
 }
 
@@ -61,6 +69,7 @@ void PollrateDistribution::clear() {
     m_padClock = false;
     m_padIntervals.clear();
     m_clocks = {};
+    m_padFigures = {};
     emit changed();
 }
 
@@ -93,22 +102,22 @@ QString PollrateDistribution::stabilityText() const {
 }
 
 QString PollrateDistribution::medianRateText() const {
-    return m_ready && m_figures.medianRate > 0.0 ? QString::number(m_figures.medianRate, 'f', 3) + QStringLiteral(" Hz")
+    return m_ready && rateFigures().medianRate > 0.0 ? QString::number(rateFigures().medianRate, 'f', 3) + QStringLiteral(" Hz")
                                                  : noFigure;
 }
 
 QString PollrateDistribution::standardRateText() const {
-    return m_ready && m_figures.standardRate > 0 ? QString::number(m_figures.standardRate) + QStringLiteral(" Hz")
+    return m_ready && rateFigures().standardRate > 0 ? QString::number(rateFigures().standardRate) + QStringLiteral(" Hz")
                                                  : noFigure;
 }
 
 QString PollrateDistribution::rateDistanceText() const {
-    if (!m_ready || m_figures.standardRate == 0)
+    if (!m_ready || rateFigures().standardRate == 0)
         return noFigure;
-    QString number = QString::number(m_figures.rateDistance * 100.0, 'f', 2);
+    QString number = QString::number(rateFigures().rateDistance * 100.0, 'f', 2);
     if (number == QStringLiteral("-0.00"))
         number = QStringLiteral("0.00");
-    else if (m_figures.rateDistance > 0.0 && number != QStringLiteral("0.00"))
+    else if (rateFigures().rateDistance > 0.0 && number != QStringLiteral("0.00"))
         number.prepend(u'+');
     return number + QStringLiteral(" %");
 }
@@ -125,11 +134,11 @@ QString PollrateDistribution::floorText() const {
 }
 
 bool PollrateDistribution::floorTooCoarse() const {
-    return hasFloor() && m_figures.median > 0.0 && m_floor.loopP99Us > m_figures.median * 1000.0 / 4.0;
+    return hasFloor() && rateFigures().median > 0.0 && m_floor.loopP99Us > rateFigures().median * 1000.0 / 4.0;
 }
 
 bool PollrateDistribution::floorStalled() const {
-    return hasFloor() && m_figures.median > 0.0 && m_floor.loopMaxUs > m_figures.median * 1000.0;
+    return hasFloor() && rateFigures().median > 0.0 && m_floor.loopMaxUs > rateFigures().median * 1000.0;
 }
 
 QString PollrateDistribution::floorWarning() const {

@@ -40,6 +40,8 @@ class PollrateDistribution : public QObject {
     Q_PROPERTY(bool sensorRun READ sensorRun NOTIFY changed)
     Q_PROPERTY(QString clocksText READ clocksText NOTIFY changed)
     Q_PROPERTY(QString clocksVerdict READ clocksVerdict NOTIFY changed)
+    // The median rate, the standard class and the floor's warnings go by the pad's own clock.
+    Q_PROPERTY(bool ratesByPadClock READ ratesByPadClock NOTIFY changed)
 public:
     static inline const QString exportFileName = QStringLiteral("Korvan_pollrate_data.csv");
 
@@ -88,6 +90,11 @@ public:
     [[nodiscard]] bool hasPadClock() const { return m_ready && m_padClock; }
     [[nodiscard]] const QList<double>& padIntervals() const { return m_padIntervals; }
     [[nodiscard]] const ClockComparison& clocks() const { return m_clocks; }
+    // A run whose pad stamps its own time is quoted by that clock: reports held up on the way and
+    // passed on together give intervals near 0 ms on this computer's clock, whose median then says
+    // nothing of the pad's rate. Every other run by the computer's intervals.
+    [[nodiscard]] bool ratesByPadClock() const { return hasPadClock() && m_padFigures.count > 0; }
+    [[nodiscard]] const IntervalFigures& rateFigures() const { return ratesByPadClock() ? m_padFigures : m_figures; }
     // "By the pad's clock 1000.0 Hz · by this computer 999.8 Hz · difference ±0.120 ms (p99 0.400 ms)";
     // "" when the run was not timed by the sensor or has no pad time.
     [[nodiscard]] QString clocksText() const;
@@ -129,4 +136,5 @@ private:
     bool m_padClock = false;
     QList<double> m_padIntervals;
     ClockComparison m_clocks;
+    IntervalFigures m_padFigures;
 };

@@ -39,6 +39,7 @@ public:
     [[nodiscard]] DurationListModel* durationList() { return &m_durationList; }
     // The distribution of the completed run, and its export; empty while the run is not complete.
     [[nodiscard]] PollrateDistribution* distribution() { return &m_distribution; }
+    [[nodiscard]] const PollrateDistribution* distribution() const { return &m_distribution; }
     [[nodiscard]] const PollRate& pollRate() const { return m_pollRate; }
     // Outliers of the completed run; empty while it is not complete.
     [[nodiscard]] const QList<int>& outliers() const { return m_outliers; }

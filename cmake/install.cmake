@@ -28,7 +28,7 @@ if(UNIX AND NOT APPLE)
     # Read access to the hidraw nodes of controllers with a motion sensor (udev reads
     # /usr/lib/udev/rules.d on Debian).
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/70-padbench-controllers.rules
-        DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/udev/rules.d)
+        DESTINATION lib/udev/rules.d)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/padbench.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${PADBENCH_APP_ID}.svg)
     if(EXISTS "${PADBENCH_LICENSE_FILE}")

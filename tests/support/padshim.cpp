@@ -65,6 +65,8 @@ struct Pad {
     // Motion sensors (PADSHIM_SENSORS): whether the pad has them, which are on (gyro,
     // accelerometer), and when the next reading is due.
     bool hasSensors = false;
+    // PADSHIM_HIDRAW_DENIED: the pad shows up as a DualSense that SDL opened through evdev.
+    bool hidrawDenied = false;
     std::atomic<bool> sensorOn[2] = {false, false};
     int sensorRate = 200;      // reports a second while a sensor is on
     bool sensorStamps = true;  // false: the driver passes 0 as the pad's time
@@ -450,6 +452,17 @@ public:
         return nullptr;
     }
 
+    // The shim's pad behind a joystick, if it stands for a DualSense without hidraw access.
+    Pad* deniedPad(SDL_Joystick* joystick) {
+        if (!joystick)
+            return nullptr;
+        const int instance = SDL_JoystickInstanceID(joystick);
+        for (int i = 0; i < padCount_; ++i)
+            if (pads_[i].instance == instance && pads_[i].hidrawDenied)
+                return &pads_[i];
+        return nullptr;
+    }
+
     void setSensor(Pad& pad, SDL_SensorType type, bool on) {
         const int s = type == SDL_SENSOR_GYRO ? 0 : 1;
         if (pad.sensorOn[s].exchange(on) != on)
@@ -487,6 +500,9 @@ private:
             if (!sensorRates.empty() && std::atoi(sensorRates[std::min(k, sensorRates.size() - 1)].c_str()) > 0)
                 pad.sensorRate = std::atoi(sensorRates[std::min(k, sensorRates.size() - 1)].c_str());
         }
+        pad.hidrawDenied = false;
+        for (const std::string& name : split(std::getenv("PADSHIM_HIDRAW_DENIED") ? std::getenv("PADSHIM_HIDRAW_DENIED") : "", ','))
+            pad.hidrawDenied = pad.hidrawDenied || (!name.empty() && name == spec.name);
         const char* clock = std::getenv("PADSHIM_SENSOR_CLOCK");
         pad.sensorStamps = !(clock && std::string(clock) == "zero");
         pad.attachNs = nowNs();
@@ -835,6 +851,22 @@ __attribute__((visibility("default"))) void SDL_QuitSubSystem(Uint32 flags) {
 __attribute__((visibility("default"))) void SDL_Quit(void) {
     Shim& shim = Shim::instance();
     shim.quitAround([&] { shim.real_quit(); });
+}
+
+__attribute__((visibility("default"))) const char* SDL_JoystickPath(SDL_Joystick* joystick) {
+    using Fn = const char* (*)(SDL_Joystick*);
+    static const auto real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_JoystickPath"));
+    if (Shim::instance().deniedPad(joystick))
+        return "/dev/input/event99";
+    return real(joystick);
+}
+
+__attribute__((visibility("default"))) SDL_GameControllerType SDL_GameControllerGetType(SDL_GameController* gc) {
+    using Fn = SDL_GameControllerType (*)(SDL_GameController*);
+    static const auto real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_GameControllerGetType"));
+    if (Shim::instance().deniedPad(gc ? SDL_GameControllerGetJoystick(gc) : nullptr))
+        return SDL_CONTROLLER_TYPE_PS5;
+    return real(gc);
 }
 
 __attribute__((visibility("default"))) SDL_bool SDL_GameControllerHasSensor(SDL_GameController* gc, SDL_SensorType type) {

@@ -57,6 +57,10 @@
 //                     (default 200; the last rate holds for the pads after it); also the rate
 //                     that SDL_GameControllerGetSensorDataRate states
 //   PADSHIM_SENSOR_CLOCK "zero": the pads pass 0 as their time, as drivers without a pad clock do
+//   PADSHIM_HIDRAW_DENIED comma-separated names of pads (read at each attach) that show up as a
+//                     DualSense SDL opened through evdev, as when the user may not read its
+//                     /dev/hidraw node: SDL_GameControllerGetType answers SDL_CONTROLLER_TYPE_PS5
+//                     and SDL_JoystickPath "/dev/input/event99", and the pad has no sensor
 
 #include <dlfcn.h>
 

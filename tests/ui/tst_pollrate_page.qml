@@ -282,6 +282,34 @@ Item {
             }
         }
 
+        // A DualSense whose motion sensor SDL cannot read (opened through evdev, no hidraw access):
+        // the page says why in the notice bar and offers only stick movement.
+        function test_sensorOutOfReach() {
+            TestSupport.setEnv("PADSHIM_HIDRAW_DENIED", "DualSense on evdev")
+            const index = TestSupport.attach("DualSense on evdev")
+            TestSupport.setEnv("PADSHIM_HIDRAW_DENIED", "")
+            verify(index >= 0)
+            App.padUnderTest.follow()
+            let value = 9000
+            tryVerify(() => {
+                value = -value // a movement each time, whenever the app has opened the pad
+                return TestSupport.setAxis(index, 0, value) && App.padUnderTest.name === "DualSense on evdev"
+            }, 10000, "the new pad is the pad under test: " + App.padUnderTest.name)
+            verify(App.padUnderTest.sensorUnreachable)
+            verify(!App.padUnderTest.hasSensor)
+            tryVerify(() => Notice.current && Notice.current.text === App.s.sensorUnreachable, 5000)
+            verify(!page.methodRow.visible)
+            compare(page.provider.method, "stick")
+            verify(TestSupport.detach(index))
+            tryVerify(() => App.padUnderTest.gone, 10000)
+            // Pad A is the pad under test again for what follows.
+            tryVerify(() => {
+                value = -value
+                return TestSupport.setAxis(0, 0, value / 2) && App.padUnderTest.slot === 0
+            }, 10000)
+            verify(TestSupport.setAxis(0, 0, 0))
+        }
+
         // A pad that does not move: after the wait the list says what to do; the first samples
         // take the instruction away. (The pad starts moving only long after Begin.)
         function test_stillPad() {

@@ -37,8 +37,8 @@ bool TestSupport::detach(int pad) {
     return padshim::detach(pad) == 0;
 }
 
-int TestSupport::attach(const QString& name) {
-    return padshim::attach(name.toUtf8().constData());
+int TestSupport::attach(const QString& name, bool gameController) {
+    return padshim::attach(name.toUtf8().constData(), gameController);
 }
 
 bool TestSupport::circle(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn, int ticks, int rate) {

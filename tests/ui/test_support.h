@@ -26,7 +26,8 @@ public:
     // Unplugs a virtual pad (its index among the pads the shim made); plugs in a new one with
     // `name`, returning its index or -1.
     Q_INVOKABLE bool detach(int pad);
-    Q_INVOKABLE int attach(const QString& name);
+    // Attaches a pad (a plain joystick that SDL does not map when `gameController` is false).
+    Q_INVOKABLE int attach(const QString& name, bool gameController = true);
     // Turns a stick of a virtual pad along a circle (raw axes xAxis and yAxis, radius in raw units),
     // `ticks` values at `rate` a second, `ticksPerTurn` a turn; false while another circle runs.
     Q_INVOKABLE bool circle(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn, int ticks, int rate);

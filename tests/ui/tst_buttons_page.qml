@@ -19,6 +19,7 @@ Item {
         when: windowShown
 
         property PageButtons page: null
+        property int extraPad: -1
 
         function init() {
             App.language.isZh = false
@@ -29,6 +30,13 @@ Item {
             tryVerify(() => App.padUnderTest.lsX === 0, 10000)
             page = createTemporaryObject(pageComponent, root)
             waitForRendering(page)
+        }
+
+        // A pad a case attached goes with it, also when the case failed half way.
+        function cleanup() {
+            if (extraPad >= 0)
+                TestSupport.detach(extraPad)
+            extraPad = -1
         }
 
         function cap(button) {
@@ -109,6 +117,33 @@ Item {
             page.destroy()
             page = null
             tryVerify(() => TestSupport.padLog().filter(l => l === "sensors 0 gyro 0").length === before + 1, 5000)
+        }
+
+        // A device SDL does not map: the page says it can only be checked as a plain joystick and
+        // shows its raw buttons by number and its axes; a raw button lights while pressed.
+        function test_unmappedDevice() {
+            const index = TestSupport.attach("Plain Stick", false)
+            verify(index >= 0)
+            extraPad = index
+            let value = 9000
+            tryVerify(() => {
+                value = -value // a movement each time, whenever the app has opened the device
+                return TestSupport.setAxis(index, 0, value) && App.padUnderTest.name === "Plain Stick"
+            }, 10000)
+            tryVerify(() => !page.provider.mapped, 5000)
+            verify(findChild(page, "rawView").visible)
+            compare(findChild(page, "hint").text, App.s.buttonsUnmapped)
+            verify(TestSupport.setButton(index, 3, true))
+            tryVerify(() => page.buttons[3].pressed, 5000)
+            verify(TestSupport.setButton(index, 3, false))
+            tryVerify(() => !page.buttons[3].pressed, 5000)
+            App.language.isZh = true
+            compare(findChild(page, "hint").text, App.s.buttonsUnmapped)
+            verify(!findChild(page, "hint").truncated)
+            waitForRendering(page)
+            verify(TestSupport.detach(index))
+            extraPad = -1
+            tryVerify(() => App.padUnderTest.gone, 10000)
         }
     }
 }

@@ -18,6 +18,7 @@ Item {
         when: windowShown
 
         property PagePollRate page: null
+        property int extraPad: -1
 
         function initTestCase() {
             // The sampler's own pad; the test's pads and their log stay this process's own.
@@ -47,6 +48,10 @@ Item {
             // No sampler outlives its page.
             tryVerify(() => TestSupport.samplerChildren() === 0, 5000)
             TestSupport.setEnv("PADSHIM_PADS", "Probe Pad")
+            // A pad a case attached goes with it, also when the case failed half way.
+            if (extraPad >= 0)
+                TestSupport.detach(extraPad)
+            extraPad = -1
         }
 
         function rowText(row, name) {
@@ -289,6 +294,7 @@ Item {
             const index = TestSupport.attach("DualSense on evdev")
             TestSupport.setEnv("PADSHIM_HIDRAW_DENIED", "")
             verify(index >= 0)
+            extraPad = index
             App.padUnderTest.follow()
             let value = 9000
             tryVerify(() => {
@@ -301,6 +307,7 @@ Item {
             verify(!page.methodRow.visible)
             compare(page.provider.method, "stick")
             verify(TestSupport.detach(index))
+            extraPad = -1
             tryVerify(() => App.padUnderTest.gone, 10000)
             // Pad A is the pad under test again for what follows.
             tryVerify(() => {

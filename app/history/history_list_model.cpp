@@ -1,6 +1,7 @@
 #include "history_list_model.h"
 
 #include "catalogue/s.h"
+#include "common/console.h"
 #include "common/function/statistics.h"
 #include "common/storage/export_file.h"
 #include "history/history_export.h"
@@ -201,6 +202,16 @@ bool HistoryListModel::compare() {
         return false;
     }
     m_comparison.setRuns(*a, *b);
+    // The comparison on the console too, a line a figure: "Runs compared, rateHz: 1000.000 Hz |
+    // 250.000 Hz | -750.000 Hz" (older run first).
+    consoleLine(QStringLiteral("Runs compared: ") + m_comparison.firstTitle() + QStringLiteral(" | ") +
+                m_comparison.secondTitle());
+    const QList<QString> keys = figureKeys(a->kind);
+    for (int row = 0; row < m_comparison.rowCount(); ++row)
+        consoleLine(QStringLiteral("Runs compared, %1: %2 | %3 | %4")
+                        .arg(keys.value(row), m_comparison.text(row, QStringLiteral("first")),
+                             m_comparison.text(row, QStringLiteral("second")),
+                             m_comparison.text(row, QStringLiteral("difference"))));
     if (a->kind == runkind::pollrate) {
         const bool aFirst = a->finishedAt < b->finishedAt || (a->finishedAt == b->finishedAt && a->id < b->id);
         fillDistribution(m_first, aFirst ? *a : *b);

@@ -80,6 +80,13 @@ RunRecord stickRecord(const StickCheckStick& stick, int which, const QString& pa
         {QStringLiteral("sectorsReached"), stick.sectorsReached()},
         {QStringLiteral("turns"), stick.turns()},
     };
+    // The axis extremes, not compared but shown again with the run's plot; none before a range
+    // measurement was begun.
+    const bool swept = stick.rangeState() != 0;
+    for (const auto& [key, value] :
+         {std::pair{QStringLiteral("minX"), stick.minX()}, std::pair{QStringLiteral("maxX"), stick.maxX()},
+          std::pair{QStringLiteral("minY"), stick.minY()}, std::pair{QStringLiteral("maxY"), stick.maxY()}})
+        run.figures.insert(key, swept ? QJsonValue(value) : QJsonValue());
     for (double radius : stick.range().sectorRadii())
         run.samples.append(radius);
     return run;

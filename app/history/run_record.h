@@ -13,7 +13,8 @@
 // the figures came from, so that a view can be drawn again:
 //   "pollrate"  the true interval of every sample received, ms, in index order
 //   "pace"      one array per table entry: [pace, left X, left Y, right X, right Y, speed]
-//   "stick"     the largest radius of every 10° sector (negative: not reached), 0..1
+//   "stick"     the largest radius of every 10° sector (negative: not reached), 0..1; its figures
+//               also hold the axis extremes of the range sweep ("minX" … "maxY", % of full scale)
 struct RunRecord {
     qint64 id = 0;        // given by the store; 0 before the run is stored
     QDateTime finishedAt; // UTC

@@ -72,6 +72,7 @@ set(PADBENCH_QML_FILES
     routes/gamepad_test/resolution/JoystickChartBig.qml
     routes/gamepad_test/stick_check/PageStickCheck.qml
     routes/gamepad_test/stick_check/StickPanel.qml
+    routes/gamepad_test/stick_check/StoredStickView.qml
     routes/gamepad_test/buttons/PageButtons.qml
     routes/gamepad_test/buttons/PadButton.qml
     routes/gamepad_test/buttons/TriggerBar.qml

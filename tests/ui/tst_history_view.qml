@@ -7,8 +7,9 @@ import PadbenchTest
 // The history view over two report-rate runs made on the page (the page's holder writes each run
 // as it completes): both listed newest first with their mean rates, compared side by side and as
 // two histograms in one chart, a note kept, a delete only after its confirmation, the filter by
-// controller, one run opened again in the distribution view and exported, and every text in the
-// language in force, nothing cut at 900 x 800.
+// controller, one run opened again in the distribution view and exported, a pace run opened again
+// in the large chart and a stick-check run in the stick's panel with the figures that were stored,
+// and every text in the language in force, nothing cut at 900 x 800.
 Item {
     id: root
     width: 900
@@ -257,6 +258,126 @@ Item {
                     verify(item.contentItem.implicitWidth <= item.contentItem.width + 0.5,
                            name + ": " + item.contentItem.implicitWidth + " > " + item.contentItem.width)
             }
+        }
+
+        // Every text of `item` drawn whole: none elided, none wider than its item.
+        function verifyNothingCut(item) {
+            for (const t of TestSupport.shownTexts(item))
+                verify(!t.truncated && !t.overflow, t.path + ": " + t.text)
+        }
+        // The view over the window and its Back button inside it.
+        function verifyInWindow(shown, back) {
+            compare(shown.width, root.width)
+            compare(shown.height, root.height)
+            const at = back.mapToItem(shown.contentItem, 0, 0)
+            verify(at.y + back.height <= shown.height, "Back at " + at.y)
+        }
+        function openTickedRow(i) {
+            mouseClick(findChild(row(i), "historyTick"))
+            tryVerify(() => view.openButton.enabled)
+            mouseClick(view.openButton)
+            verify(view.openedRun)
+            tryCompare(view.openedRun, "opened", true)
+            waitForRendering(view.openedRun.contentItem)
+            return view.openedRun
+        }
+
+        function test_paceRunReopened_data() {
+            return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
+        }
+        // A pace run of the right stick's X made by the page's holder, opened from the list: the
+        // large chart holds a dot for each entry after the first, where the page's chart had it,
+        // and the caption line names the run and gives its step figures as the page did.
+        function test_paceRunReopened(data) {
+            const holder = App.createResolution(root)
+            holder.testAxis = 2
+            holder.sampleCount = 6
+            holder.reset()
+            // "|index|lx|ly|rx|ry|speed"; the chart shows right X and right Y up (ly, ry negated).
+            const lines = [[0, 5, 0, -200, 10], [1, 5, 0, -100, 20], [2, 5, 0, 50, 30], [3, 5, 0, 50, -40],
+                           [4, 5, 0, 300, 50], [5, 5, 0, 260, 60]]
+            for (const l of lines)
+                holder.listData("|" + l.join("|") + "|1.5")
+            holder.listData("exit|0")
+            verify(holder.complete)
+            // Steps 100, 150, 150 (a repeat keeps the step before), 250, 40.
+            compare([holder.minPace, holder.maxPace, holder.avgPace], [40, 250, 138])
+
+            App.language.isZh = data.zh
+            openView()
+            compare(view.list.count, 1)
+            compare(findChild(row(0), "historyHeadline").text, "138")
+            const shown = openTickedRow(0)
+            verify(shown.chart, "the large chart")
+            const series = shown.chart.series
+            tryCompare(series, "count", 5)
+            for (let i = 1; i < lines.length; ++i) {
+                const p = series.at(i - 1)
+                compare([p.x, p.y], [lines[i][3], -lines[i][4]], "dot " + i)
+            }
+            compare(findChild(shown.captionRow, "minPace").text, App.s.minPace + " 40")
+            compare(findChild(shown.captionRow, "maxPace").text, App.s.maxPace + " 250")
+            compare(findChild(shown.captionRow, "avgPace").text, App.s.avgPace + " 138")
+            compare(findChild(shown.captionRow, "caption").text, App.history.openedTitle)
+            verify(App.history.openedTitle.indexOf(" · ") > 0)
+            verifyInWindow(shown, shown.backButton)
+            verifyNothingCut(shown.contentItem)
+            if (!data.zh)
+                compare(texts(shown.contentItem).filter(hasHan), [])
+            mouseClick(shown.backButton)
+            tryVerify(() => view.openedRun === null)
+        }
+
+        // Sector radii of a stored stick run: alternately 0.9 and 1.1 (a circularity error of
+        // exactly 10 %), the last `missing` sectors not reached.
+        function radii(missing) {
+            const r = []
+            for (let i = 0; i < 36; ++i)
+                r.push(i >= 36 - missing ? -1 : i % 2 ? 1.1 : 0.9)
+            return r
+        }
+        function test_stickRunReopened_data() {
+            return [
+                { tag: "en, every sector", zh: false, missing: 0, error: "10.0 %", sectors: "36/36" },
+                { tag: "zh, every sector", zh: true, missing: 0, error: "10.0 %", sectors: "36/36" },
+                { tag: "en, six sectors missing", zh: false, missing: 6, error: "", sectors: "30/36" },
+                { tag: "zh, six sectors missing", zh: true, missing: 6, error: "", sectors: "30/36" },
+            ]
+        }
+        // A stored check of the right stick opened from the list: the stick's panel draws the
+        // stored sectors and shows the stored figures, with no Begin or Reset.
+        function test_stickRunReopened(data) {
+            App.language.isZh = data.zh
+            verify(TestSupport.storeRun("stick", "right", "Pad S",
+                                        { driftMax: 3.26, driftMean: 1.24, circularityError: data.missing ? null : 10,
+                                          sectorsReached: 36 - data.missing, turns: 3.2,
+                                          minX: -95.54, maxX: 96, minY: -97.26, maxY: 94 }, radii(data.missing)))
+            openView()
+            compare(view.list.count, 1)
+            compare(findChild(row(0), "historyHeadline").text, "3.26 %")
+            const shown = openTickedRow(0)
+            const panel = shown.panel
+            verify(panel, "the stick's panel")
+            compare(panel.stickIndex, 1)
+            compare(findChild(panel, "title").text, App.s.stickCheck + " · " + App.s.rightStick)
+            // No circularity error while a sector is missing.
+            const error = data.error || App.s.incomplete
+            const values = { meanValue: "1.2 %", maxValue: "3.3 %", errorValue: error,
+                             sectorsValue: data.sectors, turnsValue: "3.2", xRangeValue: "-95.5 … 96.0 %",
+                             yRangeValue: "-97.3 … 94.0 %" }
+            for (const name in values)
+                compare(findChild(panel, name).text, values[name], name)
+            compare(panel.verdict.text, App.s.noDrift)
+            compare(panel.rangeStatus.text, error)
+            verify(!panel.centreButton.visible && !panel.rangeButton.visible)
+            tryCompare(panel.plot, "outlineSectors", 36 - data.missing)
+            compare(findChild(shown.contentItem, "stickCaption").text, App.history.openedTitle)
+            verifyInWindow(shown, shown.backButton)
+            verifyNothingCut(shown.contentItem)
+            if (!data.zh)
+                compare(texts(shown.contentItem).filter(hasHan), [])
+            mouseClick(shown.backButton)
+            tryVerify(() => view.openedRun === null)
         }
     }
 }

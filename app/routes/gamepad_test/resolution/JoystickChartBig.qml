@@ -6,10 +6,14 @@ import Padbench
 
 // The large chart, as a dialog over the whole window: the title bar, the chart of every entry as
 // it stood at opening, the zoom slider and a button back to the page. It holds the holder it was
-// opened with; closing it discards its window and zoom.
+// opened with; closing it discards its window and zoom. A stored run of the history is shown with
+// `caption` naming it: a line under the title bar with the caption and the run's step figures.
 Popup {
     id: dialog
     property ResolutionProvider provider
+    // A line under the title bar naming the run shown; none when empty.
+    property string caption: ""
+    readonly property alias captionRow: captionRow
     readonly property alias chart: chart
     readonly property alias slider: slider
     readonly property alias sliderLabel: sliderLabel
@@ -37,11 +41,38 @@ Popup {
             Layout.fillWidth: true
             onMenuRequested: drawer.open()
         }
+        RowLayout {
+            id: captionRow
+            objectName: "paceCaption"
+            visible: dialog.caption.length > 0
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            spacing: 16
+            component Figure: Text {
+                color: Style.colorOnSurface
+                font.family: Style.body.family
+                font.pixelSize: 14
+            }
+            Figure {
+                objectName: "caption"
+                Layout.fillWidth: true
+                text: dialog.caption
+                font.weight: Font.Bold
+                elide: Text.ElideRight
+            }
+            Figure { objectName: "minPace"; text: App.s.minPace + " " + (dialog.provider ? dialog.provider.minPace : "") }
+            Figure { objectName: "maxPace"; text: App.s.maxPace + " " + (dialog.provider ? dialog.provider.maxPace : "") }
+            Figure { objectName: "avgPace"; text: App.s.avgPace + " " + (dialog.provider ? dialog.provider.avgPace : "") }
+        }
         PaceChart {
             id: chart
+            // Square; a little smaller under the caption line, so that the Back button stays in the
+            // window.
+            readonly property int side: captionRow.visible ? 560 : 600
             Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 600
-            Layout.preferredHeight: 600
+            Layout.preferredWidth: side
+            Layout.preferredHeight: side
             provider: dialog.provider
             live: false
             labelRoom: 50
@@ -52,7 +83,7 @@ Popup {
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             Layout.fillWidth: false
-            Layout.preferredWidth: 600
+            Layout.preferredWidth: chart.side
             Text {
                 objectName: "zoomTitle"
                 text: App.s.zoom

@@ -229,6 +229,11 @@ const MessageTable& messages::english() {
         {u"buttonsAccel"_s, u"Accel %1 m/s²"_s},
         {u"buttonsSensorRate"_s, u"%1 Hz stated, %2 Hz measured"_s},
         {u"buttonsNoSensors"_s, u"This pad has no motion sensors."_s},
+        // Run history, part 3
+        {u"historyLeftTriggerMax"_s, u"Left trigger, max"_s},
+        {u"historyRightTriggerMax"_s, u"Right trigger, max"_s},
+        {u"historyLeftTriggerRest"_s, u"Left trigger, rest"_s},
+        {u"historyRightTriggerRest"_s, u"Right trigger, rest"_s},
     };
     return table;
 }

@@ -229,6 +229,11 @@ const MessageTable& messages::chineseChina() {
         {u"buttonsAccel"_s, u"加速度 %1 m/s²"_s},
         {u"buttonsSensorRate"_s, u"标称 %1 Hz，实测 %2 Hz"_s},
         {u"buttonsNoSensors"_s, u"此手柄没有体感传感器。"_s},
+        // Run history, part 3
+        {u"historyLeftTriggerMax"_s, u"左扳机最大值"_s},
+        {u"historyRightTriggerMax"_s, u"右扳机最大值"_s},
+        {u"historyLeftTriggerRest"_s, u"左扳机静止值"_s},
+        {u"historyRightTriggerRest"_s, u"右扳机静止值"_s},
     };
     return table;
 }

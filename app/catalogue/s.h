@@ -232,6 +232,11 @@ class S : public QObject {
     Q_PROPERTY(QString buttonsAccel READ buttonsAccel NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsSensorRate READ buttonsSensorRate NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsNoSensors READ buttonsNoSensors NOTIFY textsChanged)
+    // Run history, part 3
+    Q_PROPERTY(QString historyLeftTriggerMax READ historyLeftTriggerMax NOTIFY textsChanged)
+    Q_PROPERTY(QString historyRightTriggerMax READ historyRightTriggerMax NOTIFY textsChanged)
+    Q_PROPERTY(QString historyLeftTriggerRest READ historyLeftTriggerRest NOTIFY textsChanged)
+    Q_PROPERTY(QString historyRightTriggerRest READ historyRightTriggerRest NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -466,6 +471,11 @@ public:
     [[nodiscard]] QString buttonsAccel() const { return text(QStringLiteral("buttonsAccel")); }
     [[nodiscard]] QString buttonsSensorRate() const { return text(QStringLiteral("buttonsSensorRate")); }
     [[nodiscard]] QString buttonsNoSensors() const { return text(QStringLiteral("buttonsNoSensors")); }
+    // Run history, part 3
+    [[nodiscard]] QString historyLeftTriggerMax() const { return text(QStringLiteral("historyLeftTriggerMax")); }
+    [[nodiscard]] QString historyRightTriggerMax() const { return text(QStringLiteral("historyRightTriggerMax")); }
+    [[nodiscard]] QString historyLeftTriggerRest() const { return text(QStringLiteral("historyLeftTriggerRest")); }
+    [[nodiscard]] QString historyRightTriggerRest() const { return text(QStringLiteral("historyRightTriggerRest")); }
 
 signals:
     void textsChanged();

@@ -26,7 +26,7 @@ Popup {
     // The view of the run opened, while it is open.
     property Popup openedRun: null
     // The filter buttons' kinds, in order.
-    readonly property var kinds: ["", "pollrate", "pace", "stick"]
+    readonly property var kinds: ["", "pollrate", "pace", "stick", "buttons"]
     property bool comparing: false
 
     objectName: "historyView"
@@ -58,7 +58,8 @@ Popup {
     }
 
     // The only ticked run, opened in its own view: a report-rate run in the distribution view, a
-    // pace run in the large chart, a stick-check run in the stick's panel.
+    // pace run in the large chart, a stick-check run in the stick's panel, a button check as its
+    // summary.
     function openTicked() {
         const row = history.tickedRow()
         const kind = row >= 0 ? history.openRun(row) : ""
@@ -69,7 +70,9 @@ Popup {
                        { distribution: history.openedDistribution }],
             pace: ["../routes/gamepad_test/resolution/JoystickChartBig.qml", { provider: history.openedPace }],
             stick: ["../routes/gamepad_test/stick_check/StoredStickView.qml",
-                    { provider: history.openedStick, stickIndex: history.openedStickIndex }]
+                    { provider: history.openedStick, stickIndex: history.openedStickIndex }],
+            buttons: ["../routes/gamepad_test/buttons/StoredButtonsView.qml",
+                      { items: history.openedItems, figures: history.openedFigures }]
         }
         if (!views[kind])
             return
@@ -133,7 +136,8 @@ Popup {
                     checked: view.history.kindFilter === modelData
                     text: modelData === "pollrate" ? App.s.pollRateTest
                         : modelData === "pace" ? App.s.paceTest
-                        : modelData === "stick" ? App.s.stickCheck : App.s.historyAll
+                        : modelData === "stick" ? App.s.stickCheck
+                        : modelData === "buttons" ? App.s.buttonsTest : App.s.historyAll
                     font.family: Style.body.family
                     font.pixelSize: 13
                     onClicked: {

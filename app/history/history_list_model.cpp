@@ -110,8 +110,14 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
                 run.method == QLatin1String("right") ? m_catalogue->rightStick() : m_catalogue->leftStick();
             return m_catalogue->stickCheck() + QStringLiteral(" · ") + stick;
         }
+        if (run.kind == runkind::buttons)
+            return m_catalogue->buttonsTest();
         return run.kind;
     case HeadlineRole: {
+        // A button check: checked of all there were to check, "15/17".
+        if (run.kind == runkind::buttons)
+            return figureText(QStringLiteral("checked"), run.headline()) + u'/' +
+                   figureText(QStringLiteral("total"), figureOr(run, QStringLiteral("total"), qQNaN()));
         const QList<QString> keys = figureKeys(run.kind);
         return keys.isEmpty() ? QStringLiteral("----") : figureText(keys.first(), run.headline());
     }
@@ -292,6 +298,8 @@ QString HistoryListModel::openRun(int row) {
         showStick(m_openedStickIndex == 1 ? *m_openedStick.right() : *m_openedStick.left(), *run);
         (m_openedStickIndex == 1 ? *m_openedStick.left() : *m_openedStick.right()).showStored({}, {});
     }
+    m_openedItems = run->kind == runkind::buttons ? run->samples.toVariantList() : QVariantList();
+    m_openedFigures = run->figures.toVariantMap();
     m_openedTitle = runTimeText(*run) + QStringLiteral(" · ") + run->padName;
     if (!run->note.isEmpty())
         m_openedTitle += QStringLiteral(" · ") + run->note;

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QUrl>
 #include <QVariantList>
+#include <QVariantMap>
 
 class RunHistory;
 class S;
@@ -22,7 +23,7 @@ class S;
 // the store holds it and is told through changeFailed.
 class HistoryListModel : public QAbstractListModel {
     Q_OBJECT
-    // "" for every kind, else "pollrate", "pace" or "stick".
+    // "" for every kind, else "pollrate", "pace", "stick" or "buttons".
     Q_PROPERTY(QString kindFilter READ kindFilter WRITE setKindFilter NOTIFY kindFilterChanged)
     // "" for every pad, else the identity of one pad (one of `pads`).
     Q_PROPERTY(QString padFilter READ padFilter WRITE setPadFilter NOTIFY padFilterChanged)
@@ -44,6 +45,10 @@ class HistoryListModel : public QAbstractListModel {
     // the stored figures and sector radii, the other stick nothing; no pad feeds it.
     Q_PROPERTY(StickCheckProvider* openedStick READ openedStick CONSTANT)
     Q_PROPERTY(int openedStickIndex READ openedStickIndex NOTIFY openedChanged)
+    // The button check opened with openRun(): its buttons and triggers as stored (see RunRecord)
+    // and its figures.
+    Q_PROPERTY(QVariantList openedItems READ openedItems NOTIFY openedChanged)
+    Q_PROPERTY(QVariantMap openedFigures READ openedFigures NOTIFY openedChanged)
     // The distributions of the two compared runs when they are report-rate runs (the older first);
     // not ready otherwise.
     Q_PROPERTY(PollrateDistribution* firstDistribution READ firstDistribution CONSTANT)
@@ -80,6 +85,8 @@ public:
     [[nodiscard]] ResolutionProvider* openedPace() { return &m_openedPace; }
     [[nodiscard]] StickCheckProvider* openedStick() { return &m_openedStick; }
     [[nodiscard]] int openedStickIndex() const { return m_openedStickIndex; }
+    [[nodiscard]] QVariantList openedItems() const { return m_openedItems; }
+    [[nodiscard]] QVariantMap openedFigures() const { return m_openedFigures; }
     [[nodiscard]] PollrateDistribution* firstDistribution() { return &m_first; }
     [[nodiscard]] PollrateDistribution* secondDistribution() { return &m_second; }
     [[nodiscard]] int checkedCount() const { return int(m_checked.size()); }
@@ -98,8 +105,9 @@ public:
     // Fills comparison() with the two ticked runs; false when they cannot be compared.
     Q_INVOKABLE bool compare();
     // Reads the whole run of row `row` again and draws its view's data: a report-rate run fills
-    // openedDistribution(), a pace run openedPace(), a stick-check run openedStick(). Returns the
-    // run's kind, "" when it cannot be opened.
+    // openedDistribution(), a pace run openedPace(), a stick-check run openedStick(), a button
+    // check openedItems(); every run openedFigures(). Returns the run's kind, "" when it cannot be
+    // opened.
     Q_INVOKABLE QString openRun(int row);
     // The row of the only ticked run, -1 unless exactly one is ticked (or it is filtered out).
     Q_INVOKABLE int tickedRow() const;
@@ -138,6 +146,8 @@ private:
     ResolutionProvider m_openedPace;
     StickCheckProvider m_openedStick;
     int m_openedStickIndex = 0;
+    QVariantList m_openedItems;
+    QVariantMap m_openedFigures;
     PollrateDistribution m_first;
     PollrateDistribution m_second;
     // The ticked runs (ids) and their kinds.

@@ -76,6 +76,7 @@ set(PADBENCH_QML_FILES
     routes/gamepad_test/buttons/PageButtons.qml
     routes/gamepad_test/buttons/PadButton.qml
     routes/gamepad_test/buttons/TriggerBar.qml
+    routes/gamepad_test/buttons/StoredButtonsView.qml
 )
 set(PADBENCH_QML_SOURCES
     ui/app_start.cpp ui/app_start.h

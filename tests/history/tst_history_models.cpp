@@ -240,6 +240,28 @@ private slots:
                      t0.addSecs(1))
             << QStringList{"3.50 %", "1.25 %", "----", "30"} << QStringList{"3.50 %", "2.00 %", "4.50 %", "36"}
             << QStringList{"0.00 %", "+0.75 %", "----", "+6"};
+        QTest::newRow("buttons, a worn pad against a pad without a right trigger")
+            << runOf(runkind::buttons,
+                     {{"checked", 15},
+                      {"total", 17},
+                      {"chatter", 0},
+                      {"leftMax", 100.0},
+                      {"rightMax", 100.0},
+                      {"leftRest", 0.0},
+                      {"rightRest", 0.0}},
+                     t0)
+            << runOf(runkind::buttons,
+                     {{"checked", 14},
+                      {"total", 16},
+                      {"chatter", 3},
+                      {"leftMax", 96.1},
+                      {"rightMax", none},
+                      {"leftRest", 5.0},
+                      {"rightRest", none}},
+                     t0.addSecs(1))
+            << QStringList{"15", "0", "100.0 %", "100.0 %", "0.0 %", "0.0 %"}
+            << QStringList{"14", "3", "96.1 %", "----", "5.0 %", "----"}
+            << QStringList{"-1", "+3", "-3.9 %", "----", "+5.0 %", "----"};
     }
     // Older first, whichever way round the runs are given; newer minus older.
     void comparisonRows() {
@@ -263,6 +285,9 @@ private slots:
             QCOMPARE(seconds, second);
             QCOMPARE(differences, difference);
             QVERIFY(!labels.contains(QString()));
+            // Every figure has a label of its own, not its key.
+            for (const QString& key : figureKeys(older.kind))
+                QVERIFY2(!labels.contains(key), qPrintable(key));
             QVERIFY(model.firstTitle().endsWith(older.padName));
         }
         if (older.finishedAt == newer.finishedAt) {
@@ -619,8 +644,9 @@ private slots:
                 rows[2].constData());
             // Every row has every column; the stick's missing circularity is empty.
             const int columns = int(rows[0].count(',')) + 1;
-            QCOMPARE(columns, 8 + 5 + 5 + 4);
-            QVERIFY(rows[1].endsWith(",3.5,,,"));
+            QCOMPARE(columns, 8 + 5 + 5 + 4 + 6);
+            // The stick's figures, then the button check's six, empty.
+            QVERIFY(rows[1].endsWith(",3.5,,," + QByteArray(6, ',')));
             QCOMPARE(rows[3], QByteArray());
         } else {
             const QJsonObject document = QJsonDocument::fromJson(data).object();

@@ -8,8 +8,8 @@ import PadbenchTest
 // as it completes): both listed newest first with their mean rates, compared side by side and as
 // two histograms in one chart, a note kept, a delete only after its confirmation, the filter by
 // controller, one run opened again in the distribution view and exported, a pace run opened again
-// in the large chart and a stick-check run in the stick's panel with the figures that were stored,
-// and every text in the language in force, nothing cut at 900 x 800.
+// in the large chart, a stick-check run in the stick's panel and a button check as its summary, with
+// the figures that were stored, and every text in the language in force, nothing cut at 900 x 800.
 Item {
     id: root
     width: 900
@@ -248,7 +248,7 @@ Item {
             mouseClick(findChild(row(0), "historyTick"))
             const names = ["historyOpen", "historyExportRun", "historyCompare", "historyClose", "historyExportCsv",
                            "historyExportJson", "historyKind_all", "historyKind_pollrate", "historyKind_pace",
-                           "historyKind_stick", "historyPadFilter"]
+                           "historyKind_stick", "historyKind_buttons", "historyPadFilter"]
             for (const name of names) {
                 const item = findChild(view.contentItem, name)
                 verify(item, name)
@@ -378,6 +378,55 @@ Item {
                 compare(texts(shown.contentItem).filter(hasHan), [])
             mouseClick(shown.backButton)
             tryVerify(() => view.openedRun === null)
+        }
+
+        function test_buttonsRunReopened_data() {
+            return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
+        }
+        // A stored button check opened from the list: the summary, the buttons that chattered, each
+        // button and trigger with its state and figures, as stored; the filter keeps it to its kind.
+        function test_buttonsRunReopened(data) {
+            App.language.isZh = data.zh
+            const items = [{ button: 0, label: "A", checked: true, chatter: 2 },
+                           { button: 1, label: "B", checked: true, chatter: 0 },
+                           { button: 3, label: "Y", checked: false, chatter: 0 },
+                           { trigger: "left", label: "LT", checked: true, rest: 5.04, max: 100 },
+                           { trigger: "right", label: "RT", checked: false, rest: 0, max: 96.06 }]
+            verify(TestSupport.storeRun("buttons", "", "Pad B",
+                                        { checked: 3, total: 5, chatter: 2, leftMax: 100, rightMax: 96.06,
+                                          leftRest: 5.04, rightRest: 0 }, items))
+            run(100, "0.975000")
+            openView()
+            compare(view.list.count, 2)
+            mouseClick(findChild(view.contentItem, "historyKind_buttons"))
+            tryCompare(view.list, "count", 1)
+            compare(findChild(row(0), "historyHeadline").text, "3/5")
+            compare(App.history.get(0, "kindText"), App.s.buttonsTest)
+
+            const shown = openTickedRow(0)
+            verify(shown.itemGrid, "the button check's summary")
+            compare(shown.summary.text, App.s.buttonsChecked.arg(3).arg(5))
+            compare(shown.chatterLine.text, App.s.buttonsChatterSome.arg(2).arg("A (2)"))
+            const expected = {
+                item_0: ["A", App.s.buttonsCheckedMark, App.s.buttonsChatter + " 2"],
+                item_1: ["B", App.s.buttonsCheckedMark, ""],
+                item_3: ["Y", App.s.buttonsToCheck, ""],
+                trigger_left: ["LT", App.s.buttonsCheckedMark, App.s.buttonsRest + " 5.0 % · " + App.s.buttonsMax + " 100.0 %"],
+                trigger_right: ["RT", App.s.buttonsToCheck, App.s.buttonsRest + " 0.0 % · " + App.s.buttonsMax + " 96.1 %"]
+            }
+            for (const name in expected) {
+                const line = findChild(shown.itemGrid, name)
+                verify(line, name)
+                compare([findChild(line, "label").text, findChild(line, "state").text, findChild(line, "figures").text],
+                        expected[name], name)
+            }
+            verifyInWindow(shown, shown.backButton)
+            verifyNothingCut(shown.contentItem)
+            if (!data.zh)
+                compare(texts(shown.contentItem).filter(hasHan), [])
+            mouseClick(shown.backButton)
+            tryVerify(() => view.openedRun === null)
+            mouseClick(findChild(view.contentItem, "historyKind_all"))
         }
     }
 }

@@ -24,6 +24,8 @@ Item {
         when: windowShown
 
         property PagePollRate page: null
+        // The longest pad name of the virtual pads: a caption naming its run still fits.
+        readonly property string longName: "Extraordinarily Long Virtual Controller Name Beyond Two Lines"
         property HistoryView view: null
 
         function init() {
@@ -315,10 +317,17 @@ Item {
                 const p = series.at(i - 1)
                 compare([p.x, p.y], [lines[i][3], -lines[i][4]], "dot " + i)
             }
-            compare(findChild(shown.captionRow, "minPace").text, App.s.minPace + " 40")
-            compare(findChild(shown.captionRow, "maxPace").text, App.s.maxPace + " 250")
-            compare(findChild(shown.captionRow, "avgPace").text, App.s.avgPace + " 138")
-            compare(findChild(shown.captionRow, "caption").text, App.history.openedTitle)
+            for (const [name, title, value] of [["minPace", App.s.minPace, "40"], ["maxPace", App.s.maxPace, "250"],
+                                                ["avgPace", App.s.avgPace, "138"]]) {
+                const figure = findChild(shown.storedFigures, name)
+                verify(figure, name)
+                compare([findChild(figure, "title").text, findChild(figure, "value").text], [title, value])
+                // Right of the chart, inside the window.
+                const at = figure.mapToItem(shown.contentItem, 0, 0)
+                verify(at.x >= shown.chart.mapToItem(shown.contentItem, shown.chart.width, 0).x, name + " at " + at.x)
+                verify(at.x + figure.width <= shown.width, name + " at " + at.x + " + " + figure.width)
+            }
+            compare(shown.captionLine.text, App.history.openedTitle)
             verify(App.history.openedTitle.indexOf(" · ") > 0)
             verifyInWindow(shown, shown.backButton)
             verifyNothingCut(shown.contentItem)
@@ -348,7 +357,7 @@ Item {
         // stored sectors and shows the stored figures, with no Begin or Reset.
         function test_stickRunReopened(data) {
             App.language.isZh = data.zh
-            verify(TestSupport.storeRun("stick", "right", "Pad S",
+            verify(TestSupport.storeRun("stick", "right", longName,
                                         { driftMax: 3.26, driftMean: 1.24, circularityError: data.missing ? null : 10,
                                           sectorsReached: 36 - data.missing, turns: 3.2,
                                           minX: -95.54, maxX: 96, minY: -97.26, maxY: 94 }, radii(data.missing)))
@@ -392,7 +401,7 @@ Item {
                            { button: 3, label: "Y", checked: false, chatter: 0 },
                            { trigger: "left", label: "LT", checked: true, rest: 5.04, max: 100 },
                            { trigger: "right", label: "RT", checked: false, rest: 0, max: 96.06 }]
-            verify(TestSupport.storeRun("buttons", "", "Pad B",
+            verify(TestSupport.storeRun("buttons", "", longName,
                                         { checked: 3, total: 5, chatter: 2, leftMax: 100, rightMax: 96.06,
                                           leftRest: 5.04, rightRest: 0 }, items))
             run(100, "0.975000")

@@ -40,6 +40,11 @@ Popup {
         font.pixelSize: 13
         elide: Text.ElideRight
     }
+    // A cell of a button's line: one height for all three, whichever script each is in.
+    component LineCell: Cell {
+        height: 22
+        verticalAlignment: Text.AlignVCenter
+    }
 
     contentItem: ColumnLayout {
         spacing: 10
@@ -105,19 +110,19 @@ Popup {
                     readonly property bool trigger: modelData.trigger !== undefined
                     objectName: trigger ? "trigger_" + modelData.trigger : "item_" + modelData.button
                     spacing: 8
-                    Cell {
+                    LineCell {
                         objectName: "label"
                         width: 90
                         text: parent.modelData.label
                         font.weight: Font.Bold
                     }
-                    Cell {
+                    LineCell {
                         objectName: "state"
                         width: 80
                         text: parent.modelData.checked ? App.s.buttonsCheckedMark : App.s.buttonsToCheck
                         color: parent.modelData.checked ? Style.primary : Style.error
                     }
-                    Cell {
+                    LineCell {
                         objectName: "figures"
                         width: 180
                         text: parent.trigger

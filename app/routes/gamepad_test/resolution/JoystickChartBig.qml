@@ -7,13 +7,14 @@ import Padbench
 // The large chart, as a dialog over the whole window: the title bar, the chart of every entry as
 // it stood at opening, the zoom slider and a button back to the page. It holds the holder it was
 // opened with; closing it discards its window and zoom. A stored run of the history is shown with
-// `caption` naming it: a line under the title bar with the caption and the run's step figures.
+// `caption` naming it: a line under the title bar, and the run's step figures right of the chart.
 Popup {
     id: dialog
     property ResolutionProvider provider
     // A line under the title bar naming the run shown; none when empty.
     property string caption: ""
-    readonly property alias captionRow: captionRow
+    readonly property alias captionLine: captionLine
+    readonly property alias storedFigures: storedFigures
     readonly property alias chart: chart
     readonly property alias slider: slider
     readonly property alias sliderLabel: sliderLabel
@@ -41,35 +42,25 @@ Popup {
             Layout.fillWidth: true
             onMenuRequested: drawer.open()
         }
-        RowLayout {
-            id: captionRow
+        Text {
+            id: captionLine
             objectName: "paceCaption"
             visible: dialog.caption.length > 0
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            spacing: 16
-            component Figure: Text {
-                color: Style.colorOnSurface
-                font.family: Style.body.family
-                font.pixelSize: 14
-            }
-            Figure {
-                objectName: "caption"
-                Layout.fillWidth: true
-                text: dialog.caption
-                font.weight: Font.Bold
-                elide: Text.ElideRight
-            }
-            Figure { objectName: "minPace"; text: App.s.minPace + " " + (dialog.provider ? dialog.provider.minPace : "") }
-            Figure { objectName: "maxPace"; text: App.s.maxPace + " " + (dialog.provider ? dialog.provider.maxPace : "") }
-            Figure { objectName: "avgPace"; text: App.s.avgPace + " " + (dialog.provider ? dialog.provider.avgPace : "") }
+            text: dialog.caption
+            color: Style.colorOnSurface
+            font.family: Style.body.family
+            font.pixelSize: 14
+            font.weight: Font.Bold
+            elide: Text.ElideRight
         }
         PaceChart {
             id: chart
             // Square; a little smaller under the caption line, so that the Back button stays in the
             // window.
-            readonly property int side: captionRow.visible ? 560 : 600
+            readonly property int side: captionLine.visible ? 560 : 600
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: side
             Layout.preferredHeight: side
@@ -79,6 +70,42 @@ Popup {
             edgeRoom: 8
             xTitle: App.s.chartAxisX
             yTitle: App.s.chartAxisY
+
+            // A stored run's step figures, in the room right of the chart.
+            Column {
+                id: storedFigures
+                objectName: "paceFigures"
+                visible: captionLine.visible
+                x: chart.width + 16
+                y: 8
+                width: (dialog.width - chart.width) / 2 - 24
+                spacing: 12
+                Repeater {
+                    model: [["minPace", App.s.minPace], ["maxPace", App.s.maxPace], ["avgPace", App.s.avgPace]]
+                    delegate: Column {
+                        required property var modelData
+                        objectName: modelData[0]
+                        width: storedFigures.width
+                        Text {
+                            objectName: "title"
+                            width: parent.width
+                            text: parent.modelData[1]
+                            color: Style.colorOnSurface
+                            font.family: Style.body.family
+                            font.pixelSize: 13
+                            wrapMode: Text.Wrap
+                        }
+                        Text {
+                            objectName: "value"
+                            text: dialog.provider ? String(dialog.provider[parent.modelData[0]]) : ""
+                            color: Style.primary
+                            font.family: Style.body.family
+                            font.pixelSize: 20
+                            font.weight: Font.Black
+                        }
+                    }
+                }
+            }
         }
         RowLayout {
             Layout.alignment: Qt.AlignHCenter

@@ -8,7 +8,9 @@
 // fills the file up to `stored` runs of 1000 intervals (in batches, not timed) and prints the time
 // of one list read (figures, no samples) and of one run read back whole; then the time to open one
 // stored 3000-interval run again as the history view does (read back, its distribution's figures and
-// histogram worked out), median and largest of 20 openings.
+// histogram worked out), median and largest of 20 openings; and the same for a pace run of 1001
+// entries (its table and chart holder filled again) and a stick-check run (its stick's figures
+// and sectors).
 
 #include "history/history_list_model.h"
 #include "history/history_store.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -37,6 +40,36 @@ RunRecord reportRateRun(int samples, int seed) {
     run.figures = {{"rateHz", 1000.0}, {"meanMs", 1.0}, {"minMs", 0.5}, {"maxMs", 2.25}, {"outliers", 3}};
     for (int i = 0; i < samples; ++i)
         run.samples.append(1.0 + ((i * 7919 + seed) % 2000 - 1000) / 1e6);
+    return run;
+}
+
+RunRecord paceRun(int entries) {
+    RunRecord run;
+    run.finishedAt = QDateTime::currentDateTimeUtc();
+    run.kind = runkind::pace;
+    run.method = QStringLiteral("lsX");
+    run.padName = QStringLiteral("PS5 DualSense Wireless Controller");
+    run.padIdentity = QStringLiteral("054c:0ce6:bench");
+    run.sampleCount = entries;
+    run.figures = {{"avgPace", 64}, {"minPace", 60}, {"maxPace", 70}, {"singleLevel", 546}, {"singleLevelAvg", 512}};
+    for (int i = 0; i < entries; ++i)
+        run.samples.append(QJsonArray{64, -32768 + 64 * i, 0, 0, 0, 0.25});
+    return run;
+}
+
+RunRecord stickRun() {
+    RunRecord run;
+    run.finishedAt = QDateTime::currentDateTimeUtc();
+    run.kind = runkind::stick;
+    run.method = QStringLiteral("left");
+    run.padName = QStringLiteral("PS5 DualSense Wireless Controller");
+    run.padIdentity = QStringLiteral("054c:0ce6:bench");
+    run.sampleCount = 36;
+    run.figures = {{"driftMax", 1.5},      {"driftMean", 0.5}, {"circularityError", 2.0},
+                   {"sectorsReached", 36}, {"turns", 3.1},     {"minX", -98.0},
+                   {"maxX", 98.0},         {"minY", -97.0},    {"maxY", 99.0}};
+    for (int i = 0; i < 36; ++i)
+        run.samples.append(0.95 + (i % 3) * 0.02);
     return run;
 }
 
@@ -111,14 +144,29 @@ int main(int argc, char** argv) {
                 oneMs);
     std::printf("file: %.1f MB\n", double(QFileInfo(path).size()) / 1e6);
 
+    // The newest two: a pace run and a stick-check run.
+    if (!store.add(stickRun()).written || !store.add(paceRun(1001)).written)
+        return 1;
     {
         RunHistory history(path);
         HistoryListModel list(&history);
         list.reload();
+        for (const QString& kind : {runkind::pace, runkind::stick}) {
+            std::vector<double> openings;
+            for (int i = 0; i < 20; ++i) {
+                timer.start();
+                if (list.openRun(kind == runkind::pace ? 0 : 1) != kind)
+                    return 1;
+                openings.push_back(ms(timer.nsecsElapsed()));
+            }
+            std::printf("stored %s run opened again (%s): median %.2f ms, max %.2f ms\n", qPrintable(kind),
+                        kind == runkind::pace ? "1001 entries, table and chart holder" : "figures and 36 sectors",
+                        percentile(openings, 0.5), percentile(openings, 1.0));
+        }
         std::vector<double> openings;
         for (int i = 0; i < 20; ++i) {
             timer.start();
-            if (list.openRun(i % std::max(1, runs)) != runkind::pollrate)
+            if (list.openRun(2 + i % std::max(1, runs)) != runkind::pollrate)
                 return 1;
             openings.push_back(ms(timer.nsecsElapsed()));
         }

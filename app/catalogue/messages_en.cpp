@@ -247,6 +247,11 @@ const MessageTable& messages::english() {
         {u"clocksStampsBySdl"_s, u"For this pad, SDL spaces the time stamps evenly itself, so they are not the pad's clock: only this computer's clock is shown."_s},
         // Report rate at rest: the headline by the pad's clock
         {u"standardClassByPadClock"_s, u"Standard class (nearest standard rate), by the pad's own clock"_s},
+        // Run history, part 3
+        {u"historyLeftTriggerMax"_s, u"Left trigger, max"_s},
+        {u"historyRightTriggerMax"_s, u"Right trigger, max"_s},
+        {u"historyLeftTriggerRest"_s, u"Left trigger, rest"_s},
+        {u"historyRightTriggerRest"_s, u"Right trigger, rest"_s},
     };
     return table;
 }

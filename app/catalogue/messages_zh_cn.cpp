@@ -247,6 +247,11 @@ const MessageTable& messages::chineseChina() {
         {u"clocksStampsBySdl"_s, u"对于该手柄，时间戳由 SDL 自行均匀分配，并非手柄时钟：只显示本机时钟。"_s},
         // Report rate at rest: the headline by the pad's clock
         {u"standardClassByPadClock"_s, u"标准档位（最接近的标准回报率），按手柄自身时钟"_s},
+        // Run history, part 3
+        {u"historyLeftTriggerMax"_s, u"左扳机最大值"_s},
+        {u"historyRightTriggerMax"_s, u"右扳机最大值"_s},
+        {u"historyLeftTriggerRest"_s, u"左扳机静止值"_s},
+        {u"historyRightTriggerRest"_s, u"右扳机静止值"_s},
     };
     return table;
 }

@@ -250,6 +250,11 @@ class S : public QObject {
     Q_PROPERTY(QString clocksStampsBySdl READ clocksStampsBySdl NOTIFY textsChanged)
     // Report rate at rest: the headline by the pad's clock
     Q_PROPERTY(QString standardClassByPadClock READ standardClassByPadClock NOTIFY textsChanged)
+    // Run history, part 3
+    Q_PROPERTY(QString historyLeftTriggerMax READ historyLeftTriggerMax NOTIFY textsChanged)
+    Q_PROPERTY(QString historyRightTriggerMax READ historyRightTriggerMax NOTIFY textsChanged)
+    Q_PROPERTY(QString historyLeftTriggerRest READ historyLeftTriggerRest NOTIFY textsChanged)
+    Q_PROPERTY(QString historyRightTriggerRest READ historyRightTriggerRest NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -502,6 +507,11 @@ public:
     [[nodiscard]] QString clocksStampsBySdl() const { return text(QStringLiteral("clocksStampsBySdl")); }
     // Report rate at rest: the headline by the pad's clock
     [[nodiscard]] QString standardClassByPadClock() const { return text(QStringLiteral("standardClassByPadClock")); }
+    // Run history, part 3
+    [[nodiscard]] QString historyLeftTriggerMax() const { return text(QStringLiteral("historyLeftTriggerMax")); }
+    [[nodiscard]] QString historyRightTriggerMax() const { return text(QStringLiteral("historyRightTriggerMax")); }
+    [[nodiscard]] QString historyLeftTriggerRest() const { return text(QStringLiteral("historyLeftTriggerRest")); }
+    [[nodiscard]] QString historyRightTriggerRest() const { return text(QStringLiteral("historyRightTriggerRest")); }
 
 signals:
     void textsChanged();

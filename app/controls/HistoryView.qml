@@ -23,10 +23,10 @@ Popup {
     readonly property alias padFilter: padFilter
     readonly property alias overlay: overlay
     readonly property alias status: status
-    // The distribution view of the run opened, while it is open.
+    // The view of the run opened, while it is open.
     property Popup openedRun: null
     // The filter buttons' kinds, in order.
-    readonly property var kinds: ["", "pollrate", "pace", "stick"]
+    readonly property var kinds: ["", "pollrate", "pace", "stick", "buttons"]
     property bool comparing: false
 
     objectName: "historyView"
@@ -57,27 +57,38 @@ Popup {
             openedRun.destroy()
     }
 
-    // The only ticked run: opened in its own view (a report-rate run for now).
+    // The only ticked run, opened in its own view: a report-rate run in the distribution view, a
+    // pace run in the large chart, a stick-check run in the stick's panel, a button check as its
+    // summary.
     function openTicked() {
         const row = history.tickedRow()
-        if (row < 0 || history.openRun(row) !== "pollrate")
-            return
-        // Loaded by its address: the view's drawer opens this view in turn, and a type may not
+        const kind = row >= 0 ? history.openRun(row) : ""
+        // Loaded by their addresses: each view's drawer opens this view in turn, and a type may not
         // hold itself.
-        const component = Qt.createComponent(
-            Qt.resolvedUrl("../routes/gamepad_test/pollrate/PollrateDistributionView.qml"))
-        const shown = component.createObject(Overlay.overlay, {
-            distribution: history.openedDistribution,
+        const views = {
+            pollrate: ["../routes/gamepad_test/pollrate/PollrateDistributionView.qml",
+                       { distribution: history.openedDistribution }],
+            pace: ["../routes/gamepad_test/resolution/JoystickChartBig.qml", { provider: history.openedPace }],
+            stick: ["../routes/gamepad_test/stick_check/StoredStickView.qml",
+                    { provider: history.openedStick, stickIndex: history.openedStickIndex }],
+            buttons: ["../routes/gamepad_test/buttons/StoredButtonsView.qml",
+                      { items: history.openedItems, figures: history.openedFigures }]
+        }
+        if (!views[kind])
+            return
+        const component = Qt.createComponent(Qt.resolvedUrl(views[kind][0]))
+        const properties = Object.assign({
             caption: history.openedTitle,
             // Over the history view.
             z: 2
-        })
+        }, views[kind][1])
+        const shown = component.createObject(Overlay.overlay, properties)
         if (!shown) {
             console.warn(component.errorString())
             return
         }
         shown.closed.connect(() => {
-            if (view.openedRun === shown)
+            if (view && view.openedRun === shown)
                 view.openedRun = null
             shown.destroy()
         })
@@ -125,7 +136,8 @@ Popup {
                     checked: view.history.kindFilter === modelData
                     text: modelData === "pollrate" ? App.s.pollRateTest
                         : modelData === "pace" ? App.s.paceTest
-                        : modelData === "stick" ? App.s.stickCheck : App.s.historyAll
+                        : modelData === "stick" ? App.s.stickCheck
+                        : modelData === "buttons" ? App.s.buttonsTest : App.s.historyAll
                     font.family: Style.body.family
                     font.pixelSize: 13
                     onClicked: {
@@ -395,10 +407,8 @@ Popup {
                 id: openButton
                 objectName: "historyOpen"
                 label: App.s.historyOpen
-                // Only a report-rate run has its own view here so far.
                 callback: view.history.checkedCount === 1 && view.history.count >= 0
                           && view.history.tickedRow() >= 0
-                          && view.history.get(view.history.tickedRow(), "kind") === "pollrate"
                           ? () => view.openTicked() : null
             }
             BeginButton {

@@ -65,6 +65,29 @@ QByteArray stickData(const RunRecord& run) {
     return text;
 }
 
+const QString buttonsFileName = QStringLiteral("Korvan_buttons_data.csv");
+
+QByteArray csvText(const QString& value);
+
+// "item,label,checked,chatter,rest_percent,max_percent": a row for each button (its number, no
+// trigger figures), then one for each trigger ("left"/"right", no chatter).
+QByteArray buttonsData(const RunRecord& run) {
+    QByteArray text = "item,label,checked,chatter,rest_percent,max_percent\n";
+    for (const QJsonValue& value : run.samples) {
+        const QJsonObject item = value.toObject();
+        const bool trigger = item.contains(QStringLiteral("trigger"));
+        text +=
+            (trigger ? item.value(QStringLiteral("trigger")).toString().toUtf8()
+                     : QByteArray::number(item.value(QStringLiteral("button")).toInt())) +
+            ',' + csvText(item.value(QStringLiteral("label")).toString()) + ',' +
+            (item.value(QStringLiteral("checked")).toBool() ? "1" : "0") + ',' +
+            (trigger ? QByteArray() : QByteArray::number(item.value(QStringLiteral("chatter")).toInt())) + ',' +
+            (trigger ? QByteArray::number(item.value(QStringLiteral("rest")).toDouble(), 'f', 1) : QByteArray()) + ',' +
+            (trigger ? QByteArray::number(item.value(QStringLiteral("max")).toDouble(), 'f', 1) : QByteArray()) + '\n';
+    }
+    return text;
+}
+
 // One CSV text field, quoted, with a formula's first character defused.
 QByteArray csvText(const QString& value) {
     QString text = value;
@@ -85,7 +108,7 @@ QByteArray csvNumber(const QJsonValue& value) {
 
 QList<QString> allFigureKeys() {
     QList<QString> keys;
-    for (const QString& kind : {runkind::pollrate, runkind::pace, runkind::stick}) {
+    for (const QString& kind : {runkind::pollrate, runkind::pace, runkind::stick, runkind::buttons}) {
         for (const QString& key : figureKeys(kind)) {
             if (!keys.contains(key))
                 keys << key;
@@ -103,6 +126,8 @@ RunExport runExport(const RunRecord& run) {
         return {ResolutionProvider::exportFileName, paceData(run)};
     if (run.kind == runkind::stick)
         return {stickFileName, stickData(run)};
+    if (run.kind == runkind::buttons)
+        return {buttonsFileName, buttonsData(run)};
     return {};
 }
 

@@ -13,7 +13,9 @@
 // A report-rate run keeps its intervals but not the sampler's indexes, so its rows are numbered
 // 1, 2, 3 … without the gaps of lost samples. A stick run (the page has no Save Data) gives
 // "Korvan_stick_data.csv": "sector,from_deg,to_deg,radius", one row a 10° sector, an empty radius
-// for a sector not reached. An empty name for a kind without an export.
+// for a sector not reached. A button check (no Save Data either) gives "Korvan_buttons_data.csv":
+// "item,label,checked,chatter,rest_percent,max_percent", a row for each button, then each trigger.
+// An empty name for a kind without an export.
 struct RunExport {
     QString fileName;
     QByteArray data;

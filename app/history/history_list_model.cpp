@@ -1,6 +1,7 @@
 #include "history_list_model.h"
 
 #include "catalogue/s.h"
+#include "common/console.h"
 #include "common/function/statistics.h"
 #include "common/storage/export_file.h"
 #include "history/history_export.h"
@@ -20,6 +21,50 @@ QList<double> intervalsOf(const RunRecord& run) {
 void fillDistribution(PollrateDistribution& distribution, const RunRecord& run) {
     const QList<double> intervals = intervalsOf(run);
     distribution.takeRun(intervals, findOutliers(intervals));
+}
+
+double figureOr(const RunRecord& run, const QString& key, double none) {
+    const QJsonValue value = run.figures.value(key);
+    return value.isDouble() ? value.toDouble() : none;
+}
+
+// The table of a stored pace run, entry by entry as the page held it.
+QList<PaceState> paceEntriesOf(const RunRecord& run) {
+    QList<PaceState> entries;
+    entries.reserve(run.samples.size());
+    for (const QJsonValue& value : run.samples) {
+        const QJsonArray row = value.toArray();
+        PaceState entry;
+        if (row.size() == 6) {
+            entry.pace = row[0].toInteger(PaceState::noPace);
+            for (int axis = 0; axis < 4; ++axis)
+                entry.axes[std::size_t(axis)] = row[axis + 1].toInteger(PaceState::noValue);
+            entry.speed = row[5].toDouble(PaceState::noSpeed);
+        }
+        entries << entry;
+    }
+    return entries;
+}
+
+// Shows a stored stick-check run on `stick`: the drift figures when the centre was measured, the
+// sweep when a range measurement was begun (some sector reached or some turn made).
+void showStick(StickCheckStick& stick, const RunRecord& run) {
+    std::optional<stick::CentreWindow> centre;
+    const double driftMax = figureOr(run, QStringLiteral("driftMax"), -1.0);
+    if (driftMax >= 0.0)
+        centre = stick::CentreWindow::stored(figureOr(run, QStringLiteral("driftMean"), 0.0), driftMax);
+    std::array<double, stick::kSectors> radii{};
+    for (int i = 0; i < stick::kSectors; ++i)
+        radii[std::size_t(i)] = run.samples.at(i).toDouble(-1.0);
+    std::optional<stick::RangeSweep> range;
+    const double turns = figureOr(run, QStringLiteral("turns"), 0.0);
+    const bool swept = !run.figures.value(QStringLiteral("minX")).isNull() ||
+                       std::any_of(radii.begin(), radii.end(), [](double r) { return r >= 0.0; }) || turns > 0.0;
+    if (swept)
+        range = stick::RangeSweep::stored(
+            radii, turns, figureOr(run, QStringLiteral("minX"), 0.0), figureOr(run, QStringLiteral("maxX"), 0.0),
+            figureOr(run, QStringLiteral("minY"), 0.0), figureOr(run, QStringLiteral("maxY"), 0.0));
+    stick.showStored(centre, range);
 }
 
 } // namespace
@@ -65,8 +110,14 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
                 run.method == QLatin1String("right") ? m_catalogue->rightStick() : m_catalogue->leftStick();
             return m_catalogue->stickCheck() + QStringLiteral(" · ") + stick;
         }
+        if (run.kind == runkind::buttons)
+            return m_catalogue->buttonsTest();
         return run.kind;
     case HeadlineRole: {
+        // A button check: checked of all there were to check, "15/17".
+        if (run.kind == runkind::buttons)
+            return figureText(QStringLiteral("checked"), run.headline()) + u'/' +
+                   figureText(QStringLiteral("total"), figureOr(run, QStringLiteral("total"), qQNaN()));
         const QList<QString> keys = figureKeys(run.kind);
         return keys.isEmpty() ? QStringLiteral("----") : figureText(keys.first(), run.headline());
     }
@@ -201,6 +252,16 @@ bool HistoryListModel::compare() {
         return false;
     }
     m_comparison.setRuns(*a, *b);
+    // The comparison on the console too, a line a figure: "Runs compared, rateHz: 1000.000 Hz |
+    // 250.000 Hz | -750.000 Hz" (older run first).
+    consoleLine(QStringLiteral("Runs compared: ") + m_comparison.firstTitle() + QStringLiteral(" | ") +
+                m_comparison.secondTitle());
+    const QList<QString> keys = figureKeys(a->kind);
+    for (int row = 0; row < m_comparison.rowCount(); ++row)
+        consoleLine(QStringLiteral("Runs compared, %1: %2 | %3 | %4")
+                        .arg(keys.value(row), m_comparison.text(row, QStringLiteral("first")),
+                             m_comparison.text(row, QStringLiteral("second")),
+                             m_comparison.text(row, QStringLiteral("difference"))));
     if (a->kind == runkind::pollrate) {
         const bool aFirst = a->finishedAt < b->finishedAt || (a->finishedAt == b->finishedAt && a->id < b->id);
         fillDistribution(m_first, aFirst ? *a : *b);
@@ -222,6 +283,23 @@ QString HistoryListModel::openRun(int row) {
         fillDistribution(m_opened, *run);
     else
         m_opened.clear();
+    if (run->kind == runkind::pace) {
+        static const QList<QString> axes{QStringLiteral("lsX"), QStringLiteral("lsY"), QStringLiteral("rsX"),
+                                         QStringLiteral("rsY")};
+        m_openedPace.showStored(std::max(0, int(axes.indexOf(run->method))), paceEntriesOf(*run),
+                                qint64(figureOr(*run, QStringLiteral("minPace"), 0.0)),
+                                qint64(figureOr(*run, QStringLiteral("maxPace"), 0.0)),
+                                qint64(figureOr(*run, QStringLiteral("avgPace"), 0.0)));
+    }
+    if (run->kind == runkind::stick) {
+        m_openedStickIndex = run->method == QLatin1String("right") ? 1 : 0;
+        if (run->samples.size() != stick::kSectors)
+            return {};
+        showStick(m_openedStickIndex == 1 ? *m_openedStick.right() : *m_openedStick.left(), *run);
+        (m_openedStickIndex == 1 ? *m_openedStick.left() : *m_openedStick.right()).showStored({}, {});
+    }
+    m_openedItems = run->kind == runkind::buttons ? run->samples.toVariantList() : QVariantList();
+    m_openedFigures = run->figures.toVariantMap();
     m_openedTitle = runTimeText(*run) + QStringLiteral(" · ") + run->padName;
     if (!run->note.isEmpty())
         m_openedTitle += QStringLiteral(" · ") + run->note;

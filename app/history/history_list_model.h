@@ -3,12 +3,15 @@
 #include "history/run_comparison.h"
 #include "history/run_record.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_distribution.h"
+#include "routes/gamepad_test/resolution/providers/resolution_provider.h"
+#include "routes/gamepad_test/stick_check/providers/stick_check_provider.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QSet>
 #include <QUrl>
 #include <QVariantList>
+#include <QVariantMap>
 
 class RunHistory;
 class S;
@@ -20,7 +23,7 @@ class S;
 // the store holds it and is told through changeFailed.
 class HistoryListModel : public QAbstractListModel {
     Q_OBJECT
-    // "" for every kind, else "pollrate", "pace" or "stick".
+    // "" for every kind, else "pollrate", "pace", "stick" or "buttons".
     Q_PROPERTY(QString kindFilter READ kindFilter WRITE setKindFilter NOTIFY kindFilterChanged)
     // "" for every pad, else the identity of one pad (one of `pads`).
     Q_PROPERTY(QString padFilter READ padFilter WRITE setPadFilter NOTIFY padFilterChanged)
@@ -35,6 +38,17 @@ class HistoryListModel : public QAbstractListModel {
     // "2026-03-07 17:15 · Pad A" naming it.
     Q_PROPERTY(PollrateDistribution* openedDistribution READ openedDistribution CONSTANT)
     Q_PROPERTY(QString openedTitle READ openedTitle NOTIFY openedChanged)
+    // The pace run opened with openRun(): its table and figures in a holder that runs nothing, for
+    // the large chart.
+    Q_PROPERTY(ResolutionProvider* openedPace READ openedPace CONSTANT)
+    // The stick-check run opened with openRun(): its stick (openedStickIndex, 0 left, 1 right) holds
+    // the stored figures and sector radii, the other stick nothing; no pad feeds it.
+    Q_PROPERTY(StickCheckProvider* openedStick READ openedStick CONSTANT)
+    Q_PROPERTY(int openedStickIndex READ openedStickIndex NOTIFY openedChanged)
+    // The button check opened with openRun(): its buttons and triggers as stored (see RunRecord)
+    // and its figures.
+    Q_PROPERTY(QVariantList openedItems READ openedItems NOTIFY openedChanged)
+    Q_PROPERTY(QVariantMap openedFigures READ openedFigures NOTIFY openedChanged)
     // The distributions of the two compared runs when they are report-rate runs (the older first);
     // not ready otherwise.
     Q_PROPERTY(PollrateDistribution* firstDistribution READ firstDistribution CONSTANT)
@@ -68,6 +82,11 @@ public:
     [[nodiscard]] QVariantList pads() const { return m_pads; }
     [[nodiscard]] PollrateDistribution* openedDistribution() { return &m_opened; }
     [[nodiscard]] QString openedTitle() const { return m_openedTitle; }
+    [[nodiscard]] ResolutionProvider* openedPace() { return &m_openedPace; }
+    [[nodiscard]] StickCheckProvider* openedStick() { return &m_openedStick; }
+    [[nodiscard]] int openedStickIndex() const { return m_openedStickIndex; }
+    [[nodiscard]] QVariantList openedItems() const { return m_openedItems; }
+    [[nodiscard]] QVariantMap openedFigures() const { return m_openedFigures; }
     [[nodiscard]] PollrateDistribution* firstDistribution() { return &m_first; }
     [[nodiscard]] PollrateDistribution* secondDistribution() { return &m_second; }
     [[nodiscard]] int checkedCount() const { return int(m_checked.size()); }
@@ -86,7 +105,9 @@ public:
     // Fills comparison() with the two ticked runs; false when they cannot be compared.
     Q_INVOKABLE bool compare();
     // Reads the whole run of row `row` again and draws its view's data: a report-rate run fills
-    // openedDistribution(). Returns the run's kind, "" when it cannot be opened.
+    // openedDistribution(), a pace run openedPace(), a stick-check run openedStick(), a button
+    // check openedItems(); every run openedFigures(). Returns the run's kind, "" when it cannot be
+    // opened.
     Q_INVOKABLE QString openRun(int row);
     // The row of the only ticked run, -1 unless exactly one is ticked (or it is filtered out).
     Q_INVOKABLE int tickedRow() const;
@@ -122,6 +143,11 @@ private:
     QVariantList m_pads;
     PollrateDistribution m_opened;
     QString m_openedTitle;
+    ResolutionProvider m_openedPace;
+    StickCheckProvider m_openedStick;
+    int m_openedStickIndex = 0;
+    QVariantList m_openedItems;
+    QVariantMap m_openedFigures;
     PollrateDistribution m_first;
     PollrateDistribution m_second;
     // The ticked runs (ids) and their kinds.

@@ -51,6 +51,8 @@ QString figureText(const QString& key, double value, bool signedText) {
     else if (key == QLatin1String("driftMax") || key == QLatin1String("driftMean") ||
              key == QLatin1String("circularityError"))
         text = QString::number(value, 'f', 2) + QStringLiteral(" %");
+    else if (key.endsWith(QLatin1String("Rest")) || key == QLatin1String("leftMax") || key == QLatin1String("rightMax"))
+        text = QString::number(value, 'f', 1) + QStringLiteral(" %"); // trigger travel, as the page shows it
     else
         text = QString::number(std::llround(value));
     // A value that rounds to nothing is written without a sign: "-0.000" reads as a difference.
@@ -93,6 +95,18 @@ QString figureLabel(const QString& key) {
         return s.circularityError();
     if (key == QLatin1String("sectorsReached"))
         return s.sectors();
+    if (key == QLatin1String("checked"))
+        return s.buttonsCheckedMark();
+    if (key == QLatin1String("chatter"))
+        return s.buttonsChatter();
+    if (key == QLatin1String("leftMax"))
+        return s.historyLeftTriggerMax();
+    if (key == QLatin1String("rightMax"))
+        return s.historyRightTriggerMax();
+    if (key == QLatin1String("leftRest"))
+        return s.historyLeftTriggerRest();
+    if (key == QLatin1String("rightRest"))
+        return s.historyRightTriggerRest();
     return key;
 }
 

@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "common/function/statistics.h"
 #include "providers/pad_under_test.h"
+#include "routes/gamepad_test/buttons/providers/button_check_provider.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
 #include "routes/gamepad_test/stick_check/providers/stick_check_provider.h"
@@ -86,8 +87,55 @@ RunRecord stickRecord(const StickCheckStick& stick, int which, const QString& pa
         {QStringLiteral("sectorsReached"), stick.sectorsReached()},
         {QStringLiteral("turns"), stick.turns()},
     };
+    // The axis extremes, not compared but shown again with the run's plot; none before a range
+    // measurement was begun.
+    const bool swept = stick.rangeState() != 0;
+    for (const auto& [key, value] :
+         {std::pair{QStringLiteral("minX"), stick.minX()}, std::pair{QStringLiteral("maxX"), stick.maxX()},
+          std::pair{QStringLiteral("minY"), stick.minY()}, std::pair{QStringLiteral("maxY"), stick.maxY()}})
+        run.figures.insert(key, swept ? QJsonValue(value) : QJsonValue());
     for (double radius : stick.range().sectorRadii())
         run.samples.append(radius);
+    return run;
+}
+
+RunRecord buttonsRecord(const ButtonCheckProvider& check) {
+    RunRecord run = started(runkind::buttons, check.checkedPadName(), check.checkedPadIdentity());
+    run.method = check.mapped() ? QString() : QStringLiteral("joystick");
+    run.sampleCount = check.totalCount();
+    run.figures = {
+        {QStringLiteral("checked"), check.checkedCount()},
+        {QStringLiteral("total"), check.totalCount()},
+        {QStringLiteral("chatter"), check.chatterCount()},
+    };
+    for (const QVariant& entry : check.buttons()) {
+        const QVariantMap button = entry.toMap();
+        if (!button.value(QStringLiteral("has")).toBool())
+            continue;
+        run.samples.append(QJsonObject{
+            {QStringLiteral("button"), button.value(QStringLiteral("button")).toInt()},
+            {QStringLiteral("label"), button.value(QStringLiteral("label")).toString()},
+            {QStringLiteral("checked"), button.value(QStringLiteral("checked")).toBool()},
+            {QStringLiteral("chatter"), button.value(QStringLiteral("chatter")).toInt()},
+        });
+    }
+    for (const bool right : {false, true}) {
+        const QVariantMap trigger = right ? check.rightTrigger() : check.leftTrigger();
+        const QString side = right ? QStringLiteral("right") : QStringLiteral("left");
+        const bool has = trigger.value(QStringLiteral("has")).toBool();
+        const double rest = trigger.value(QStringLiteral("rest")).toDouble();
+        const double max = trigger.value(QStringLiteral("max")).toDouble();
+        run.figures.insert(side + QStringLiteral("Rest"), has ? QJsonValue(rest) : QJsonValue());
+        run.figures.insert(side + QStringLiteral("Max"), has ? QJsonValue(max) : QJsonValue());
+        if (has)
+            run.samples.append(QJsonObject{
+                {QStringLiteral("trigger"), side},
+                {QStringLiteral("label"), trigger.value(QStringLiteral("label")).toString()},
+                {QStringLiteral("checked"), trigger.value(QStringLiteral("checked")).toBool()},
+                {QStringLiteral("rest"), rest},
+                {QStringLiteral("max"), max},
+            });
+    }
     return run;
 }
 
@@ -167,4 +215,11 @@ void RunHistory::watchStickCheck(StickCheckProvider* holder) {
             record(stickRecord(*stick, which, pad ? pad->name() : QString(), pad ? pad->identity() : QString()));
         });
     }
+}
+
+void RunHistory::watchButtonCheck(ButtonCheckProvider* holder) {
+    // Direct: the holder may be on its way out when it tells.
+    connect(
+        holder, &ButtonCheckProvider::checkEnded, this, [this, holder] { record(buttonsRecord(*holder)); },
+        Qt::DirectConnection);
 }

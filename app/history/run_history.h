@@ -13,6 +13,7 @@ class PollrateProvider;
 class ResolutionProvider;
 class StickCheckProvider;
 class StickCheckStick;
+class ButtonCheckProvider;
 
 // The records of finished runs, made from the holders as the result cards show them.
 [[nodiscard]] RunRecord pollrateRecord(const PollrateProvider& run, const QString& padName, const QString& padIdentity);
@@ -22,9 +23,13 @@ class StickCheckStick;
 [[nodiscard]] RunRecord stickRecord(const StickCheckStick& stick, int which, const QString& padName,
                                     const QString& padIdentity);
 
+// The record of the button check the holder holds, named by the pad it was made on. The trigger
+// figures are left out for a pad without that trigger.
+[[nodiscard]] RunRecord buttonsRecord(const ButtonCheckProvider& check);
+
 // The app's run history: the store, opened at its first use, and the watch on the test holders
 // that writes each run as it finishes (a completed report-rate or pace run, a stick's centre or
-// range measurement done). A write happens on the calling (UI) thread, one transaction a run; a
+// range measurement done, a button check ended). A write happens on the calling (UI) thread, one transaction a run; a
 // failure leaves the run on screen as it is and is told through writeFailed.
 class RunHistory : public QObject {
     Q_OBJECT
@@ -50,6 +55,9 @@ public:
     void watchPollrate(PollrateProvider* holder, PadUnderTest* pad);
     void watchPace(ResolutionProvider* holder, PadUnderTest* pad);
     void watchStickCheck(StickCheckProvider* holder);
+    // Writes each button check as it ends with something checked (ButtonCheckProvider::checkEnded:
+    // Reset, another pad, the page left).
+    void watchButtonCheck(ButtonCheckProvider* holder);
 
 signals:
     // A damaged history file was renamed to `damagedPath`; a fresh one was started.

@@ -12,6 +12,9 @@ QList<QString> figureKeys(const QString& kind) {
     if (kind == runkind::stick)
         return {QStringLiteral("driftMax"), QStringLiteral("driftMean"), QStringLiteral("circularityError"),
                 QStringLiteral("sectorsReached")};
+    if (kind == runkind::buttons)
+        return {QStringLiteral("checked"),  QStringLiteral("chatter"),  QStringLiteral("leftMax"),
+                QStringLiteral("rightMax"), QStringLiteral("leftRest"), QStringLiteral("rightRest")};
     return {};
 }
 

@@ -13,7 +13,11 @@
 // the figures came from, so that a view can be drawn again:
 //   "pollrate"  the true interval of every sample received, ms, in index order
 //   "pace"      one array per table entry: [pace, left X, left Y, right X, right Y, speed]
-//   "stick"     the largest radius of every 10° sector (negative: not reached), 0..1
+//   "stick"     the largest radius of every 10° sector (negative: not reached), 0..1; its figures
+//               also hold the axis extremes of the range sweep ("minX" … "maxY", % of full scale)
+//   "buttons"   one object per button the pad has, {button, label, checked, chatter}, then one per
+//               trigger it has, {trigger: "left"/"right", label, checked, rest, max} (% of travel);
+//               its figures also hold "total", the buttons and triggers there were to check
 struct RunRecord {
     qint64 id = 0;        // given by the store; 0 before the run is stored
     QDateTime finishedAt; // UTC
@@ -21,7 +25,8 @@ struct RunRecord {
     QString padName;
     QString padIdentity;
     // How the run was made: the tested axis of a pace run ("lsX" …), the stick of a stick check
-    // ("left", "right"), "" for a report-rate run.
+    // ("left", "right"), "joystick" for a button check of a device SDL has no mapping for (its raw
+    // buttons by number), "" otherwise.
     QString method;
     int sampleCount = 0;
     QJsonObject figures;
@@ -29,7 +34,7 @@ struct RunRecord {
     QString note;
 
     // The figure that sums a run up in the list: the mean report rate, the average step, the
-    // largest drift.
+    // largest drift, the buttons and triggers checked.
     [[nodiscard]] double headline() const;
 };
 
@@ -37,6 +42,7 @@ namespace runkind {
 inline const QString pollrate = QStringLiteral("pollrate");
 inline const QString pace = QStringLiteral("pace");
 inline const QString stick = QStringLiteral("stick");
+inline const QString buttons = QStringLiteral("buttons");
 } // namespace runkind
 
 // The figures of a kind in the order the views list them; the first is the headline.

@@ -72,9 +72,11 @@ set(PADBENCH_QML_FILES
     routes/gamepad_test/resolution/JoystickChartBig.qml
     routes/gamepad_test/stick_check/PageStickCheck.qml
     routes/gamepad_test/stick_check/StickPanel.qml
+    routes/gamepad_test/stick_check/StoredStickView.qml
     routes/gamepad_test/buttons/PageButtons.qml
     routes/gamepad_test/buttons/PadButton.qml
     routes/gamepad_test/buttons/TriggerBar.qml
+    routes/gamepad_test/buttons/StoredButtonsView.qml
 )
 set(PADBENCH_QML_SOURCES
     ui/app_start.cpp ui/app_start.h

@@ -1,6 +1,10 @@
 // The button check page's logic: the checklist and chatter rule worked from timed button events,
 // the trigger figures, the makers' labels, and the holder on the pad under test (which pad's
-// events it takes, what it counts, what Reset and another pad do).
+// events it takes, what it counts, what Reset and another pad do, and which checks it leaves in
+// the run history).
+#include "history/history_export.h"
+#include "history/history_store.h"
+#include "history/run_history.h"
 #include "models/gamepad_model.h"
 #include "providers/pad_under_test.h"
 #include "providers/snapshot_feed.h"
@@ -10,7 +14,10 @@
 
 #include <SDL.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -308,6 +315,93 @@ private slots:
         send(feed, press(kPadB, 0, true, 700, true));
         send(feed, press(kPadB, 0, false, 760, true));
         QCOMPARE(holder.checkedCount(), 1);
+    }
+
+    // A check is written to the history when it ends with something checked: Reset, another pad
+    // under test, the holder gone (the page left); named by the pad it was made on, with each
+    // button's chatter and the triggers' figures. An empty check is not written.
+    void checkEndsIntoTheHistory() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        RunHistory history(dir.filePath(QStringLiteral("history.sqlite")));
+        SnapshotFeed feed;
+        feed.addLatest(QVariant::fromValue(snapshot({padA(), padB()})));
+        PadUnderTest pad(&feed);
+        auto holder = std::make_unique<ButtonCheckProvider>(&pad, &feed);
+        history.watchButtonCheck(holder.get());
+        QSignalSpy recorded(&history, &RunHistory::recorded);
+        holder->reset();
+        QCOMPARE(recorded.count(), 0);
+
+        // ✕ with one bounce, ○ once, the left trigger all the way and back.
+        for (const QVariant& e : {press(kPadA, 0, true, 100), press(kPadA, 0, false, 102), press(kPadA, 0, true, 104),
+                                  press(kPadA, 0, false, 180), press(kPadA, 1, true, 300), press(kPadA, 1, false, 360)})
+            send(feed, e);
+        send(feed, QVariant::fromValue(snapshot({padA(65535), padB()})));
+        send(feed, QVariant::fromValue(snapshot({padA(0), padB()})));
+        QCOMPARE(holder->checkedCount(), 3);
+        const QVariantList shown = holder->buttons();
+        pad.pick(kPadB);
+        QCOMPARE(recorded.count(), 1);
+
+        const auto first = history.store()->run(recorded[0][0].toLongLong());
+        QVERIFY(first.has_value());
+        QCOMPARE(first->kind, runkind::buttons);
+        QCOMPARE(first->padName, QStringLiteral("Pad A"));
+        QCOMPARE(first->padIdentity, QStringLiteral("guidA/#0"));
+        QCOMPARE(first->method, QString());
+        QCOMPARE(first->figures[QStringLiteral("checked")].toInt(), 3);
+        QCOMPARE(first->figures[QStringLiteral("total")].toInt(), 6);
+        QCOMPARE(first->figures[QStringLiteral("chatter")].toInt(), 1);
+        QCOMPARE(first->figures[QStringLiteral("leftMax")].toDouble(), 100.0);
+        QCOMPARE(first->figures[QStringLiteral("leftRest")].toDouble(), 0.0);
+        QCOMPARE(first->figures[QStringLiteral("rightMax")].toDouble(), 0.0);
+        // The four buttons the pad has, in the page's order, then the two triggers.
+        QCOMPARE(first->samples.size(), 6);
+        QStringList labels;
+        for (const QVariant& entry : shown) {
+            if (entry.toMap()[QStringLiteral("has")].toBool())
+                labels << entry.toMap()[QStringLiteral("label")].toString();
+        }
+        for (int i = 0; i < 4; ++i) {
+            const QJsonObject item = first->samples[i].toObject();
+            QCOMPARE(item[QStringLiteral("label")].toString(), labels[i]);
+            QCOMPARE(item[QStringLiteral("checked")].toBool(), i < 2);
+            QCOMPARE(item[QStringLiteral("chatter")].toInt(), i == 0 ? 1 : 0);
+        }
+        const QJsonObject left = first->samples[4].toObject();
+        QCOMPARE(left[QStringLiteral("trigger")].toString(), QStringLiteral("left"));
+        QVERIFY(left[QStringLiteral("checked")].toBool());
+        QVERIFY(!first->samples[5].toObject()[QStringLiteral("checked")].toBool());
+        const RunExport file = runExport(*first);
+        QCOMPARE(file.fileName, QStringLiteral("Korvan_buttons_data.csv"));
+        const QList<QByteArray> rows = file.data.split('\n');
+        QCOMPARE(rows[0], QByteArray("item,label,checked,chatter,rest_percent,max_percent"));
+        QCOMPARE(rows[1], "0,\"" + labels[0].toUtf8() + "\",1,1,,");
+        QCOMPARE(rows[5].left(5), QByteArray("left,"));
+        QVERIFY(rows[5].endsWith(",1,,0.0,100.0"));
+
+        // The unmapped device: Reset after one raw button, then the page left after another.
+        send(feed, press(kPadB, 2, true, 500, true));
+        send(feed, press(kPadB, 2, false, 560, true));
+        holder->reset();
+        QCOMPARE(recorded.count(), 2);
+        send(feed, press(kPadB, 0, true, 600, true));
+        send(feed, press(kPadB, 0, false, 660, true));
+        holder.reset();
+        QCOMPARE(recorded.count(), 3);
+        const QList<RunRecord> runs = history.store()->runs({}, true);
+        QCOMPARE(runs.size(), 3);
+        for (const RunRecord& run : runs.mid(0, 2)) { // newest first
+            QCOMPARE(run.padName, QStringLiteral("Stick B"));
+            QCOMPARE(run.method, QStringLiteral("joystick"));
+            QCOMPARE(run.figures[QStringLiteral("checked")].toInt(), 1);
+            QCOMPARE(run.figures[QStringLiteral("total")].toInt(), 3);
+            QVERIFY(run.figures[QStringLiteral("leftMax")].isNull());
+            QCOMPARE(run.samples.size(), 3);
+        }
+        QVERIFY(runs[0].samples[0].toObject()[QStringLiteral("checked")].toBool());
+        QVERIFY(runs[1].samples[2].toObject()[QStringLiteral("checked")].toBool());
     }
 };
 

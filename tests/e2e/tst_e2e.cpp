@@ -1300,6 +1300,94 @@ private slots:
         QVERIFY2(intervals.at(500) > 1.0, qPrintable(QString::number(intervals.at(500))));
         QFile::remove(exported);
     }
+
+    // Two report-rate runs, one of each of two pads (1000 and 250 reports a second), kept in a
+    // history of this function's own: the drawer's History lists both, and the two ticked and
+    // compared show both rates side by side, the older run first.
+    void historyComparesTwoRuns() {
+        // Places in the history view (900 x 800, Chinese).
+        constexpr QPoint historyRow{76, 169};
+        constexpr int tickX = 40;
+        constexpr int listRowY[3] = {178, 224, 270};
+        constexpr QPoint compareButton{762, 762};
+        const QRect comparisonArea(20, 400, 860, 300);
+
+        step(QStringLiteral("two pads at 1000 and 250 reports a second, an empty history"));
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        QVERIFY(startApp(QStringLiteral("Pad A,Pad B"), {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("stickprobe")},
+                                                        {QStringLiteral("PADSHIM_RATE"), QStringLiteral("1000,250")},
+                                                        {QStringLiteral("PADSHIM_AXES"), QStringLiteral("0,1")},
+                                                        {QStringLiteral("PADSHIM_START_MS"), QStringLiteral("50")},
+                                                        {QStringLiteral("XDG_DATA_HOME"), dataHome.path()}}));
+        QVERIFY(reachTestScreen());
+        dismissNotice();
+
+        // Begin, and the run to its end: the rate figure changes and the sampler is gone.
+        const auto runToTheEnd = [&](int runs) {
+            const QImage before = window();
+            click(at::pollrateBegin);
+            return QTest::qWaitFor(
+                       [&] { return console().count(QStringLiteral("Start subTask[duration]")) == runs; }, 30000) &&
+                   waitForNotice([&](const QImage& w) { return w.copy(at::rateFigure) != before.copy(at::rateFigure); },
+                                 90000) &&
+                   waitForNoSampler();
+        };
+
+        step(QStringLiteral("a run of the first pad"));
+        QVERIFY(runToTheEnd(1));
+        dismissNotice();
+        click(at::pollrateBegin); // Reset
+
+        step(QStringLiteral("the second pad picked, and a run of it"));
+        const QImage firstPicked = window();
+        click(QPoint(at::cardX[1], at::cardNameY));
+        QVERIFY(m_session.waitForWindow(
+            [&](const QImage& w) { return w.copy(at::padLabel) != firstPicked.copy(at::padLabel); }));
+        QVERIFY(runToTheEnd(2));
+        QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
+        QVERIFY(!console().contains(QStringLiteral("could not be written to the history")));
+        dismissNotice();
+
+        step(QStringLiteral("the drawer's History lists both runs"));
+        click(at::menuButton);
+        QVERIFY(settle());
+        click(historyRow);
+        QVERIFY(settle());
+        const QImage listed = window();
+        const QRgb surface = pixel(listed, {5, 5});
+        // A listed run is a tinted band over the view's surface; a third place stays empty.
+        for (int row = 0; row < 3; ++row) {
+            const bool band = !same(pixel(listed, {300, listRowY[row] - 15}), surface);
+            QVERIFY2(band == (row < 2), qPrintable(QStringLiteral("row %1").arg(row)));
+        }
+
+        step(QStringLiteral("both ticked and compared"));
+        click(QPoint(tickX, listRowY[0]));
+        click(QPoint(tickX, listRowY[1]));
+        QVERIFY(settle());
+        const QImage ticked = window();
+        click(compareButton);
+        QVERIFY(waitForConsole(QStringLiteral("Runs compared, outliers")));
+        QVERIFY(m_session.waitForWindow(
+            [&](const QImage& w) { return !nearlySame(w.copy(comparisonArea), ticked.copy(comparisonArea)); }));
+
+        step(QStringLiteral("the older run at about 1000 Hz, the newer at about 250 Hz"));
+        const QRegularExpression titles(QStringLiteral("Runs compared: [-0-9: ]+ · Pad A \\| [-0-9: ]+ · Pad B\\n"));
+        QVERIFY2(titles.match(console()).hasMatch(), qPrintable(console().right(1500)));
+        const QRegularExpressionMatch rates =
+            QRegularExpression(QStringLiteral("Runs compared, rateHz: ([0-9.]+) Hz \\| ([0-9.]+) Hz \\| (-[0-9.]+) Hz"))
+                .match(console());
+        QVERIFY2(rates.hasMatch(), qPrintable(console().right(1500)));
+        const double first = rates.captured(1).toDouble();
+        const double second = rates.captured(2).toDouble();
+        // A stall of this VM only lengthens intervals: rates come out lower, never higher.
+        QVERIFY2(first > 400.0 && first <= 1010.0, qPrintable(rates.captured(1)));
+        QVERIFY2(second > 150.0 && second <= 252.5, qPrintable(rates.captured(2)));
+        QVERIFY(first > 1.5 * second);
+        // The difference is the newer minus the older, each written to three places.
+        QVERIFY(std::abs(rates.captured(3).toDouble() - (second - first)) <= 0.0015);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

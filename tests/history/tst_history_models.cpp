@@ -1,7 +1,7 @@
 // What reaches the history and what the history view draws: a completed report-rate or pace run is
 // written once with the figures its card shows and its raw samples, a stopped one never; a failed
 // write leaves the run on screen; the comparison of two runs as a table; the list's ticks, notes
-// and deletes.
+// and deletes; a stored run of each kind opened again as the page had it.
 
 #include "catalogue/app_localization_delegate.h"
 #include "common/function/statistics.h"
@@ -13,7 +13,9 @@
 #include "history/run_comparison.h"
 #include "history/run_history.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
+#include "routes/gamepad_test/resolution/chart/chart_points.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
+#include "routes/gamepad_test/stick_check/providers/stick_check_provider.h"
 #include "routes/gamepad_test/stick_check/providers/stick_check_stick.h"
 #include "temporary_home.h"
 #include "write_limits.h"
@@ -25,6 +27,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <numbers>
 #include <numeric>
 #include <sys/stat.h>
 
@@ -237,6 +240,28 @@ private slots:
                      t0.addSecs(1))
             << QStringList{"3.50 %", "1.25 %", "----", "30"} << QStringList{"3.50 %", "2.00 %", "4.50 %", "36"}
             << QStringList{"0.00 %", "+0.75 %", "----", "+6"};
+        QTest::newRow("buttons, a worn pad against a pad without a right trigger")
+            << runOf(runkind::buttons,
+                     {{"checked", 15},
+                      {"total", 17},
+                      {"chatter", 0},
+                      {"leftMax", 100.0},
+                      {"rightMax", 100.0},
+                      {"leftRest", 0.0},
+                      {"rightRest", 0.0}},
+                     t0)
+            << runOf(runkind::buttons,
+                     {{"checked", 14},
+                      {"total", 16},
+                      {"chatter", 3},
+                      {"leftMax", 96.1},
+                      {"rightMax", none},
+                      {"leftRest", 5.0},
+                      {"rightRest", none}},
+                     t0.addSecs(1))
+            << QStringList{"15", "0", "100.0 %", "100.0 %", "0.0 %", "0.0 %"}
+            << QStringList{"14", "3", "96.1 %", "----", "5.0 %", "----"}
+            << QStringList{"-1", "+3", "-3.9 %", "----", "+5.0 %", "----"};
     }
     // Older first, whichever way round the runs are given; newer minus older.
     void comparisonRows() {
@@ -260,6 +285,9 @@ private slots:
             QCOMPARE(seconds, second);
             QCOMPARE(differences, difference);
             QVERIFY(!labels.contains(QString()));
+            // Every figure has a label of its own, not its key.
+            for (const QString& key : figureKeys(older.kind))
+                QVERIFY2(!labels.contains(key), qPrintable(key));
             QVERIFY(model.firstTitle().endsWith(older.padName));
         }
         if (older.finishedAt == newer.finishedAt) {
@@ -476,6 +504,103 @@ private slots:
         QCOMPARE(readAll(desk.filePath(QStringLiteral("Korvan_pace_data (2).txt"))), pageFile);
     }
 
+    // A stored pace run opened again: the holder of the large chart has the page's table, entry
+    // for entry (a lost one included), its figures and its chart points.
+    void reopenedPaceRunEqualsThePage() {
+        RunHistory history(freshPath());
+        HistoryListModel list(&history);
+        ResolutionProvider provider;
+        history.watchPace(&provider, nullptr);
+        provider.setTestAxis(1);
+        provider.setSampleCount(6);
+        provider.reset();
+        for (const auto& [index, value] : QList<std::pair<int, int>>{{0, -100}, {1, -96}, {2, -96}, {4, -80}, {5, -77}})
+            provider.listData(QStringLiteral("|%1|7|%2|-3|9|0.250000\r").arg(index).arg(value));
+        provider.listData(QStringLiteral("exit|0"));
+        QVERIFY(provider.complete());
+        list.reload();
+        QCOMPARE(list.openRun(0), runkind::pace);
+
+        ResolutionProvider& again = *list.openedPace();
+        QCOMPARE(again.testAxis(), 1);
+        QCOMPARE(again.sampleCount(), 6);
+        QCOMPARE(again.receivedCount(), provider.receivedCount());
+        QCOMPARE((std::array{again.minPace(), again.maxPace(), again.avgPace()}),
+                 (std::array{provider.minPace(), provider.maxPace(), provider.avgPace()}));
+        QCOMPARE(again.model().entries.size(), provider.model().entries.size());
+        for (qsizetype i = 0; i < provider.model().entries.size(); ++i) {
+            const PaceState& a = again.model().entries[i];
+            const PaceState& b = provider.model().entries[i];
+            QCOMPARE(a.pace, b.pace);
+            QCOMPARE(a.axes, b.axes);
+            QCOMPARE(a.speed, b.speed);
+            QCOMPARE(a.value, b.value);
+        }
+        QCOMPARE(allChartPoints(again), allChartPoints(provider));
+        QCOMPARE(again.paceTable()->rowCount(), provider.paceTable()->rowCount());
+        QVERIFY(!again.complete());
+    }
+
+    // A stored stick-check run opened again: its stick has the figures and sectors the page's stick
+    // had, and the measurement that was not made is not begun.
+    void reopenedStickRunEqualsThePage_data() {
+        QTest::addColumn<bool>("centre");
+        QTest::addColumn<double>("turns"); // along the edge; 0: no range measurement
+        QTest::addColumn<int>("which");
+        QTest::newRow("centre only, left") << true << 0.0 << 0;
+        QTest::newRow("range incomplete, right") << false << 0.5 << 1;
+        QTest::newRow("both, range complete") << true << 3.3 << 1;
+    }
+    void reopenedStickRunEqualsThePage() {
+        QFETCH(bool, centre);
+        QFETCH(double, turns);
+        QFETCH(int, which);
+        StickCheckStick stick;
+        qint64 now = 0;
+        // Resting off the centre, then an edge of radius 0.8 to 0.95 as the angle goes round.
+        stick.take(now, 1500, -700);
+        if (centre) {
+            stick.beginCentre(now);
+            stick.take(now += 100, 1200, -600);
+            QVERIFY(stick.closeCentreIfDue(now += stick::kCentreWindowMs));
+        }
+        if (turns > 0.0) {
+            stick.beginRange();
+            for (int step = 0; step <= int(turns * 72); ++step) {
+                const double angle = step * 5.0 * std::numbers::pi / 180.0;
+                const double r = 0.8 + 0.15 * std::abs(std::sin(angle * 1.5));
+                stick.take(now += 2, int(std::lround(32767 * r * std::cos(angle))),
+                           int(std::lround(-32767 * r * std::sin(angle))));
+            }
+        }
+        QCOMPARE(stick.rangeState(), turns > 3.0 ? 2 : turns > 0.0 ? 1 : 0);
+        RunHistory history(freshPath());
+        QVERIFY(history.record(stickRecord(stick, which, QStringLiteral("Pad A"), QStringLiteral("pad-a"))));
+        HistoryListModel list(&history);
+        list.reload();
+        QCOMPARE(list.openRun(0), runkind::stick);
+        QCOMPARE(list.openedStickIndex(), which);
+
+        StickCheckProvider* holder = list.openedStick();
+        const StickCheckStick& again = which == 1 ? *holder->right() : *holder->left();
+        const StickCheckStick& other = which == 1 ? *holder->left() : *holder->right();
+        QCOMPARE(again.centreState(), stick.centreState());
+        QCOMPARE(again.rangeState(), stick.rangeState());
+        const auto near = [](double a, double b) { return std::abs(a - b) < 1e-9; };
+        QVERIFY(near(again.driftMean(), stick.driftMean()));
+        QVERIFY(near(again.driftMax(), stick.driftMax()));
+        QCOMPARE(again.driftOk(), stick.driftOk());
+        QCOMPARE(again.sectorsReached(), stick.sectorsReached());
+        QCOMPARE(again.range().sectorRadii(), stick.range().sectorRadii());
+        QVERIFY(near(again.turns(), stick.turns()));
+        QVERIFY(near(again.circularityError(), stick.circularityError()));
+        for (const char* name : {"minX", "maxX", "minY", "maxY"})
+            QVERIFY2(near(again.property(name).toDouble(), stick.property(name).toDouble()), name);
+        QVERIFY(holder->pad() == nullptr);
+        QCOMPARE(other.centreState(), 0);
+        QCOMPARE(other.rangeState(), 0);
+    }
+
     void exportHistory_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("fileName");
@@ -519,8 +644,9 @@ private slots:
                 rows[2].constData());
             // Every row has every column; the stick's missing circularity is empty.
             const int columns = int(rows[0].count(',')) + 1;
-            QCOMPARE(columns, 8 + 5 + 5 + 4);
-            QVERIFY(rows[1].endsWith(",3.5,,,"));
+            QCOMPARE(columns, 8 + 5 + 5 + 4 + 6);
+            // The stick's figures, then the button check's six, empty.
+            QVERIFY(rows[1].endsWith(",3.5,,," + QByteArray(6, ',')));
             QCOMPARE(rows[3], QByteArray());
         } else {
             const QJsonObject document = QJsonDocument::fromJson(data).object();

@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "history/run_history.h"
 #include "padshim.h"
 #include "shown_texts.h"
 
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPainter>
 #include <QQuickWindow>
 
@@ -172,4 +175,20 @@ QString TestSupport::decodeQrOnScreen(QQuickItem* item) {
 
 QVariantList TestSupport::shownTexts(QQuickItem* root) const {
     return ::shownTexts(root);
+}
+
+bool TestSupport::storeRun(const QString& kind, const QString& method, const QString& padName,
+                           const QVariantMap& figures, const QVariantList& samples) {
+    if (!m_history)
+        return false;
+    RunRecord run;
+    run.finishedAt = QDateTime::currentDateTimeUtc();
+    run.kind = kind;
+    run.method = method;
+    run.padName = padName;
+    run.padIdentity = QStringLiteral("pad-") + padName;
+    run.sampleCount = int(samples.size());
+    run.figures = QJsonObject::fromVariantMap(figures);
+    run.samples = QJsonArray::fromVariantList(samples);
+    return m_history->record(run);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "history/run_history.h"
+
 #include <QImage>
-#include <QQuickItem>
-#include <QVariantList>
 #include <QObject>
+#include <QPointer>
+#include <QQuickItem>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QVariantList>
 
 #include <memory>
 
@@ -61,10 +64,19 @@ public:
     // so it runs over its neighbours) and "shrunk" (set smaller than its font to fit).
     Q_INVOKABLE QVariantList shownTexts(QQuickItem* root) const;
 
+    // The app's run history, for storeRun().
+    void setHistory(RunHistory* history) { m_history = history; }
+    // Writes a finished run of `kind` to the app's history as its page would have: finished now,
+    // of pad `padName` ("pad-" + padName its identity), with `figures` and `samples` as kept.
+    // True when it was written.
+    Q_INVOKABLE bool storeRun(const QString& kind, const QString& method, const QString& padName,
+                              const QVariantMap& figures, const QVariantList& samples);
+
 public slots:
     void noteOpened(const QUrl& url) { m_opened << url; }
 
 private:
+    QPointer<RunHistory> m_history;
     [[nodiscard]] QList<qint64> samplerPids() const;
 
     std::unique_ptr<QTemporaryDir> m_home;

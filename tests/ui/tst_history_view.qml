@@ -7,8 +7,9 @@ import PadbenchTest
 // The history view over two report-rate runs made on the page (the page's holder writes each run
 // as it completes): both listed newest first with their mean rates, compared side by side and as
 // two histograms in one chart, a note kept, a delete only after its confirmation, the filter by
-// controller, one run opened again in the distribution view and exported, and every text in the
-// language in force, nothing cut at 900 x 800.
+// controller, one run opened again in the distribution view and exported, a pace run opened again
+// in the large chart, a stick-check run in the stick's panel and a button check as its summary, with
+// the figures that were stored, and every text in the language in force, nothing cut at 900 x 800.
 Item {
     id: root
     width: 900
@@ -23,6 +24,8 @@ Item {
         when: windowShown
 
         property PagePollRate page: null
+        // The longest pad name of the virtual pads: a caption naming its run still fits.
+        readonly property string longName: "Extraordinarily Long Virtual Controller Name Beyond Two Lines"
         property HistoryView view: null
 
         function init() {
@@ -247,7 +250,7 @@ Item {
             mouseClick(findChild(row(0), "historyTick"))
             const names = ["historyOpen", "historyExportRun", "historyCompare", "historyClose", "historyExportCsv",
                            "historyExportJson", "historyKind_all", "historyKind_pollrate", "historyKind_pace",
-                           "historyKind_stick", "historyPadFilter"]
+                           "historyKind_stick", "historyKind_buttons", "historyPadFilter"]
             for (const name of names) {
                 const item = findChild(view.contentItem, name)
                 verify(item, name)
@@ -257,6 +260,182 @@ Item {
                     verify(item.contentItem.implicitWidth <= item.contentItem.width + 0.5,
                            name + ": " + item.contentItem.implicitWidth + " > " + item.contentItem.width)
             }
+        }
+
+        // Every text of `item` drawn whole: none elided, none wider than its item.
+        function verifyNothingCut(item) {
+            for (const t of TestSupport.shownTexts(item))
+                verify(!t.truncated && !t.overflow, t.path + ": " + t.text)
+        }
+        // The view over the window and its Back button inside it.
+        function verifyInWindow(shown, back) {
+            compare(shown.width, root.width)
+            compare(shown.height, root.height)
+            const at = back.mapToItem(shown.contentItem, 0, 0)
+            verify(at.y + back.height <= shown.height, "Back at " + at.y)
+        }
+        function openTickedRow(i) {
+            mouseClick(findChild(row(i), "historyTick"))
+            tryVerify(() => view.openButton.enabled)
+            mouseClick(view.openButton)
+            verify(view.openedRun)
+            tryCompare(view.openedRun, "opened", true)
+            waitForRendering(view.openedRun.contentItem)
+            return view.openedRun
+        }
+
+        function test_paceRunReopened_data() {
+            return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
+        }
+        // A pace run of the right stick's X made by the page's holder, opened from the list: the
+        // large chart holds a dot for each entry after the first, where the page's chart had it,
+        // and the caption line names the run and gives its step figures as the page did.
+        function test_paceRunReopened(data) {
+            const holder = App.createResolution(root)
+            holder.testAxis = 2
+            holder.sampleCount = 6
+            holder.reset()
+            // "|index|lx|ly|rx|ry|speed"; the chart shows right X and right Y up (ly, ry negated).
+            const lines = [[0, 5, 0, -200, 10], [1, 5, 0, -100, 20], [2, 5, 0, 50, 30], [3, 5, 0, 50, -40],
+                           [4, 5, 0, 300, 50], [5, 5, 0, 260, 60]]
+            for (const l of lines)
+                holder.listData("|" + l.join("|") + "|1.5")
+            holder.listData("exit|0")
+            verify(holder.complete)
+            // Steps 100, 150, 150 (a repeat keeps the step before), 250, 40.
+            compare([holder.minPace, holder.maxPace, holder.avgPace], [40, 250, 138])
+
+            App.language.isZh = data.zh
+            openView()
+            compare(view.list.count, 1)
+            compare(findChild(row(0), "historyHeadline").text, "138")
+            const shown = openTickedRow(0)
+            verify(shown.chart, "the large chart")
+            const series = shown.chart.series
+            tryCompare(series, "count", 5)
+            for (let i = 1; i < lines.length; ++i) {
+                const p = series.at(i - 1)
+                compare([p.x, p.y], [lines[i][3], -lines[i][4]], "dot " + i)
+            }
+            for (const [name, title, value] of [["minPace", App.s.minPace, "40"], ["maxPace", App.s.maxPace, "250"],
+                                                ["avgPace", App.s.avgPace, "138"]]) {
+                const figure = findChild(shown.storedFigures, name)
+                verify(figure, name)
+                compare([findChild(figure, "title").text, findChild(figure, "value").text], [title, value])
+                // Right of the chart, inside the window.
+                const at = figure.mapToItem(shown.contentItem, 0, 0)
+                verify(at.x >= shown.chart.mapToItem(shown.contentItem, shown.chart.width, 0).x, name + " at " + at.x)
+                verify(at.x + figure.width <= shown.width, name + " at " + at.x + " + " + figure.width)
+            }
+            compare(shown.captionLine.text, App.history.openedTitle)
+            verify(App.history.openedTitle.indexOf(" · ") > 0)
+            verifyInWindow(shown, shown.backButton)
+            verifyNothingCut(shown.contentItem)
+            if (!data.zh)
+                compare(texts(shown.contentItem).filter(hasHan), [])
+            mouseClick(shown.backButton)
+            tryVerify(() => view.openedRun === null)
+        }
+
+        // Sector radii of a stored stick run: alternately 0.9 and 1.1 (a circularity error of
+        // exactly 10 %), the last `missing` sectors not reached.
+        function radii(missing) {
+            const r = []
+            for (let i = 0; i < 36; ++i)
+                r.push(i >= 36 - missing ? -1 : i % 2 ? 1.1 : 0.9)
+            return r
+        }
+        function test_stickRunReopened_data() {
+            return [
+                { tag: "en, every sector", zh: false, missing: 0, error: "10.0 %", sectors: "36/36" },
+                { tag: "zh, every sector", zh: true, missing: 0, error: "10.0 %", sectors: "36/36" },
+                { tag: "en, six sectors missing", zh: false, missing: 6, error: "", sectors: "30/36" },
+                { tag: "zh, six sectors missing", zh: true, missing: 6, error: "", sectors: "30/36" },
+            ]
+        }
+        // A stored check of the right stick opened from the list: the stick's panel draws the
+        // stored sectors and shows the stored figures, with no Begin or Reset.
+        function test_stickRunReopened(data) {
+            App.language.isZh = data.zh
+            verify(TestSupport.storeRun("stick", "right", longName,
+                                        { driftMax: 3.26, driftMean: 1.24, circularityError: data.missing ? null : 10,
+                                          sectorsReached: 36 - data.missing, turns: 3.2,
+                                          minX: -95.54, maxX: 96, minY: -97.26, maxY: 94 }, radii(data.missing)))
+            openView()
+            compare(view.list.count, 1)
+            compare(findChild(row(0), "historyHeadline").text, "3.26 %")
+            const shown = openTickedRow(0)
+            const panel = shown.panel
+            verify(panel, "the stick's panel")
+            compare(panel.stickIndex, 1)
+            compare(findChild(panel, "title").text, App.s.stickCheck + " · " + App.s.rightStick)
+            // No circularity error while a sector is missing.
+            const error = data.error || App.s.incomplete
+            const values = { meanValue: "1.2 %", maxValue: "3.3 %", errorValue: error,
+                             sectorsValue: data.sectors, turnsValue: "3.2", xRangeValue: "-95.5 … 96.0 %",
+                             yRangeValue: "-97.3 … 94.0 %" }
+            for (const name in values)
+                compare(findChild(panel, name).text, values[name], name)
+            compare(panel.verdict.text, App.s.noDrift)
+            compare(panel.rangeStatus.text, error)
+            verify(!panel.centreButton.visible && !panel.rangeButton.visible)
+            tryCompare(panel.plot, "outlineSectors", 36 - data.missing)
+            compare(findChild(shown.contentItem, "stickCaption").text, App.history.openedTitle)
+            verifyInWindow(shown, shown.backButton)
+            verifyNothingCut(shown.contentItem)
+            if (!data.zh)
+                compare(texts(shown.contentItem).filter(hasHan), [])
+            mouseClick(shown.backButton)
+            tryVerify(() => view.openedRun === null)
+        }
+
+        function test_buttonsRunReopened_data() {
+            return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
+        }
+        // A stored button check opened from the list: the summary, the buttons that chattered, each
+        // button and trigger with its state and figures, as stored; the filter keeps it to its kind.
+        function test_buttonsRunReopened(data) {
+            App.language.isZh = data.zh
+            const items = [{ button: 0, label: "A", checked: true, chatter: 2 },
+                           { button: 1, label: "B", checked: true, chatter: 0 },
+                           { button: 3, label: "Y", checked: false, chatter: 0 },
+                           { trigger: "left", label: "LT", checked: true, rest: 5.04, max: 100 },
+                           { trigger: "right", label: "RT", checked: false, rest: 0, max: 96.06 }]
+            verify(TestSupport.storeRun("buttons", "", longName,
+                                        { checked: 3, total: 5, chatter: 2, leftMax: 100, rightMax: 96.06,
+                                          leftRest: 5.04, rightRest: 0 }, items))
+            run(100, "0.975000")
+            openView()
+            compare(view.list.count, 2)
+            mouseClick(findChild(view.contentItem, "historyKind_buttons"))
+            tryCompare(view.list, "count", 1)
+            compare(findChild(row(0), "historyHeadline").text, "3/5")
+            compare(App.history.get(0, "kindText"), App.s.buttonsTest)
+
+            const shown = openTickedRow(0)
+            verify(shown.itemGrid, "the button check's summary")
+            compare(shown.summary.text, App.s.buttonsChecked.arg(3).arg(5))
+            compare(shown.chatterLine.text, App.s.buttonsChatterSome.arg(2).arg("A (2)"))
+            const expected = {
+                item_0: ["A", App.s.buttonsCheckedMark, App.s.buttonsChatter + " 2"],
+                item_1: ["B", App.s.buttonsCheckedMark, ""],
+                item_3: ["Y", App.s.buttonsToCheck, ""],
+                trigger_left: ["LT", App.s.buttonsCheckedMark, App.s.buttonsRest + " 5.0 % · " + App.s.buttonsMax + " 100.0 %"],
+                trigger_right: ["RT", App.s.buttonsToCheck, App.s.buttonsRest + " 0.0 % · " + App.s.buttonsMax + " 96.1 %"]
+            }
+            for (const name in expected) {
+                const line = findChild(shown.itemGrid, name)
+                verify(line, name)
+                compare([findChild(line, "label").text, findChild(line, "state").text, findChild(line, "figures").text],
+                        expected[name], name)
+            }
+            verifyInWindow(shown, shown.backButton)
+            verifyNothingCut(shown.contentItem)
+            if (!data.zh)
+                compare(texts(shown.contentItem).filter(hasHan), [])
+            mouseClick(shown.backButton)
+            tryVerify(() => view.openedRun === null)
+            mouseClick(findChild(view.contentItem, "historyKind_all"))
         }
     }
 }

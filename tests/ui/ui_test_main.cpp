@@ -15,7 +15,9 @@ class Setup : public QObject {
     Q_OBJECT
 public slots:
     void applicationAvailable() {
-        app.create(false)->setSamplerProgram(QStringLiteral(STICKPROBE_PATH));
+        MainApp* mainApp = app.create(false);
+        mainApp->setSamplerProgram(QStringLiteral(STICKPROBE_PATH));
+        support.setHistory(mainApp->runHistory());
         qmlRegisterSingletonInstance("PadbenchTest", 1, 0, "TestSupport", &support);
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }

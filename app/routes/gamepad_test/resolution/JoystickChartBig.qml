@@ -6,10 +6,15 @@ import Padbench
 
 // The large chart, as a dialog over the whole window: the title bar, the chart of every entry as
 // it stood at opening, the zoom slider and a button back to the page. It holds the holder it was
-// opened with; closing it discards its window and zoom.
+// opened with; closing it discards its window and zoom. A stored run of the history is shown with
+// `caption` naming it: a line under the title bar, and the run's step figures right of the chart.
 Popup {
     id: dialog
     property ResolutionProvider provider
+    // A line under the title bar naming the run shown; none when empty.
+    property string caption: ""
+    readonly property alias captionLine: captionLine
+    readonly property alias storedFigures: storedFigures
     readonly property alias chart: chart
     readonly property alias slider: slider
     readonly property alias sliderLabel: sliderLabel
@@ -37,22 +42,75 @@ Popup {
             Layout.fillWidth: true
             onMenuRequested: drawer.open()
         }
+        Text {
+            id: captionLine
+            objectName: "paceCaption"
+            visible: dialog.caption.length > 0
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            text: dialog.caption
+            color: Style.colorOnSurface
+            font.family: Style.body.family
+            font.pixelSize: 14
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+        }
         PaceChart {
             id: chart
+            // Square; a little smaller under the caption line, so that the Back button stays in the
+            // window.
+            readonly property int side: captionLine.visible ? 560 : 600
             Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 600
-            Layout.preferredHeight: 600
+            Layout.preferredWidth: side
+            Layout.preferredHeight: side
             provider: dialog.provider
             live: false
             labelRoom: 50
             edgeRoom: 8
             xTitle: App.s.chartAxisX
             yTitle: App.s.chartAxisY
+
+            // A stored run's step figures, in the room right of the chart.
+            Column {
+                id: storedFigures
+                objectName: "paceFigures"
+                visible: captionLine.visible
+                x: chart.width + 16
+                y: 8
+                width: (dialog.width - chart.width) / 2 - 24
+                spacing: 12
+                Repeater {
+                    model: [["minPace", App.s.minPace], ["maxPace", App.s.maxPace], ["avgPace", App.s.avgPace]]
+                    delegate: Column {
+                        required property var modelData
+                        objectName: modelData[0]
+                        width: storedFigures.width
+                        Text {
+                            objectName: "title"
+                            width: parent.width
+                            text: parent.modelData[1]
+                            color: Style.colorOnSurface
+                            font.family: Style.body.family
+                            font.pixelSize: 13
+                            wrapMode: Text.Wrap
+                        }
+                        Text {
+                            objectName: "value"
+                            text: dialog.provider ? String(dialog.provider[parent.modelData[0]]) : ""
+                            color: Style.primary
+                            font.family: Style.body.family
+                            font.pixelSize: 20
+                            font.weight: Font.Black
+                        }
+                    }
+                }
+            }
         }
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             Layout.fillWidth: false
-            Layout.preferredWidth: 600
+            Layout.preferredWidth: chart.side
             Text {
                 objectName: "zoomTitle"
                 text: App.s.zoom

@@ -6,10 +6,13 @@ import Padbench
 // Reset and its result, and the figures under them.
 Column {
     id: panel
-    property StickCheckProvider provider
+    property StickCheckHolder provider
     // 0 the left stick, 1 the right one.
     property int stickIndex: 0
     property string title
+    // A stored run shown again: no Begin or Reset and no instructions, and a range sweep that was
+    // not completed shows its figures rather than "measuring".
+    property bool stored: false
 
     readonly property StickCheckStick stick: provider ? (stickIndex === 1 ? provider.right : provider.left) : null
     readonly property alias plot: plot
@@ -109,12 +112,13 @@ Column {
             spacing: 6
 
             Heading { text: App.s.centreCheck }
-            Tip { text: App.s.centreTips }
+            Tip { text: App.s.centreTips; visible: !panel.stored }
             Row {
                 spacing: 12
                 BeginButton {
                     id: centreButton
                     objectName: "centreButton"
+                    visible: !panel.stored
                     label: panel.stick && panel.stick.centreState !== 0 ? App.s.reset : App.s.begin
                     callback: () => panel.stick.centreState !== 0 ? panel.provider.resetCentre(panel.stickIndex)
                                                                   : panel.provider.beginCentre(panel.stickIndex)
@@ -126,7 +130,7 @@ Column {
                     text: !panel.stick || panel.stick.centreState === 0 ? ""
                           : panel.stick.centreState === 1 ? App.s.measuring
                           : panel.stick.driftOk ? App.s.noDrift : App.s.drifting
-                    width: parent.parent.width - centreButton.width - parent.spacing
+                    width: parent.parent.width - (centreButton.visible ? centreButton.width + parent.spacing : 0)
                     elide: Text.ElideRight
                     color: panel.stick && panel.stick.centreState === 2 && !panel.stick.driftOk ? Style.error
                                                                                               : Style.primary
@@ -137,12 +141,13 @@ Column {
             }
             Item { width: 1; height: 4 }
             Heading { text: App.s.rangeCheck }
-            Tip { text: App.s.rangeTips }
+            Tip { text: App.s.rangeTips; visible: !panel.stored }
             Row {
                 spacing: 12
                 BeginButton {
                     id: rangeButton
                     objectName: "rangeButton"
+                    visible: !panel.stored
                     label: panel.stick && panel.stick.rangeState !== 0 ? App.s.reset : App.s.begin
                     callback: () => panel.stick.rangeState !== 0 ? panel.provider.resetRange(panel.stickIndex)
                                                                  : panel.provider.beginRange(panel.stickIndex)
@@ -152,8 +157,8 @@ Column {
                     objectName: "rangeStatus"
                     anchors.verticalCenter: parent.verticalCenter
                     text: !panel.stick || panel.stick.rangeState === 0 ? ""
-                          : panel.stick.rangeState === 1 ? App.s.measuring : panel.errorText
-                    width: parent.parent.width - rangeButton.width - parent.spacing
+                          : panel.stick.rangeState === 1 && !panel.stored ? App.s.measuring : panel.errorText
+                    width: parent.parent.width - (rangeButton.visible ? rangeButton.width + parent.spacing : 0)
                     elide: Text.ElideRight
                     color: Style.primary
                     font.family: Style.body.family

@@ -17,7 +17,13 @@ ButtonCheckProvider::ButtonCheckProvider(PadUnderTest* pad, SnapshotFeed* feed, 
 }
 
 ButtonCheckProvider::~ButtonCheckProvider() {
+    endCheck();
     dispose();
+}
+
+void ButtonCheckProvider::endCheck() {
+    if (checkedCount() > 0)
+        emit checkEnded();
 }
 
 void ButtonCheckProvider::setPad(PadUnderTest* pad) {
@@ -52,8 +58,11 @@ void ButtonCheckProvider::padChanged() {
     const int id = pad_ && pad_->present() ? pad_->instanceId() : -1;
     if (id == instanceId_ || (id < 0 && instanceId_ >= 0))
         return;
+    endCheck();
     instanceId_ = id;
     info_ = id >= 0 ? pad_->state() : PadState();
+    padName_ = id >= 0 ? pad_->name() : QString();
+    padIdentity_ = id >= 0 ? pad_->identity() : QString();
     QList<int> list;
     if (info_.mapped) {
         for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
@@ -119,6 +128,7 @@ void ButtonCheckProvider::take(const PadButtonEvent& event) {
 }
 
 void ButtonCheckProvider::reset() {
+    endCheck();
     checklist_.reset();
     complete_ = false;
     left_.reset(pad_ ? pad_->leftTrigger() : 0);

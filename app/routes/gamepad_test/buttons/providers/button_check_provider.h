@@ -25,6 +25,10 @@
 //
 // Console lines: "Button check: chatter on <label> (<n> in all on it)" for each bounce seen, and
 // "Button check: <n> of <m> checked" when the checklist becomes complete.
+//
+// A check ends when it is cleared (Reset), when the pad under test becomes another pad, or when
+// the holder goes (the page is left): if anything was checked by then, checkEnded() is emitted
+// first, while the holder still holds the check, named by the pad it was made on.
 class ButtonCheckProvider : public QObject {
     Q_OBJECT
     Q_PROPERTY(PadUnderTest* pad READ pad NOTIFY padInfoChanged)
@@ -77,6 +81,9 @@ public:
     [[nodiscard]] QVariantMap rightTrigger() const { return triggerMap(true); }
     [[nodiscard]] const ButtonChecklist& checklist() const { return checklist_; }
     [[nodiscard]] QVariantMap sensors() const;
+    // The pad the present check is of, as it was named when the check began.
+    [[nodiscard]] QString checkedPadName() const { return padName_; }
+    [[nodiscard]] QString checkedPadIdentity() const { return padIdentity_; }
     // One sensor reading of the input worker; readings of other pads are ignored.
     void take(const PadSensorReading& reading);
 
@@ -93,6 +100,8 @@ signals:
     void buttonsChanged();
     void triggersChanged();
     void sensorsChanged();
+    // A check with at least one button or trigger checked is about to be cleared.
+    void checkEnded();
 
 private:
     void padChanged();
@@ -102,6 +111,7 @@ private:
     [[nodiscard]] QVariantMap triggerMap(bool right) const;
     [[nodiscard]] QString labelOf(int button) const;
     void tellIfComplete();
+    void endCheck();
     void targetSensors(int instanceId);
 
     QPointer<PadUnderTest> pad_;
@@ -109,6 +119,8 @@ private:
     // The pad the checklist is of (its instance id), -1 for none, and what it has.
     int instanceId_ = -1;
     PadState info_;
+    QString padName_;
+    QString padIdentity_;
     ButtonChecklist checklist_;
     TriggerFigures left_;
     TriggerFigures right_;

@@ -4,6 +4,7 @@
 // the app (ButtonCheckProvider { app: App }), from which it takes the pad under test and the input
 // worker's feed.
 
+#include "history/run_history.h"
 #include "routes/gamepad_test/buttons/providers/button_check_provider.h"
 #include "ui/main_app.h"
 
@@ -32,6 +33,7 @@ public:
         setPad(app->padUnderTest());
         setFeed(app->gamepad()->stream());
         setCommands(app->gamepad()->commandChannel());
+        app->runHistory()->watchButtonCheck(this);
         // The worker may announce its channel later.
         connect(app->gamepad(), &GamepadProvider::commandChannelReady, this,
                 [this] { setCommands(m_app->gamepad()->commandChannel()); });

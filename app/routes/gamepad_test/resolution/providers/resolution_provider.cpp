@@ -7,6 +7,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -126,6 +127,33 @@ void ResolutionProvider::reset() {
     m_model.avgPace = 0;
     m_model.entries = QList<PaceState>(sampleCount());
     m_paceTable.endReplace(&m_model.entries);
+
+    notify(before);
+    emit figuresChanged();
+}
+
+void ResolutionProvider::showStored(int testAxis, const QList<PaceState>& entries, qint64 minPace, qint64 maxPace,
+                                    qint64 avgPace) {
+    killProcess();
+    setTestAxis(std::clamp(testAxis, 0, 3));
+    setSampleCount(int(entries.size()));
+    const Progress before = progress();
+    clearRun();
+    m_paceSum = 0;
+    m_steps = 0;
+
+    m_paceTable.beginReplace();
+    m_model.entries = entries;
+    for (PaceState& entry : m_model.entries)
+        entry.value = entry.axes[m_testAxis];
+    m_model.minPace = minPace;
+    m_model.maxPace = maxPace;
+    m_model.avgPace = avgPace;
+    m_paceTable.endReplace(&m_model.entries);
+    for (qsizetype i = 0; i < m_model.entries.size(); ++i) {
+        if (m_model.entries[i].value != PaceState::noValue)
+            sampleTaken(int(i), true);
+    }
 
     notify(before);
     emit figuresChanged();

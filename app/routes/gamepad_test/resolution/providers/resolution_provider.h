@@ -51,6 +51,10 @@ public:
     // Kills the child and starts a table of `sampleCount` empty entries.
     Q_INVOKABLE void reset();
 
+    // Shows a stored run: its table as it was kept (the value of each entry taken from `testAxis`)
+    // and its figures, every entry that holds a sample counted as received. No sampler is started.
+    void showStored(int testAxis, const QList<PaceState>& entries, qint64 minPace, qint64 maxPace, qint64 avgPace);
+
     // Writes the table and its figures to "Korvan_pace_data.txt" on the desktop, or beside an
     // earlier export under the next numbered name (export_file.h); the table stays as it is. On
     // success emits dataSaved with the full path; every save emits saveFinished with the text of

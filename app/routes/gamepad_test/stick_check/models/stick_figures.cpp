@@ -71,6 +71,28 @@ double CentreWindow::meanPercent() const {
     return weighted_ / static_cast<double>(span) * 100.0;
 }
 
+CentreWindow CentreWindow::stored(double meanPercent, double maxPercent) {
+    CentreWindow window;
+    window.done_ = true;
+    window.weighted_ = meanPercent / 100.0 * static_cast<double>(kCentreWindowMs);
+    window.maxRadius_ = maxPercent / 100.0;
+    return window;
+}
+
+RangeSweep RangeSweep::stored(const std::array<double, kSectors>& radii, double turns, double minXPercent,
+                              double maxXPercent, double minYPercent, double maxYPercent) {
+    RangeSweep sweep;
+    sweep.sectors_ = radii;
+    sweep.reached_ = static_cast<int>(std::count_if(radii.begin(), radii.end(), [](double r) { return r >= 0.0; }));
+    sweep.swept_ = turns * 360.0;
+    sweep.any_ = true;
+    sweep.minX_ = minXPercent / 100.0;
+    sweep.maxX_ = maxXPercent / 100.0;
+    sweep.minY_ = minYPercent / 100.0;
+    sweep.maxY_ = maxYPercent / 100.0;
+    return sweep;
+}
+
 void RangeSweep::add(Position p) {
     if (complete())
         return;

@@ -66,6 +66,9 @@ public:
     // The largest distance lies within the drift limit.
     [[nodiscard]] bool withinLimit() const { return maxPercent() <= kDriftLimitPercent; }
 
+    // A closed window that gives these figures again (a stored run shown anew).
+    [[nodiscard]] static CentreWindow stored(double meanPercent, double maxPercent);
+
 private:
     void close();
 
@@ -110,6 +113,11 @@ public:
 
     // Whether the straight way from `a` to `b` passes closer to the centre than the edge radius.
     [[nodiscard]] static bool crossesCentre(Position a, Position b);
+
+    // A sweep that holds these figures again (a stored run shown anew): the sector radii
+    // (negative: not reached), the turns and the axis extremes in % of full scale.
+    [[nodiscard]] static RangeSweep stored(const std::array<double, kSectors>& radii, double turns, double minXPercent,
+                                           double maxXPercent, double minYPercent, double maxYPercent);
 
 private:
     std::array<double, kSectors> sectors_ = filled(-1.0);

@@ -39,6 +39,19 @@ bool StickCheckStick::take(qint64 nowMs, int rawX, int rawY) {
     return true;
 }
 
+void StickCheckStick::showStored(const std::optional<stick::CentreWindow>& centre,
+                                 const std::optional<stick::RangeSweep>& range) {
+    centre_ = centre.value_or(stick::CentreWindow{});
+    range_ = range.value_or(stick::RangeSweep{});
+    rangeRunning_ = range.has_value();
+    rawX_ = 0;
+    rawY_ = 0;
+    position_ = {};
+    clearTrace();
+    dirty_ = true;
+    publish();
+}
+
 void StickCheckStick::beginCentre(qint64 nowMs) {
     if (centreState() != 0)
         return;

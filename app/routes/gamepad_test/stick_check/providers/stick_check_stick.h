@@ -5,6 +5,8 @@
 #include <QList>
 #include <QObject>
 
+#include <optional>
+
 #include <vector>
 
 // One stick of the stick check page: where it is, the trace of its last moves, and its two
@@ -79,6 +81,10 @@ public:
     bool closeCentreIfDue(qint64 nowMs);
     // When the running centre window ends; -1 when none runs.
     [[nodiscard]] qint64 centreEndMs() const { return centre_.running() ? centre_.endMs() : -1; }
+
+    // Shows a stored run: its centre figures when it has them, its range sweep when one was made;
+    // the other measurement not begun, the trace empty and the stick at rest. Notifies at once.
+    void showStored(const std::optional<stick::CentreWindow>& centre, const std::optional<stick::RangeSweep>& range);
 
     // Emits figuresChanged when something changed since the last call.
     void publish();

@@ -17,10 +17,12 @@ struct StickCheckStickForeign {
     QML_UNCREATABLE("Reached as StickCheckProvider.left and .right")
 };
 
+// Any holder of both sticks: the page's, or the one that shows a stored run of the history.
 struct StickCheckProviderBaseForeign {
     Q_GADGET
     QML_FOREIGN(StickCheckProvider)
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(StickCheckHolder)
+    QML_UNCREATABLE("The page makes a StickCheckProvider; the history view's holder is App.history.openedStick")
 };
 
 // The holder on the app's pad under test, listening from the moment `app` is set.

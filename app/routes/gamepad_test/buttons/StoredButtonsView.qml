@@ -1,0 +1,155 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Padbench
+
+// A stored button check over the whole window, read only: the title bar, a line naming the run,
+// how many buttons and triggers were checked, which chattered, then every button (checked or
+// still to check, its chatter count) and every trigger (checked or not, where it rested and how
+// far it went), and a button back. `items` and `figures` are the run's as the history keeps them.
+Popup {
+    id: dialog
+    property var items: []
+    property var figures: ({})
+    property string caption: ""
+    readonly property alias backButton: backButton
+    readonly property alias summary: summary
+    readonly property alias chatterLine: chatterLine
+    readonly property alias itemGrid: itemGrid
+    readonly property alias drawer: drawer
+
+    // "Y (2)": the buttons that chattered, with their counts.
+    readonly property var chattered: items.filter(i => i.chatter > 0).map(i => i.label + " (" + i.chatter + ")")
+
+    objectName: "storedButtonsView"
+    x: 0
+    y: 0
+    width: parent ? parent.width : 900
+    height: parent ? parent.height : 800
+    modal: true
+    padding: 0
+    closePolicy: Popup.CloseOnEscape
+    focus: true
+    background: Rectangle { color: Style.surface }
+    enter: null
+    exit: null
+
+    component Cell: Text {
+        color: Style.colorOnSurface
+        font.family: Style.body.family
+        font.pixelSize: 13
+        elide: Text.ElideRight
+    }
+    // A cell of a button's line: one height for all three, whichever script each is in.
+    component LineCell: Cell {
+        height: 22
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 10
+
+        TitleBar {
+            Layout.fillWidth: true
+            onMenuRequested: drawer.open()
+        }
+        Cell {
+            objectName: "buttonsCaption"
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            text: dialog.caption
+            font.pixelSize: 14
+            font.weight: Font.Bold
+        }
+        Text {
+            Layout.leftMargin: 20
+            text: App.s.buttonsTest
+            color: Style.primary
+            font.family: Style.body.family
+            font.pixelSize: 18
+            font.weight: Font.Black
+        }
+        Cell {
+            id: summary
+            objectName: "buttonsSummary"
+            Layout.leftMargin: 20
+            text: App.s.buttonsChecked.arg(dialog.figures.checked ?? 0).arg(dialog.figures.total ?? 0)
+            color: (dialog.figures.total ?? 0) > 0 && dialog.figures.checked === dialog.figures.total
+                   ? Style.primary : Style.error
+            font.pixelSize: 15
+            font.weight: Font.Bold
+        }
+        Cell {
+            id: chatterLine
+            objectName: "buttonsChatterLine"
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            text: dialog.chattered.length === 0 ? App.s.buttonsChatterNone
+                  : App.s.buttonsChatterSome.arg(dialog.figures.chatter ?? 0).arg(dialog.chattered.join(", "))
+            color: dialog.chattered.length === 0 ? Style.colorOnSurface : Style.error
+            elide: Text.ElideNone
+            wrapMode: Text.Wrap
+        }
+
+        // Two columns, top to bottom: the buttons, then the triggers.
+        Grid {
+            id: itemGrid
+            objectName: "buttonsItems"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 6
+            flow: Grid.TopToBottom
+            rows: Math.max(1, Math.ceil(dialog.items.length / 2))
+            columnSpacing: 40
+            rowSpacing: 4
+            Repeater {
+                model: dialog.items
+                delegate: Row {
+                    required property var modelData
+                    readonly property bool trigger: modelData.trigger !== undefined
+                    objectName: trigger ? "trigger_" + modelData.trigger : "item_" + modelData.button
+                    spacing: 8
+                    LineCell {
+                        objectName: "label"
+                        width: 90
+                        text: parent.modelData.label
+                        font.weight: Font.Bold
+                    }
+                    LineCell {
+                        objectName: "state"
+                        width: 80
+                        text: parent.modelData.checked ? App.s.buttonsCheckedMark : App.s.buttonsToCheck
+                        color: parent.modelData.checked ? Style.primary : Style.error
+                    }
+                    LineCell {
+                        objectName: "figures"
+                        width: 180
+                        text: parent.trigger
+                              ? App.s.buttonsRest + " " + parent.modelData.rest.toFixed(1) + " % · "
+                                + App.s.buttonsMax + " " + parent.modelData.max.toFixed(1) + " %"
+                              : parent.modelData.chatter > 0 ? App.s.buttonsChatter + " " + parent.modelData.chatter : ""
+                        color: !parent.trigger && parent.modelData.chatter > 0 ? Style.error : Style.colorOnSurface
+                    }
+                }
+            }
+        }
+        Item { Layout.fillHeight: true }
+        BeginButton {
+            id: backButton
+            objectName: "buttonsBack"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 12
+            label: App.s.back
+            callback: () => dialog.close()
+        }
+    }
+
+    KorvanDrawer {
+        id: drawer
+        objectName: "buttonsDrawer"
+        edge: Qt.LeftEdge
+        parent: dialog.parent
+        z: dialog.z + 1
+    }
+}

@@ -2,11 +2,8 @@
 
 #include "common/process/sampler_run.h"
 #include "providers/pad_under_test.h"
-#include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 
 #include <QPointer>
-
-#include <memory>
 
 void bindRunToPadUnderTest(SamplerRun* run, PadUnderTest* pad) {
     const QPointer<PadUnderTest> guard(pad);
@@ -27,20 +24,4 @@ void bindRunToPadUnderTest(SamplerRun* run, PadUnderTest* pad) {
     QObject::connect(run, &SamplerRun::btnResetChanged, run, hold);
     QObject::connect(run, &SamplerRun::completeChanged, run, hold);
     QObject::connect(run, &SamplerRun::stoppedChanged, run, hold);
-}
-
-void bindMethodToPadUnderTest(PollrateProvider* run, PadUnderTest* pad) {
-    // The pad the current default was chosen for, and whether it had a sensor then.
-    auto chosenFor = std::make_shared<std::pair<QString, bool>>(QStringLiteral("\x01"), false);
-    const auto choose = [run, pad, chosenFor] {
-        const std::pair<QString, bool> now{pad->identity(), pad->hasSensor()};
-        if (now == *chosenFor || run->running())
-            return;
-        *chosenFor = now;
-        run->setMethod(now.second ? QStringLiteral("sensor") : QStringLiteral("stick"));
-    };
-    choose();
-    QObject::connect(pad, &PadUnderTest::padChanged, run, choose);
-    // A run that ends lets a pad change during it take effect.
-    QObject::connect(run, &SamplerRun::btnResetChanged, run, choose);
 }

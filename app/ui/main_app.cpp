@@ -11,6 +11,7 @@
 #include "providers/pad_run_binding.h"
 #include "providers/pad_under_test.h"
 #include "providers/theme_provider.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_method_binding.h"
 #include "ui/theme_roles.h"
 
 #include <QCoreApplication>

@@ -348,6 +348,33 @@ class TestEndToEnd : public QObject {
         return QTest::qWaitFor([&] { return samplers().isEmpty(); }, timeoutMs);
     }
 
+    // Begin on the report-rate page: the sampler starts in `mode`, the run ends by itself (the rate
+    // figure changes, the notice comes, no sampler is left, nothing stopped it); then Save Data and
+    // the exported CSV's lines (header first), the file removed again.
+    bool runToEndAndExport(const QString& mode, QStringList* rows) {
+        const QImage before = window();
+        click(at::pollrateBegin);
+        if (!waitForConsole(QStringLiteral("Start subTask[%1]").arg(mode)) ||
+            !waitForNotice([&](const QImage& w) { return w.copy(at::rateFigure) != before.copy(at::rateFigure); },
+                           90000) ||
+            !waitForNoSampler() || console().contains(QStringLiteral("Sampler run stopped"))) {
+            qWarning("the %s run did not end by itself", qPrintable(mode));
+            return false;
+        }
+        const QString exported = QDir(m_desktop).filePath(QStringLiteral("Korvan_pollrate_data.csv"));
+        QFile::remove(exported);
+        click(at::saveData);
+        QFile file(exported);
+        if (!QTest::qWaitFor([&] { return QFileInfo::exists(exported); }, 20000) || !file.open(QIODevice::ReadOnly)) {
+            qWarning("no export at %s", qPrintable(exported));
+            return false;
+        }
+        *rows = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        file.close();
+        QFile::remove(exported);
+        return true;
+    }
+
     // A first start, or one whose stored login is gone, shows the login page: a code login with
     // the fake service leads to the test screen.
     bool reachTestScreen() {
@@ -870,24 +897,10 @@ private slots:
             return w.copy(card) != unpicked.copy(card) && w.copy(at::padLabel) != unpicked.copy(at::padLabel);
         }));
 
-        step(QStringLiteral("a report-rate run measures that pad"));
-        const QImage before = window();
-        click(at::pollrateBegin);
-        QVERIFY(waitForConsole(QStringLiteral("Start subTask[duration]")));
-        QVERIFY(waitForNotice([&](const QImage& w) { return w.copy(at::rateFigure) != before.copy(at::rateFigure); },
-                              90000));
-        QVERIFY(waitForNoSampler());
-        QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
-
-        step(QStringLiteral("its intervals are that pad's"));
-        const QString exported = QDir(m_desktop).filePath(QStringLiteral("Korvan_pollrate_data.csv"));
-        QFile::remove(exported);
-        click(at::saveData);
-        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(exported); }, 20000));
-        QFile file(exported);
-        QVERIFY(file.open(QIODevice::ReadOnly));
+        step(QStringLiteral("a report-rate run measures that pad; its intervals are that pad's"));
+        QStringList rows;
+        QVERIFY(runToEndAndExport(QStringLiteral("duration"), &rows));
         QList<double> intervals;
-        const QStringList rows = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
         for (qsizetype i = 1; i < rows.size(); ++i)
             intervals << rows.at(i).section(u',', 1, 1).toDouble();
         QCOMPARE(intervals.size(), 1000);
@@ -895,7 +908,6 @@ private slots:
         // 4 ms a report; a stall of this VM only makes intervals longer. Pad A alone would give
         // 1 ms, both pads interleaved less.
         QVERIFY2(intervals.at(500) > 3.0, qPrintable(QString::number(intervals.at(500))));
-        QFile::remove(exported);
 
         step(QStringLiteral("the picked pad pulled out during the next run"));
         dismissNotice();
@@ -1272,23 +1284,9 @@ private slots:
         QVERIFY(reachTestScreen());
         dismissNotice();
 
-        step(QStringLiteral("Begin, nothing touched: the run is timed by the sensor and completes"));
-        const QImage before = window();
-        click(at::pollrateBegin);
-        QVERIFY(waitForConsole(QStringLiteral("Start subTask[sensor]")));
-        QVERIFY(waitForNotice([&](const QImage& w) { return w.copy(at::rateFigure) != before.copy(at::rateFigure); },
-                              90000));
-        QVERIFY(waitForNoSampler());
-        QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
-
-        step(QStringLiteral("the CSV holds both clocks"));
-        const QString exported = QDir(m_desktop).filePath(QStringLiteral("Korvan_pollrate_data.csv"));
-        QFile::remove(exported);
-        click(at::saveData);
-        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(exported); }, 20000));
-        QFile file(exported);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QStringList rows = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        step(QStringLiteral("Begin, nothing touched: the run is timed by the sensor, completes, and its CSV holds both clocks"));
+        QStringList rows;
+        QVERIFY(runToEndAndExport(QStringLiteral("sensor"), &rows));
         QCOMPARE(rows.value(0), QStringLiteral("index,interval_ms,outlier,pad_interval_ms"));
         QCOMPARE(rows.size(), 1001);
         QList<double> intervals;
@@ -1298,7 +1296,6 @@ private slots:
         }
         std::sort(intervals.begin(), intervals.end());
         QVERIFY2(intervals.at(500) > 1.0, qPrintable(QString::number(intervals.at(500))));
-        QFile::remove(exported);
     }
 
     // Two report-rate runs, one of each of two pads (1000 and 250 reports a second), kept in a

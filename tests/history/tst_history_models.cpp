@@ -81,6 +81,18 @@ class TstHistoryModels : public QObject {
     int m_files = 0;
     QString freshPath() { return m_dir.filePath(QStringLiteral("h%1/history.sqlite").arg(++m_files)); }
 
+    // A pace run of the left stick's Y axis with six entries, index 3 lost; the right stick rests at
+    // (rx, ry). True when the run completed.
+    static bool completeSixEntryPaceRun(ResolutionProvider& provider, int rx, int ry) {
+        provider.setTestAxis(1);
+        provider.setSampleCount(6);
+        provider.reset();
+        for (const auto& [index, value] : QList<std::pair<int, int>>{{0, -100}, {1, -96}, {2, -96}, {4, -80}, {5, -77}})
+            provider.listData(QStringLiteral("|%1|7|%2|%3|%4|0.250000\r").arg(index).arg(value).arg(rx).arg(ry));
+        provider.listData(QStringLiteral("exit|0"));
+        return provider.complete();
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
@@ -488,13 +500,7 @@ private slots:
         HistoryListModel list(&history);
         ResolutionProvider provider;
         history.watchPace(&provider, nullptr);
-        provider.setTestAxis(1);
-        provider.setSampleCount(6);
-        provider.reset();
-        for (const auto& [index, value] : QList<std::pair<int, int>>{{0, -100}, {1, -96}, {2, -96}, {4, -80}, {5, -77}})
-            provider.listData(QStringLiteral("|%1|7|%2|0|0|0.250000\r").arg(index).arg(value));
-        provider.listData(QStringLiteral("exit|0"));
-        QVERIFY(provider.complete());
+        QVERIFY(completeSixEntryPaceRun(provider, 0, 0));
         QVERIFY(provider.saveDataToLocal());
         list.reload();
         QVERIFY(list.exportRun(0));
@@ -511,13 +517,7 @@ private slots:
         HistoryListModel list(&history);
         ResolutionProvider provider;
         history.watchPace(&provider, nullptr);
-        provider.setTestAxis(1);
-        provider.setSampleCount(6);
-        provider.reset();
-        for (const auto& [index, value] : QList<std::pair<int, int>>{{0, -100}, {1, -96}, {2, -96}, {4, -80}, {5, -77}})
-            provider.listData(QStringLiteral("|%1|7|%2|-3|9|0.250000\r").arg(index).arg(value));
-        provider.listData(QStringLiteral("exit|0"));
-        QVERIFY(provider.complete());
+        QVERIFY(completeSixEntryPaceRun(provider, -3, 9));
         list.reload();
         QCOMPARE(list.openRun(0), runkind::pace);
 

@@ -6,6 +6,7 @@
 #include "providers/pad_under_test.h"
 #include "providers/snapshot_feed.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_export.h"
+#include "routes/gamepad_test/pollrate/providers/pollrate_method_binding.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 
 #include <QtTest>

@@ -71,28 +71,34 @@ Item {
                         maximumLineCount: 2
                     }
                 }
-                // How reports are timed, offered for a pad with a motion sensor.
-                Row {
-                    id: methodRow
-                    objectName: "methodRow"
+                // How reports are timed, offered for a pad with a motion sensor; wider than the column,
+                // like the line above, so that the column (and the page) keeps its width.
+                Item {
                     anchors.horizontalCenter: parent.horizontalCenter
+                    width: 1
+                    height: methodRow.height
                     visible: page.padHasSensor
-                    Repeater {
-                        model: ["stick", "sensor"]
-                        delegate: SamplesButton {
-                            required property string modelData
-                            objectName: "method_" + modelData
-                            width: 150
-                            text: modelData === "sensor" ? App.s.methodSensor : App.s.methodStick
-                            value: modelData
-                            selected: page.provider.method
-                            onClicked: {
-                                if (page.provider.method === modelData)
-                                    return
-                                if (page.provider.btnReset)
-                                    page.provider.btnReset = false
-                                page.provider.method = modelData
-                                page.provider.reset()
+                    Row {
+                        id: methodRow
+                        objectName: "methodRow"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        Repeater {
+                            model: ["stick", "sensor"]
+                            delegate: SamplesButton {
+                                required property string modelData
+                                objectName: "method_" + modelData
+                                width: 150
+                                text: modelData === "sensor" ? App.s.methodSensor : App.s.methodStick
+                                value: modelData
+                                selected: page.provider.method
+                                onClicked: {
+                                    if (page.provider.method === modelData)
+                                        return
+                                    if (page.provider.btnReset)
+                                        page.provider.btnReset = false
+                                    page.provider.method = modelData
+                                    page.provider.reset()
+                                }
                             }
                         }
                     }
@@ -100,9 +106,10 @@ Item {
                 // The stick while it is timed by movement; what to do while the sensor is timed.
                 Item {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    width: 340
-                    height: 200 - padLabel.implicitHeight - 10 - (methodRow.visible ? methodRow.height + 10 : 0)
+                    width: stickPaint.implicitWidth
+                    height: 200 - padLabel.implicitHeight - 10 - (page.padHasSensor ? methodRow.height + 10 : 0)
                     LeftStickPaint {
+                        id: stickPaint
                         anchors.horizontalCenter: parent.horizontalCenter
                         height: parent.height
                         visible: page.provider.method !== "sensor"
@@ -110,7 +117,9 @@ Item {
                     Rectangle {
                         id: sensorInstruction
                         objectName: "sensorInstruction"
-                        anchors.fill: parent
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 340
+                        height: parent.height
                         visible: page.provider.method === "sensor"
                         radius: 12
                         color: Style.secondaryContainer

@@ -131,7 +131,11 @@ Drawer {
                     // A new list of names (the language changed) resets the box's index: aim it at the
                     // current theme again, and always show that theme's name.
                     displayText: App.theme.themeNames[App.theme.themeType] ?? ""
-                    onModelChanged: Qt.callLater(() => themeMenu.currentIndex = Qt.binding(() => App.theme.themeType))
+                    // (The drawer may be gone by then, with the view that owned it.)
+                    onModelChanged: Qt.callLater(() => {
+                        if (themeMenu)
+                            themeMenu.currentIndex = Qt.binding(() => App.theme.themeType)
+                    })
                     onActivated: index => App.theme.setTheme(index)
                     contentItem: Text {
                         leftPadding: 8

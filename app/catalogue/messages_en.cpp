@@ -252,6 +252,12 @@ const MessageTable& messages::english() {
         {u"historyRightTriggerMax"_s, u"Right trigger, max"_s},
         {u"historyLeftTriggerRest"_s, u"Left trigger, rest"_s},
         {u"historyRightTriggerRest"_s, u"Right trigger, rest"_s},
+        // Names for a screen reader
+        {u"testScreenTitle"_s, u"Controller tests"_s},
+        {u"close"_s, u"Close"_s},
+        {u"intervalListName"_s, u"Report intervals"_s},
+        {u"paceListName"_s, u"Pace values"_s},
+        {u"historyListName"_s, u"Stored runs"_s},
     };
     return table;
 }

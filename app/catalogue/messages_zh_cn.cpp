@@ -252,6 +252,12 @@ const MessageTable& messages::chineseChina() {
         {u"historyRightTriggerMax"_s, u"右扳机最大值"_s},
         {u"historyLeftTriggerRest"_s, u"左扳机静止值"_s},
         {u"historyRightTriggerRest"_s, u"右扳机静止值"_s},
+        // Names for a screen reader
+        {u"testScreenTitle"_s, u"手柄测试"_s},
+        {u"close"_s, u"关闭"_s},
+        {u"intervalListName"_s, u"回报间隔"_s},
+        {u"paceListName"_s, u"键值"_s},
+        {u"historyListName"_s, u"已存记录"_s},
     };
     return table;
 }

@@ -255,6 +255,12 @@ class S : public QObject {
     Q_PROPERTY(QString historyRightTriggerMax READ historyRightTriggerMax NOTIFY textsChanged)
     Q_PROPERTY(QString historyLeftTriggerRest READ historyLeftTriggerRest NOTIFY textsChanged)
     Q_PROPERTY(QString historyRightTriggerRest READ historyRightTriggerRest NOTIFY textsChanged)
+    // Names for a screen reader
+    Q_PROPERTY(QString testScreenTitle READ testScreenTitle NOTIFY textsChanged)
+    Q_PROPERTY(QString close READ close NOTIFY textsChanged)
+    Q_PROPERTY(QString intervalListName READ intervalListName NOTIFY textsChanged)
+    Q_PROPERTY(QString paceListName READ paceListName NOTIFY textsChanged)
+    Q_PROPERTY(QString historyListName READ historyListName NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -512,6 +518,12 @@ public:
     [[nodiscard]] QString historyRightTriggerMax() const { return text(QStringLiteral("historyRightTriggerMax")); }
     [[nodiscard]] QString historyLeftTriggerRest() const { return text(QStringLiteral("historyLeftTriggerRest")); }
     [[nodiscard]] QString historyRightTriggerRest() const { return text(QStringLiteral("historyRightTriggerRest")); }
+    // Names for a screen reader
+    [[nodiscard]] QString testScreenTitle() const { return text(QStringLiteral("testScreenTitle")); }
+    [[nodiscard]] QString close() const { return text(QStringLiteral("close")); }
+    [[nodiscard]] QString intervalListName() const { return text(QStringLiteral("intervalListName")); }
+    [[nodiscard]] QString paceListName() const { return text(QStringLiteral("paceListName")); }
+    [[nodiscard]] QString historyListName() const { return text(QStringLiteral("historyListName")); }
 
 signals:
     void textsChanged();

@@ -215,7 +215,7 @@ Popup {
             clip: true
             model: view.history
             spacing: 2
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar { Accessible.name: App.s.historyListName }
 
             delegate: Rectangle {
                 id: row

@@ -14,7 +14,8 @@ Column {
     spacing: 4
     // Read as its title and value, the unit with it ("Pollrate: 512.8 Hz").
     Accessible.role: Accessible.StaticText
-    Accessible.name: title + ": " + value
+    // Without the word joiners that keep a Chinese title's words together on screen.
+    Accessible.name: (title + ": " + value).replace(/\u2060/g, "")
 
     FontMetrics { id: titleMetrics; font: Style.body }
 

@@ -85,6 +85,7 @@ Popup {
         }
         ToolButton {
             objectName: "snackBarClose"
+            Accessible.name: App.s.close
             Layout.rightMargin: 4
             onClicked: bar.closePressed()
             contentItem: Icon { name: "close"; color: Style.colorOnSecondaryContainer; size: 20 }

@@ -8,6 +8,8 @@ import Padbench
 // decided which page comes first: until then the window waits with a spinner.
 ApplicationWindow {
     id: window
+    // The name the window has for the desktop's task list and a screen reader.
+    title: "padbench"
     visible: false
     width: 900
     height: 800

@@ -6,6 +6,7 @@
 // wrote and its processes.
 //
 // Every step is named; a failing step leaves a screenshot and the app's console in ARTIFACT_DIR.
+#include "accessibility_tree.h"
 #include "certificate_maker.h"
 #include "desktop_session.h"
 #include "fake_account_service.h"
@@ -235,6 +236,7 @@ class TestEndToEnd : public QObject {
     Q_OBJECT
 
     DesktopSession m_session;
+    AccessibilityTree m_tree;
     QTemporaryDir m_certificates;
     std::unique_ptr<FakeAccountService> m_service;
     QString m_artifacts;
@@ -292,6 +294,8 @@ class TestEndToEnd : public QObject {
         QFile::remove(m_padLog);
         m_samplers.clear();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // The app joins the session's accessibility bus as it does when a screen reader runs.
+        env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         env.insert(QStringLiteral("SDL_VIDEODRIVER"), QStringLiteral("dummy"));
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PADSHIM_PATH));
         env.insert(QStringLiteral("PADSHIM_PADS"), pads);
@@ -319,6 +323,87 @@ class TestEndToEnd : public QObject {
     }
 
     [[nodiscard]] QImage window() const { return m_session.windowImage(); }
+
+    // The app's accessibility tree as a screen reader reads it now (what is showing).
+    [[nodiscard]] QList<AccessibleNode> tree() const { return m_tree.snapshot(m_session.pid()); }
+    // The first showing object with `role` whose name is `name` (or matches it, for a pattern).
+    static std::optional<AccessibleNode> find(const QList<AccessibleNode>& nodes, const QString& role,
+                                              const QRegularExpression& name) {
+        for (const AccessibleNode& node : nodes)
+            if (node.role == role && name.match(node.name).hasMatch())
+                return node;
+        return std::nullopt;
+    }
+    static QRegularExpression exactly(const QString& name) {
+        return QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(name)));
+    }
+    // Waits for an object with `role` and `name` to show; nullopt when the time runs out.
+    std::optional<AccessibleNode> waitFor(const QString& role, const QRegularExpression& name,
+                                          int timeoutMs = 30000) const {
+        std::optional<AccessibleNode> found;
+        (void)QTest::qWaitFor([&] { return (found = find(tree(), role, name)).has_value(); }, timeoutMs);
+        if (!found)
+            qWarning().noquote() << "nothing showing is" << role << name.pattern();
+        return found;
+    }
+    std::optional<AccessibleNode> waitFor(const QString& role, const QString& name, int timeoutMs = 30000) const {
+        return waitFor(role, exactly(name), timeoutMs);
+    }
+    // Clicks the middle of the control with `role` and `name`, found in the tree as a screen
+    // reader finds it: a real pointer click, as a user's.
+    bool press(const QString& role, const QString& name, int timeoutMs = 30000) {
+        const std::optional<AccessibleNode> control = waitFor(role, name, timeoutMs);
+        if (!control || control->extents.isEmpty())
+            return false;
+        m_session.click(control->extents.center());
+        m_session.park();
+        return true;
+    }
+    // The controls the keyboard can reach that have no name: a screen reader says only their role.
+    static QStringList unnamedControls(const QList<AccessibleNode>& nodes) {
+        QStringList unnamed;
+        for (const AccessibleNode& node : nodes)
+            if (node.depth > 0 && node.reachable() && node.name.trimmed().isEmpty())
+                unnamed << QStringLiteral("%1 at %2,%3").arg(node.role).arg(node.extents.x()).arg(node.extents.y());
+        return unnamed;
+    }
+    // The control that has the keyboard focus (the deepest focused object), if any.
+    [[nodiscard]] std::optional<AccessibleNode> focused() const {
+        std::optional<AccessibleNode> deepest;
+        for (const AccessibleNode& node : tree())
+            if (node.has(AccessibleNode::Focused) && (!deepest || node.depth > deepest->depth))
+                deepest = node;
+        return deepest;
+    }
+    // Presses `key` until the focused control has `role` and `name` (`presses` at most); Tab and
+    // Shift+Tab as a user does, reading where the focus went after each.
+    bool moveFocusTo(const QString& role, const QRegularExpression& name, const QString& key = QStringLiteral("Tab"),
+                     int presses = 40) {
+        QStringList path;
+        for (int i = 0; i <= presses; ++i) {
+            const std::optional<AccessibleNode> now = focused();
+            if (now && now->role == role && name.match(now->name).hasMatch())
+                return true;
+            path << (now ? now->describe() : QStringLiteral("nothing"));
+            if (i == presses)
+                break;
+            m_session.pressKeys({key});
+            // The focus moves with the event; the bridge tells it a moment later.
+            (void)QTest::qWaitFor([&] { const auto next = focused(); return next && (!now || next->path != now->path); },
+                                  3000);
+        }
+        qWarning().noquote() << "the focus never reached" << role << name.pattern() << "; it went" << path.join(u" → ");
+        return false;
+    }
+    bool moveFocusTo(const QString& role, const QString& name, const QString& key = QStringLiteral("Tab")) {
+        return moveFocusTo(role, exactly(name), key);
+    }
+    // Keeps the tree as text among the artefacts.
+    void saveTree(const QString& suffix) const {
+        QFile file(artifact(suffix));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(treeText(tree()).toUtf8());
+    }
 
     [[nodiscard]] QString console() const {
         QFile file(m_log);
@@ -457,6 +542,7 @@ private slots:
 
         QString error;
         QVERIFY2(m_session.start(&error), qPrintable(error));
+        QVERIFY2(m_tree.connect(&error), qPrintable(error));
         QVERIFY2(CertificateMaker::make(m_certificates.path(), {QStringLiteral("127.0.0.1")}, &error),
                  qPrintable(error));
         m_service = std::make_unique<FakeAccountService>();
@@ -484,6 +570,8 @@ private slots:
             const QString shot = artifact(QStringLiteral(".png"));
             if (m_session.saveScreenshot(shot))
                 qWarning().noquote() << "screenshot of the failing step:" << shot;
+            if (m_session.program())
+                saveTree(QStringLiteral(".tree.txt"));
             qWarning().noquote() << "the app's console:" << m_log;
             // Its last lines too: a CI machine's artefacts go with it.
             QFile log(m_log);
@@ -575,6 +663,121 @@ private slots:
         QCOMPARE(*code, 0);
         for (qint64 pid : m_samplers)
             QVERIFY2(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), "a sampler outlived the app");
+    }
+
+    // A user without a mouse: logs in, runs a report-rate test, opens its distribution and closes
+    // it with Escape, switches language and theme in the drawer, all with the keyboard. On every
+    // page, in both languages, a screen reader finds a name for each control it can reach.
+    void keyboardAlone() {
+        step(QStringLiteral("the login page names its controls"));
+        QVERIFY(startApp(kStillPads, {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("stickprobe")},
+                                      {QStringLiteral("PADSHIM_RATE"), QStringLiteral("1000")},
+                                      {QStringLiteral("PADSHIM_AXES"), QStringLiteral("0,1")},
+                                      {QStringLiteral("PADSHIM_START_MS"), QStringLiteral("50")}}));
+        QVERIFY(waitFor(QStringLiteral("page tab"), QStringLiteral("登录"), 60000));
+        QVERIFY(settle());
+        QCOMPARE(unnamedControls(tree()), QStringList());
+        saveTree(QStringLiteral(".tree.txt"));
+
+        step(QStringLiteral("log in with the keyboard alone"));
+        QVERIFY(moveFocusTo(QStringLiteral("text"), QStringLiteral("手机号")));
+        m_session.typeText(kPhone);
+        QVERIFY(moveFocusTo(QStringLiteral("push button"), QStringLiteral("发送验证码")));
+        const qsizetype before = m_service->requests().size();
+        m_session.pressKeys({QStringLiteral("space")});
+        QVERIFY(QTest::qWaitFor([&] { return m_service->requests().size() > before; }, 30000));
+        QVERIFY(moveFocusTo(QStringLiteral("text"), QStringLiteral("验证码")));
+        m_session.typeText(kCode);
+        m_session.pressKeys({QStringLiteral("Return")});
+        QVERIFY(waitFor(QStringLiteral("page tab"), QStringLiteral("手柄测试"), 60000));
+
+        const auto everyPageNamed = [&](const QStringList& pages) {
+            for (const QString& page : pages) {
+                if (!moveFocusTo(QStringLiteral("push button"), page))
+                    return false;
+                m_session.pressKeys({QStringLiteral("space")});
+                const auto shown = waitFor(QStringLiteral("push button"), page);
+                if (!shown || !QTest::qWaitFor([&] {
+                        const auto tab = find(tree(), QStringLiteral("push button"), exactly(page));
+                        return tab && tab->on();
+                    }, 20000))
+                    return false;
+                settle();
+                saveTree(QStringLiteral("-") + QString::number(pages.indexOf(page)) + QStringLiteral(".tree.txt"));
+                const QStringList unnamed = unnamedControls(tree());
+                if (!unnamed.isEmpty()) {
+                    qWarning().noquote() << page << "has controls without a name:" << unnamed;
+                    return false;
+                }
+            }
+            return true;
+        };
+        step(QStringLiteral("every page names its controls, in Chinese"));
+        QVERIFY(everyPageNamed({QStringLiteral("震动测试"), QStringLiteral("分辨率测试"), QStringLiteral("摇杆检测"),
+                                QStringLiteral("按键检测"), QStringLiteral("回报率测试")}));
+
+        step(QStringLiteral("a report-rate run from the keyboard"));
+        QVERIFY(moveFocusTo(QStringLiteral("push button"), QStringLiteral("开始")));
+        m_session.pressKeys({QStringLiteral("space")});
+        QVERIFY(waitForConsole(QStringLiteral("Start subTask[duration]")));
+        // The figure is read as the screen shows it, its unit with it.
+        const auto rate = waitFor(QStringLiteral("label"), QRegularExpression(QStringLiteral("^平均回报率: [0-9.]+ Hz$")),
+                                  90000);
+        QVERIFY(rate);
+        QVERIFY(waitForNoSampler());
+
+        step(QStringLiteral("the distribution view opens from the keyboard and Escape closes it"));
+        QVERIFY(moveFocusTo(QStringLiteral("push button"), QStringLiteral("查看分布")));
+        m_session.pressKeys({QStringLiteral("Return")});
+        // The view's figures read as it shows them.
+        QVERIFY(waitFor(QStringLiteral("push button"), QStringLiteral("返回")));
+        QVERIFY(waitFor(QStringLiteral("label"), QRegularExpression(QStringLiteral("^中位回报率: [0-9.]+ Hz$"))));
+        QVERIFY(waitFor(QStringLiteral("chart"), QRegularExpression(QStringLiteral("^间隔分布, 中位数 [0-9.]+ ms, "))));
+        saveTree(QStringLiteral("-view.tree.txt"));
+        QCOMPARE(unnamedControls(tree()), QStringList());
+        m_session.pressKeys({QStringLiteral("Escape")});
+        QVERIFY(QTest::qWaitFor([&] { return !find(tree(), QStringLiteral("push button"), exactly(QStringLiteral("返回"))); },
+                                20000));
+        // The focus is back on the button that opened the view.
+        QVERIFY(QTest::qWaitFor([&] {
+            const auto now = focused();
+            return now && now->name == QStringLiteral("查看分布");
+        }, 10000));
+
+        step(QStringLiteral("language and theme from the drawer, by keyboard"));
+        QVERIFY(moveFocusTo(QStringLiteral("push button"), QStringLiteral("菜单")));
+        m_session.pressKeys({QStringLiteral("Return")});
+        QVERIFY(waitFor(QStringLiteral("check box"), QStringLiteral("中文")));
+        saveTree(QStringLiteral(".tree.txt"));
+        QCOMPARE(unnamedControls(tree()), QStringList());
+        QVERIFY(moveFocusTo(QStringLiteral("check box"), QStringLiteral("中文")));
+        m_session.pressKeys({QStringLiteral("space")});
+        QVERIFY(waitFor(QStringLiteral("check box"), QStringLiteral("Chinese")));
+        const auto theme = waitFor(QStringLiteral("combo box"), QRegularExpression(QStringLiteral("^Theme: ")));
+        QVERIFY(theme);
+        QVERIFY(moveFocusTo(QStringLiteral("combo box"), theme->name));
+        m_session.pressKeys({QStringLiteral("space")});
+        QTest::qWait(500);
+        m_session.pressKeys({QStringLiteral("Down"), QStringLiteral("Return")});
+        QVERIFY(QTest::qWaitFor([&] {
+            const auto now = find(tree(), QStringLiteral("combo box"), QRegularExpression(QStringLiteral("^Theme: ")));
+            return now && now->name != theme->name;
+        }, 10000));
+        m_session.pressKeys({QStringLiteral("Escape")});
+        QVERIFY(QTest::qWaitFor([&] { return !find(tree(), QStringLiteral("check box"), exactly(QStringLiteral("Chinese"))); },
+                                10000));
+        {
+            QSettings preferences(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("padbench"),
+                                  QStringLiteral("padbench"));
+            QVERIFY(QTest::qWaitFor([&] { preferences.sync(); return preferences.value(QStringLiteral("language")).toString() == QStringLiteral("en"); }, 10000));
+            QVERIFY(!preferences.value(QStringLiteral("theme")).toString().isEmpty());
+        }
+
+        step(QStringLiteral("every page names its controls, in English"));
+        QVERIFY(waitFor(QStringLiteral("page tab"), QStringLiteral("Controller tests")));
+        QVERIFY(everyPageNamed({QStringLiteral("RUMBLE TEST"), QStringLiteral("RESOLUTION TEST"),
+                                QStringLiteral("STICK CHECK"), QStringLiteral("BUTTONS"),
+                                QStringLiteral("POLLRATE TEST")}));
     }
 
     // A run that cannot start says why, on both test pages, and leaves no sampler running.

@@ -9,6 +9,8 @@ Page {
     readonly property alias leftDrawer: leftDrawer
     readonly property alias rightDrawer: rightDrawer
 
+    // The page's name for a screen reader.
+    title: App.s.testScreenTitle
     background: Rectangle { color: Style.surface }
 
     // Escape closes the notice shown, as its close button does, when no control or view below

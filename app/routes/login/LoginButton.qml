@@ -23,6 +23,9 @@ Button {
     font.family: Style.body.family
     font.pixelSize: 14
     font.weight: Font.Medium
+    // Enter presses it as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Item {
         implicitWidth: label.implicitWidth
@@ -74,5 +77,6 @@ Button {
             color: Style.primaryContainer
             opacity: button.pressed ? 0.12 : button.hovered ? 0.08 : 0
         }
+        FocusRing { control: button; cornerRadius: parent.radius }
     }
 }

@@ -13,6 +13,8 @@ Page {
     // The login is stored: the page gives way to `route` ("./test") and leaves the navigation stack.
     signal replaceRoute(string route)
 
+    // The page's name for a screen reader.
+    title: App.s.loginButton
     background: Rectangle { color: Style.surface }
 
     LoginBody {

@@ -69,6 +69,7 @@ Item {
             TextField {
                 id: input
                 objectName: "input"
+                Accessible.name: field.label
                 anchors.fill: parent
                 leftPadding: 0
                 rightPadding: 0

@@ -23,7 +23,11 @@ LoginTextField {
         id: actionButton
         objectName: "phoneActionButton"
         flat: true
-        focusPolicy: Qt.NoFocus
+        // Tab reaches it from the phone number; a click leaves the focus in the input.
+        focusPolicy: Qt.TabFocus
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        FocusRing { control: actionButton }
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         topInset: 0
         bottomInset: 0

@@ -297,7 +297,8 @@ Item {
                 Row {
                     required property var modelData
                     spacing: 6
-                    PadButton { width: 18; height: 18; entry: modelData.entry }
+                    // A swatch of the legend: the text beside it says it all.
+                    PadButton { width: 18; height: 18; entry: modelData.entry; Accessible.ignored: true }
                     Small { anchors.verticalCenter: parent.verticalCenter; text: modelData.text; wrapMode: Text.NoWrap }
                 }
             }

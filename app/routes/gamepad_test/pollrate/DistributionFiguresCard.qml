@@ -30,6 +30,8 @@ Rectangle {
         }
         Text {
             objectName: "standardRate"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text + ", " + standardCaption.text
             Layout.fillWidth: true
             text: card.distribution ? card.distribution.standardRateText : "----"
             color: Style.primary
@@ -40,6 +42,7 @@ Rectangle {
             minimumPixelSize: 16
         }
         Text {
+            id: standardCaption
             Layout.fillWidth: true
             text: card.distribution && card.distribution.ratesByPadClock ? App.s.standardClassByPadClock : App.s.standardClass
             color: Style.colorOnSurface
@@ -50,6 +53,8 @@ Rectangle {
         // The sampler's own floor, when it told it, and what it means for this rate.
         Text {
             objectName: "floorText"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.fillWidth: true
             visible: text !== ""
             // The text comes from the run; App.s in the binding renews it when the language changes.
@@ -61,6 +66,8 @@ Rectangle {
         }
         Text {
             objectName: "floorWarning"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.fillWidth: true
             visible: text !== ""
             text: (App.s.standardClass, card.distribution ? card.distribution.floorWarning : "")
@@ -98,6 +105,9 @@ Rectangle {
                 readonly property string value: modelData.value
                 Layout.fillWidth: true
                 spacing: 8
+                // Read as one line, label and value ("Median: 0.994 ms").
+                Accessible.role: Accessible.StaticText
+                Accessible.name: label + ": " + value
                 Text {
                     Layout.fillWidth: true
                     text: modelData.label

@@ -118,7 +118,7 @@ Column {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: list.provider ? list.provider.durationList : null
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { Accessible.name: App.s.intervalListName }
         // The rows are drawn as they scroll into view.
         reuseItems: true
 

@@ -67,6 +67,8 @@ Popup {
 
         Text {
             objectName: "distributionCaption"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             visible: dialog.caption.length > 0
             Layout.fillWidth: true
             Layout.leftMargin: 20
@@ -95,6 +97,11 @@ Popup {
                 IntervalHistogramItem {
                     id: histogram
                     objectName: "histogram"
+                    Accessible.role: Accessible.Chart
+                    Accessible.name: dialog.distribution
+                                     ? App.s.intervalHistogram + ", " + App.s.median + " " + dialog.distribution.medianText
+                                       + ", " + App.s.outliers + " " + dialog.distribution.outliersText
+                                     : App.s.intervalHistogram
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     distribution: dialog.distribution
@@ -111,6 +118,11 @@ Popup {
                 IntervalScatterItem {
                     id: scatter
                     objectName: "scatter"
+                    Accessible.role: Accessible.Chart
+                    Accessible.name: dialog.distribution
+                                     ? App.s.intervalScatter + ", " + App.s.percentile1 + " " + dialog.distribution.p1Text
+                                       + ", " + App.s.percentile99 + " " + dialog.distribution.p99Text
+                                     : App.s.intervalScatter
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     distribution: dialog.distribution

@@ -90,7 +90,7 @@ Column {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: table.provider ? table.provider.paceTable : null
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { Accessible.name: App.s.paceListName }
         onCountChanged: table._jumpToLatest()
 
         // A pad that does not move: what to do for the chosen axis, until the first sample comes.

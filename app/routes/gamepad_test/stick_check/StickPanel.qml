@@ -118,6 +118,8 @@ Column {
                 BeginButton {
                     id: centreButton
                     objectName: "centreButton"
+                    // One of four Begin buttons of the page: named with its stick and measurement.
+                    Accessible.name: label + ", " + panel.title + ", " + App.s.centreCheck
                     visible: !panel.stored
                     label: panel.stick && panel.stick.centreState !== 0 ? App.s.reset : App.s.begin
                     callback: () => panel.stick.centreState !== 0 ? panel.provider.resetCentre(panel.stickIndex)
@@ -147,6 +149,7 @@ Column {
                 BeginButton {
                     id: rangeButton
                     objectName: "rangeButton"
+                    Accessible.name: label + ", " + panel.title + ", " + App.s.rangeCheck
                     visible: !panel.stored
                     label: panel.stick && panel.stick.rangeState !== 0 ? App.s.reset : App.s.begin
                     callback: () => panel.stick.rangeState !== 0 ? panel.provider.resetRange(panel.stickIndex)

@@ -241,6 +241,10 @@ Popup {
                     AbstractButton {
                         id: tick
                         objectName: "historyTick"
+                        // The row read whole where the keyboard lands on it.
+                        Accessible.role: Accessible.CheckBox
+                        Accessible.name: row.time + ", " + row.pad + ", " + row.kindText + ", " + row.headline
+                                         + (row.note.length > 0 ? ", " + row.note : "")
                         Layout.preferredWidth: 40
                         Layout.fillHeight: true
                         checkable: true
@@ -283,6 +287,7 @@ Popup {
                     }
                     Button {
                         objectName: "historyDelete"
+                        Accessible.name: text + ", " + row.time
                         Layout.preferredWidth: 70
                         flat: true
                         text: App.s.historyDelete
@@ -328,6 +333,9 @@ Popup {
                     required property string difference
                     Layout.fillWidth: true
                     spacing: 12
+                    // Read as one line: "Mean rate: 998.1 Hz | 249.6 Hz, -748.5 Hz".
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: label + ": " + first + " | " + second + ", " + difference
                     Cell { Layout.preferredWidth: 160; text: parent.label }
                     Cell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: parent.first }
                     Cell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: parent.second }

@@ -52,8 +52,9 @@ Popup {
 
     contentItem: RowLayout {
         spacing: 8
-        // Announced by a screen reader as it comes up (a popup takes no Accessible of its own).
-        Accessible.role: Accessible.AlertMessage
+        // Announced by a screen reader as it comes up (a popup takes no Accessible of its own): a
+        // notification, which Orca reads when it shows (an alert it reads only as a window).
+        Accessible.role: Accessible.Notification
         Accessible.name: label.text
         Text {
             id: label

@@ -1,9 +1,10 @@
 // padbench end to end, as a user meets it: the real app (app/main.cpp and all its screens, its
 // account client pointed at a fake HTTPS service) on a private Xvfb screen, with a throw-away
 // keyring (this test runs inside tests/support/with-keyring), the shim's virtual pads and the real
-// sampler. It is driven by pointer and keyboard events at places of its 900 x 800 window; what it
-// shows is read back from screenshots, what it did from its console, the fake service, the files it
-// wrote and its processes.
+// sampler. It finds its controls and reads its texts and figures as a screen reader does, by role
+// and name in its accessibility tree (AT-SPI), and drives them with real pointer and keyboard
+// events; screenshots serve where a picture is the point (colours, bars, the first frame). What it
+// did is read from its console, the fake service, the files it wrote and its processes.
 //
 // Every step is named; a failing step leaves a screenshot and the app's console in ARTIFACT_DIR.
 #include "accessibility_tree.h"
@@ -31,62 +32,56 @@
 
 namespace {
 
-// Places in the window (900 x 800, Chinese, the blue light theme), as a user finds them.
-namespace at {
+// A control as a screen reader finds it in the app's accessibility tree: its role and its name, in
+// Chinese (the language of a first start).
+struct Control {
+    QString role;
+    QString name;
+};
+namespace ui {
+const QString button = QStringLiteral("push button");
 // Login page.
-constexpr QPoint phoneInput{616, 326};
-constexpr QPoint sendCode{795, 326};
-constexpr QPoint codeInput{659, 414};
-constexpr QPoint loginButton{650, 494};
-constexpr QPoint loginLeftPanel{100, 700};
-constexpr QPoint loginRightPanel{700, 700};
-// The same against the local account service: its note under the form moves the form up.
-constexpr QPoint localPhoneInput{616, 297};
-constexpr QPoint localSendCode{795, 297};
-constexpr QPoint localCodeInput{659, 386};
-constexpr QPoint localLoginButton{650, 465};
-// Frame of the test screen.
+const Control phone{QStringLiteral("text"), QStringLiteral("手机号")};
+const Control code{QStringLiteral("text"), QStringLiteral("验证码")};
+const Control sendCode{button, QStringLiteral("发送验证码")};
+const Control logIn{button, QStringLiteral("登录")};
+// The test screen's frame.
+const Control menu{button, QStringLiteral("菜单")};
+const Control navPollrate{button, QStringLiteral("回报率测试")};
+const Control navRumble{button, QStringLiteral("震动测试")};
+const Control navPace{button, QStringLiteral("分辨率测试")};
+const Control navStick{button, QStringLiteral("摇杆检测")};
+const Control navButtons{button, QStringLiteral("按键检测")};
+// The report-rate and pace pages.
+const Control begin{button, QStringLiteral("开始")};
+const Control reset{button, QStringLiteral("重置")};
+const Control samples500{button, QStringLiteral("500")};
+const Control samples3000{button, QStringLiteral("3000")};
+const QString rateFigure = QStringLiteral("平均回报率"); // the report-rate page's result
+// Notice actions.
+const Control saveData{button, QStringLiteral("保存数据")};
+const Control retry{button, QStringLiteral("重试")};
+const Control close{button, QStringLiteral("关闭")};
+// Stick check page: Begin of each stick's centre and range measurement.
+const Control leftCentreBegin{button, QStringLiteral("开始, 左摇杆, 回中(漂移)")};
+const Control rightCentreBegin{button, QStringLiteral("开始, 右摇杆, 回中(漂移)")};
+const Control leftRangeBegin{button, QStringLiteral("开始, 左摇杆, 行程与圆度")};
+// Drawer.
+const Control languageSwitch{QStringLiteral("check box"), QStringLiteral("中文")};
+const Control exitRow{QStringLiteral("list item"), QStringLiteral("退出应用")};
+const Control historyRow{QStringLiteral("list item"), QStringLiteral("记录")};
+} // namespace ui
+
+// Places in the window (900 x 800), kept where a picture is the point.
+namespace at {
+// The title strip takes the theme's primary colour; the empty page left of everything its surface.
 constexpr QPoint titleStrip{300, 20};
-constexpr QPoint menuButton{870, 38};
-constexpr QPoint navPollrate{110, 130};
-constexpr QPoint navRumble{280, 130};
-constexpr QPoint navPace{450, 130};
-constexpr QPoint navStick{620, 130};
-constexpr QPoint navButtons{790, 130};
-constexpr int cardNameY = 231;
-constexpr int cardX[4] = {137, 346, 555, 764};
-// The empty page left of everything, and the bottom strip where the notice bar comes up.
 constexpr QPoint pageMargin{5, 650};
-constexpr QPoint noticeStrip{5, 795};
-constexpr QPoint noticeClose{863, 768};
-// Report-rate page.
-constexpr QPoint pollrateBegin{752, 647};
-const QRect pollrateBeginFace{722, 632, 60, 30};
-const QRect intervalList{440, 300, 300, 300};
-const QRect padLabel{110, 266, 340, 20}; // the line naming the pad under test
-constexpr QPoint pollrateSamples3000{360, 580};
-const QRect rateFigure{578, 648, 100, 22};
-// Pace page.
-constexpr QPoint samples500{184, 615};
-constexpr QPoint paceBegin{759, 690};
-const QRect paceBeginFace{734, 676, 50, 28};
-const QRect paceTable{467, 290, 300, 310};
-constexpr QPoint saveData{803, 776}; // the action of the completion notice
-constexpr QPoint retry{808, 776};    // the action of a failed save's notice, "重试"
 // Rumble page: the two trigger bars, 350 high, filled from the bottom.
 constexpr int leftBarX = 222;
 constexpr int rightBarX = 622;
 constexpr int barTop = 281;
 constexpr int barBottom = 629;
-// Stick check page: Begin of each stick's centre and range measurement.
-constexpr QPoint leftCentreBegin{265, 396};
-constexpr QPoint rightCentreBegin{715, 396};
-constexpr QPoint leftRangeBegin{265, 515};
-// Drawer.
-constexpr QPoint languageSwitch{273, 24};
-constexpr QPoint themeBox{240, 72};
-constexpr QPoint exitRow{76, 121};
-constexpr QPoint outsideDrawer{700, 500};
 } // namespace at
 
 const QString kPhone = QStringLiteral("13800138000");
@@ -107,76 +102,9 @@ QRgb pixel(const QImage& image, QPoint p) {
 int luminance(QRgb c) {
     return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000;
 }
-// The width of the name on controller card `slot`: the columns of its name line that hold dark
-// text. Centred text lands on fractions of a pixel, so equal names on two cards can differ in
-// their pixels, but not in their width.
-int cardNameWidth(const QImage& window, int slot) {
-    const QRect line(at::cardX[slot] - 90, at::cardNameY - 9, 180, 18);
-    int first = -1;
-    int last = -1;
-    for (int x = line.left(); x <= line.right(); ++x) {
-        for (int y = line.top(); y <= line.bottom(); ++y) {
-            if (luminance(window.pixel(x, y)) < 128) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
-        }
-    }
-    return first < 0 ? 0 : last - first + 1;
-}
-// Whether two cards show names of the same width, as two empty slots do.
-bool sameName(const QImage& window, int a, int b) {
-    return std::abs(cardNameWidth(window, a) - cardNameWidth(window, b)) <= 2;
-}
-// Whether two pictures of a button show the same label: light text on the dark face, compared as
-// such. A hover or press overlay that fades at its own pace tints the face but not which pixels
-// are text; "开始" and "重置" differ in far more than 2 % of them.
-bool sameLabel(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return false;
-    int differ = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differ += (luminance(a.pixel(x, y)) > 160) != (luminance(b.pixel(x, y)) > 160);
-    return differ * 50 <= a.width() * a.height();
-}
-// Whether two pictures differ in at most 2 % of their pixels.
-bool nearlySame(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return false;
-    int differ = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differ += !same(a.pixel(x, y), b.pixel(x, y));
-    return differ * 50 <= a.width() * a.height();
-}
 // Painted at all: an unpainted window is black.
 bool painted(const QImage& window) {
     return luminance(pixel(window, {450, 400})) > 40 || luminance(pixel(window, at::pageMargin)) > 40;
-}
-// The login page: its dark left panel beside the light form.
-bool loginPage(const QImage& window) {
-    return luminance(pixel(window, at::loginLeftPanel)) < 140 && luminance(pixel(window, at::loginRightPanel)) > 200;
-}
-// The test screen: the title strip in the colour of the selected navigation button, the page in
-// another one.
-bool testScreen(const QImage& window) {
-    const QRgb strip = pixel(window, at::titleStrip);
-    const bool oneSelected = same(strip, pixel(window, at::navPollrate)) || same(strip, pixel(window, at::navRumble)) ||
-                             same(strip, pixel(window, at::navPace)) || same(strip, pixel(window, at::navStick)) ||
-                             same(strip, pixel(window, at::navButtons));
-    return oneSelected && !same(strip, pixel(window, at::pageMargin));
-}
-bool noticeShown(const QImage& window) {
-    return distance(pixel(window, at::noticeStrip), pixel(window, at::pageMargin)) > 12;
-}
-// Whether two pictures of a page show the same in the middle of `list`, where the instruction to
-// move a still pad comes up over the rows.
-bool sameMiddle(const QImage& a, const QImage& b, const QRect& list) {
-    const QRect box(list.center() - QPoint(100, 15), QSize(200, 30));
-    return nearlySame(a.copy(box), b.copy(box));
 }
 // How far the trigger bar at column x is filled, in pixels (the fill is the bar's darker colour).
 int barFill(const QImage& window, int x) {
@@ -437,18 +365,16 @@ class TestEndToEnd : public QObject {
     // figure changes, the notice comes, no sampler is left, nothing stopped it); then Save Data and
     // the exported CSV's lines (header first), the file removed again.
     bool runToEndAndExport(const QString& mode, QStringList* rows) {
-        const QImage before = window();
-        click(at::pollrateBegin);
-        if (!waitForConsole(QStringLiteral("Start subTask[%1]").arg(mode)) ||
-            !waitForNotice([&](const QImage& w) { return w.copy(at::rateFigure) != before.copy(at::rateFigure); },
-                           90000) ||
-            !waitForNoSampler() || console().contains(QStringLiteral("Sampler run stopped"))) {
+        const QString before = figure(ui::rateFigure);
+        if (!press(ui::begin) || !waitForConsole(QStringLiteral("Start subTask[%1]").arg(mode)) ||
+            !waitForNotice([&] { return figure(ui::rateFigure) != before; }, 90000) || !waitForNoSampler() ||
+            console().contains(QStringLiteral("Sampler run stopped"))) {
             qWarning("the %s run did not end by itself", qPrintable(mode));
             return false;
         }
         const QString exported = QDir(m_desktop).filePath(QStringLiteral("Korvan_pollrate_data.csv"));
         QFile::remove(exported);
-        click(at::saveData);
+        press(ui::saveData);
         QFile file(exported);
         if (!QTest::qWaitFor([&] { return QFileInfo::exists(exported); }, 20000) || !file.open(QIODevice::ReadOnly)) {
             qWarning("no export at %s", qPrintable(exported));
@@ -460,29 +386,137 @@ class TestEndToEnd : public QObject {
         return true;
     }
 
+    bool press(const Control& control, int timeoutMs = 30000) { return press(control.role, control.name, timeoutMs); }
+    [[nodiscard]] bool shows(const Control& control) const {
+        return find(tree(), control.role, exactly(control.name)).has_value();
+    }
+    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30000) const {
+        return QTest::qWaitFor(condition, timeoutMs);
+    }
+    // Which page shows: the login page or the test screen, named as pages in either language.
+    [[nodiscard]] bool onLoginPage() const {
+        return find(tree(), QStringLiteral("page tab"), QRegularExpression(QStringLiteral("^(登录|Log in)$"))).has_value();
+    }
+    [[nodiscard]] bool onTestScreen() const {
+        return find(tree(), QStringLiteral("page tab"), QRegularExpression(QStringLiteral("^(手柄测试|Controller tests)$")))
+            .has_value();
+    }
+    // Whether the navigation button `nav` is the one selected: its page shows.
+    [[nodiscard]] bool pageShown(const Control& nav) const {
+        const std::optional<AccessibleNode> tab = find(tree(), nav.role, exactly(nav.name));
+        return tab && tab->on();
+    }
+    // The text of a notification that shows (what a screen reader announces as it comes up): the
+    // notice bar's (in a popup of its own at the window's foot) or, with `inBar` false, one over a
+    // page (the instruction to move a still pad); empty when none is up.
+    [[nodiscard]] QString announced(bool inBar = true) const {
+        const QList<AccessibleNode> nodes = tree();
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            if (nodes.at(i).role != QStringLiteral("notification"))
+                continue;
+            qsizetype parent = i - 1;
+            while (parent > 0 && nodes.at(parent).depth >= nodes.at(i).depth)
+                --parent;
+            if ((nodes.at(parent).role == QStringLiteral("dialog")) == inBar)
+                return nodes.at(i).name;
+        }
+        return {};
+    }
+    [[nodiscard]] QString notice() const { return announced(true); }
+    [[nodiscard]] bool noticeUp() const { return !notice().isEmpty(); }
+    [[nodiscard]] QString stillPadInstruction() const { return announced(false); }
+    // What the figure labelled `label` reads ("----" before a run), empty when it is not showing.
+    [[nodiscard]] QString figure(const QString& label) const {
+        const QString prefix = label + QStringLiteral(": ");
+        for (const AccessibleNode& node : tree())
+            if (node.role == QStringLiteral("label") && node.name.startsWith(prefix))
+                return node.name.mid(prefix.size());
+        return {};
+    }
+    // The rows in view of the list that shows (report intervals or pace values), each as it is
+    // read, in their order on the screen. The list keeps a few rows ready beyond its edges: the
+    // rows in view are those beside its scroll bar.
+    [[nodiscard]] QStringList rows() const {
+        const QList<AccessibleNode> nodes = tree();
+        QRect view(0, 0, 1 << 20, 1 << 20);
+        for (const AccessibleNode& node : nodes)
+            if (node.role == QStringLiteral("scroll bar") && node.extents.height() > 0)
+                view = node.extents;
+        QList<AccessibleNode> items;
+        for (const AccessibleNode& node : nodes) {
+            const int middle = node.extents.center().y();
+            if (node.role == QStringLiteral("list item") && node.extents.width() > 0 && middle >= view.top() &&
+                middle <= view.bottom())
+                items << node;
+        }
+        std::sort(items.begin(), items.end(),
+                  [](const AccessibleNode& a, const AccessibleNode& b) { return a.extents.y() < b.extents.y(); });
+        QStringList names;
+        for (const AccessibleNode& item : items)
+            names << item.name;
+        return names;
+    }
+    // Rows with a measured value (an empty list reads "1: ----" and so on).
+    [[nodiscard]] bool rowsFilled() const {
+        const QStringList now = rows();
+        return std::any_of(now.begin(), now.end(), [](const QString& row) {
+            return !row.endsWith(QStringLiteral("----")) && row.contains(QRegularExpression(QStringLiteral("[0-9]")));
+        });
+    }
+    // The controller cards, as read: "手柄1, Korvan Pad, 测试中".
+    [[nodiscard]] QStringList cards() const {
+        QStringList names;
+        for (const AccessibleNode& node : tree())
+            if (node.role == ui::button && node.name.contains(QRegularExpression(QStringLiteral("^手柄[1-4], "))))
+                names << node.name;
+        return names;
+    }
+
+    // In the drawer, with the pointer: English, then the theme `down` places below the current one
+    // in the theme box; the drawer closed by a click beside it.
+    void chooseLanguageAndTheme(int down) {
+        press(ui::menu);
+        press(ui::languageSwitch);
+        const QRegularExpression themeBox(QStringLiteral("^Theme: "));
+        const std::optional<AccessibleNode> before = waitFor(QStringLiteral("combo box"), themeBox);
+        if (!before)
+            return;
+        m_session.click(before->extents.center());
+        QTest::qWait(1000);
+        for (int i = 0; i < down; ++i)
+            m_session.pressKeys({QStringLiteral("Down")});
+        m_session.pressKeys({QStringLiteral("Return")});
+        waitUntil([&] {
+            const std::optional<AccessibleNode> now = find(tree(), QStringLiteral("combo box"), themeBox);
+            return now && now->name != before->name;
+        }, 10000);
+        click(QPoint(700, 500));
+        waitUntil([&] { return !find(tree(), QStringLiteral("combo box"), themeBox); }, 10000);
+    }
+
     // A first start, or one whose stored login is gone, shows the login page: a code login with
     // the fake service leads to the test screen.
     bool reachTestScreen() {
-        if (!m_session.waitForWindow([&](const QImage& w) { return loginPage(w) || testScreen(w); }, 60000))
+        if (!waitUntil([&] { return onLoginPage() || onTestScreen(); }, 60000))
             return false;
         // A page that slides in takes no input yet, and a spinner may give way to the login page.
         settle();
-        if (testScreen(window()))
+        if (onTestScreen())
             return true;
         logIn();
-        return m_session.waitForWindow(testScreen, 60000);
+        return waitUntil([&] { return onTestScreen(); }, 60000);
     }
     void logIn() {
-        click(at::phoneInput);
+        press(ui::phone);
         m_session.typeText(kPhone);
         const qsizetype before = m_service->requests().size();
-        click(at::sendCode);
+        press(ui::sendCode);
         // The code comes by SMS once the service has been asked for it.
         if (!QTest::qWaitFor([&] { return m_service->requests().size() > before; }, 30000))
             qWarning("no request for an SMS code reached the service");
-        click(at::codeInput);
+        press(ui::code);
         m_session.typeText(kCode);
-        click(at::loginButton);
+        press(ui::logIn);
     }
     // Waits until the window shows the same picture twice in a row (a page that slides in, as the
     // login page does, takes no clicks meanwhile).
@@ -498,28 +532,26 @@ class TestEndToEnd : public QObject {
     }
     // Waits until a notice bar has come up (it may have gone again: notices of the usual kind
     // leave after a few seconds) and `also` holds.
-    bool waitForNotice(const std::function<bool(const QImage&)>& also = {}, int timeoutMs = 60000) {
+    bool waitForNotice(const std::function<bool()>& also = {}, int timeoutMs = 60000) {
         bool seen = false;
-        return m_session.waitForWindow(
-            [&](const QImage& w) {
-                seen = seen || noticeShown(w);
-                return seen && (!also || also(w));
+        return waitUntil(
+            [&] {
+                seen = seen || noticeUp();
+                return seen && (!also || also());
             },
             timeoutMs);
     }
     // Opens the pace page; its tip goes up after the first frame and is closed, since the notice
     // bar may cover the page's Begin.
     void openPacePage() {
-        click(at::navPace);
-        m_session.waitForWindow([](const QImage& w) { return same(pixel(w, at::titleStrip), pixel(w, at::navPace)); });
-        m_session.waitForWindow(noticeShown, 10000);
+        openPage(ui::navPace, false);
+        waitUntil([&] { return noticeUp(); }, 10000);
         dismissNotice();
     }
-    // Opens the page of navigation button `button` and waits for it to be selected; the notice
-    // that a page may bring up on its first frame is closed if `closeNotice`.
-    bool openPage(QPoint button, bool closeNotice = true) {
-        click(button);
-        if (!m_session.waitForWindow([&](const QImage& w) { return same(pixel(w, at::titleStrip), pixel(w, button)); }))
+    // Opens the page of navigation button `nav` and waits for it to be selected; the notice that
+    // a page may bring up on its first frame is closed if `closeNotice`.
+    bool openPage(const Control& nav, bool closeNotice = true) {
+        if (!press(nav) || !waitUntil([&] { return pageShown(nav); }))
             return false;
         if (closeNotice)
             dismissNotice();
@@ -527,9 +559,19 @@ class TestEndToEnd : public QObject {
     }
     // Takes down the notice that is showing, if any (it may cover the pace page's Begin).
     void dismissNotice() {
-        if (noticeShown(window())) {
-            click(at::noticeClose);
-            m_session.waitForWindow([](const QImage& w) { return !noticeShown(w); }, 10000);
+        const QList<AccessibleNode> nodes = tree();
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            if (nodes.at(i).role != QStringLiteral("notification") || nodes.at(i).name != notice())
+                continue;
+            // Its close button is among the objects below it.
+            for (qsizetype j = i + 1; j < nodes.size() && nodes.at(j).depth > nodes.at(i).depth; ++j) {
+                if (nodes.at(j).role == ui::close.role && nodes.at(j).name == ui::close.name) {
+                    m_session.click(nodes.at(j).extents.center());
+                    m_session.park();
+                    waitUntil([&] { return !noticeUp(); }, 10000);
+                    return;
+                }
+            }
         }
     }
 
@@ -590,11 +632,12 @@ private slots:
                                       {QStringLiteral("PADSHIM_RATE"), QStringLiteral("1000")},
                                       {QStringLiteral("PADSHIM_AXES"), QStringLiteral("0,1")},
                                       {QStringLiteral("PADSHIM_START_MS"), QStringLiteral("50")}}));
-        QVERIFY(m_session.waitForWindow(loginPage, 60000));
+        QVERIFY(waitUntil([&] { return onLoginPage(); }, 60000));
+        QVERIFY(settle());
 
         step(QStringLiteral("login with an SMS code"));
         logIn();
-        QVERIFY(m_session.waitForWindow(testScreen, 60000));
+        QVERIFY(waitUntil([&] { return onTestScreen(); }, 60000));
         QStringList paths;
         for (const HttpRequest& request : m_service->requests())
             paths << request.path;
@@ -604,32 +647,34 @@ private slots:
         QCOMPARE(login.value("code").toString(), kCode);
 
         step(QStringLiteral("the still pads are named"));
-        // Slots 3 and 4 are empty and read alike; slots 1 and 2 read otherwise.
-        QVERIFY(m_session.waitForWindow([](const QImage& w) {
-            return sameName(w, 2, 3) && !sameName(w, 0, 3) && !sameName(w, 1, 3) && cardNameWidth(w, 3) > 20;
+        // The first is under test; slots 3 and 4 are empty.
+        QVERIFY(waitUntil([&] {
+            return cards() == QStringList{QStringLiteral("手柄1, Korvan Pad, 测试中"),
+                                          QStringLiteral("手柄2, Xbox Wireless Controller"),
+                                          QStringLiteral("手柄3, 暂未接入..."), QStringLiteral("手柄4, 暂未接入...")};
         }));
 
         step(QStringLiteral("a report-rate run to the end"));
-        QImage before = window();
-        click(at::pollrateBegin);
+        QCOMPARE(figure(ui::rateFigure), QStringLiteral("----"));
+        QVERIFY(press(ui::begin));
         QVERIFY(waitForConsole(QStringLiteral("Start subTask[duration]")));
-        QVERIFY(waitForNotice([&](const QImage& w) { return w.copy(at::rateFigure) != before.copy(at::rateFigure); }));
+        QVERIFY(waitForNotice([&] { return figure(ui::rateFigure).endsWith(QStringLiteral(" Hz")); }));
         QVERIFY(waitForNoSampler());
         QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
         QVERIFY(!console().contains(QStringLiteral("Deal pollRateListData err")));
-        QVERIFY(window().copy(at::intervalList) != before.copy(at::intervalList));
+        QVERIFY(rowsFilled());
 
         step(QStringLiteral("a pace run of 500 samples and its file on the desktop"));
         openPacePage();
-        QVERIFY(same(pixel(window(), at::titleStrip), pixel(window(), at::navPace)));
-        click(at::samples500);
-        click(at::paceBegin);
+        QVERIFY(pageShown(ui::navPace));
+        QVERIFY(press(ui::samples500));
+        QVERIFY(press(ui::begin));
         QVERIFY(waitForConsole(QStringLiteral("Start subTask[resolution]")));
         // The completion notice carries the Save Data action at its right end, for a few seconds.
-        QVERIFY(m_session.waitForWindow(noticeShown, 60000));
+        QVERIFY(waitUntil([&] { return shows(ui::saveData); }, 60000));
         const QString exported = QDir(m_desktop).filePath(QStringLiteral("Korvan_pace_data.txt"));
         QFile::remove(exported);
-        click(at::saveData);
+        QVERIFY(press(ui::saveData));
         QVERIFY(waitForNoSampler());
         QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(exported); }, 20000));
@@ -640,24 +685,13 @@ private slots:
         QCOMPARE(lines.first(), QStringLiteral("index,value,pace,speed"));
 
         step(QStringLiteral("English and the dark theme"));
-        click(at::menuButton);
-        QTest::qWait(1000);
-        const QImage zh = window();
-        click(at::languageSwitch);
-        QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return w.copy(QRect(40, 108, 200, 26)) != zh.copy(QRect(40, 108, 200, 26)); }));
-        click(at::themeBox);
-        QTest::qWait(1000);
-        m_session.pressKeys({QStringLiteral("Down"), QStringLiteral("Return")});
-        QTest::qWait(500);
-        click(at::outsideDrawer);
+        chooseLanguageAndTheme(1);
         QVERIFY(m_session.waitForWindow([](const QImage& w) { return luminance(pixel(w, at::pageMargin)) < 80; }));
 
         step(QStringLiteral("the drawer's exit ends the app with exit code 0 and no sampler left"));
         samplers();
-        click(at::menuButton);
-        QTest::qWait(1000);
-        click(at::exitRow);
+        QVERIFY(press(ui::button, QStringLiteral("Menu")));
+        QVERIFY(press(QStringLiteral("list item"), QStringLiteral("Exit App")));
         const std::optional<int> code = m_session.waitForExit(30000);
         QVERIFY(code.has_value());
         QCOMPARE(*code, 0);
@@ -670,6 +704,12 @@ private slots:
     // page, in both languages, a screen reader finds a name for each control it can reach.
     void keyboardAlone() {
         step(QStringLiteral("the login page names its controls"));
+        {
+            // A login of an earlier function, made long ago: expired, and removed by the app.
+            QSettings preferences(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("padbench"),
+                                  QStringLiteral("padbench"));
+            preferences.setValue(QStringLiteral("loginTime"), QStringLiteral("2000-01-01T00:00:00.000"));
+        }
         QVERIFY(startApp(kStillPads, {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("stickprobe")},
                                       {QStringLiteral("PADSHIM_RATE"), QStringLiteral("1000")},
                                       {QStringLiteral("PADSHIM_AXES"), QStringLiteral("0,1")},
@@ -801,36 +841,31 @@ private slots:
         step(QStringLiteral("the controller list"));
         QVERIFY(startApp(pads));
         QVERIFY(reachTestScreen());
-        QVERIFY(m_session.waitForWindow([&](const QImage& w) {
-            // A listed device is the pad under test: its card is marked, so it reads otherwise.
-            const QRect first(at::cardX[0] - 90, at::cardNameY - 9, 180, 18);
-            const QRect last(at::cardX[3] - 90, at::cardNameY - 9, 180, 18);
-            const bool differs = listed ? w.copy(first) != w.copy(last) : !sameName(w, 0, 3);
-            return sameName(w, 1, 3) && differs == listed && cardNameWidth(w, 3) > 20;
+        // A listed device is the pad under test.
+        QVERIFY(waitUntil([&] {
+            const QStringList now = cards();
+            return now.size() == 4 && now.at(1) == QStringLiteral("手柄2, 暂未接入...") &&
+                   now.at(0).startsWith(listed ? QStringLiteral("手柄1, Plain Stick, ") : QStringLiteral("手柄1, 暂未接入"));
         }));
 
         step(QStringLiteral("Begin on the report-rate page"));
         dismissNotice();
-        const QImage idle = window();
-        click(at::pollrateBegin);
+        QVERIFY(press(ui::begin));
         QVERIFY(waitForConsole(QStringLiteral("Sampler run stopped after 0 of 1000 samples (") + reason + u')'));
         QVERIFY(console().contains(samplerSays));
         QVERIFY(waitForNotice());
         // The button reads Begin again.
-        QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return sameLabel(w.copy(at::pollrateBeginFace), idle.copy(at::pollrateBeginFace)); }));
+        QVERIFY(waitUntil([&] { return shows(ui::begin); }));
         QVERIFY(samplers().isEmpty());
 
         step(QStringLiteral("Begin on the pace page"));
         openPacePage();
-        const QImage paceIdle = window();
-        QVERIFY(same(pixel(paceIdle, at::titleStrip), pixel(paceIdle, at::navPace)));
-        click(at::paceBegin);
+        QVERIFY(pageShown(ui::navPace));
+        QVERIFY(press(ui::begin));
         QVERIFY(waitForConsole(QStringLiteral("Sampler run stopped after 0 of 1001 samples (") + reason + u')'));
         QVERIFY(waitForNotice());
         dismissNotice();
-        QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return sameLabel(w.copy(at::paceBeginFace), paceIdle.copy(at::paceBeginFace)); }));
+        QVERIFY(waitUntil([&] { return shows(ui::begin); }));
         QVERIFY(samplers().isEmpty());
     }
 
@@ -843,11 +878,9 @@ private slots:
                                       {QStringLiteral("PADSHIM_START_MS"), QStringLiteral("50")}}));
         QVERIFY(reachTestScreen());
         dismissNotice();
-        const QImage idle = window();
-        click(at::pollrateBegin);
+        QVERIFY(press(ui::begin));
         QVERIFY(waitForSampler());
-        QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return w.copy(at::intervalList) != idle.copy(at::intervalList); }));
+        QVERIFY(waitUntil([&] { return rowsFilled(); }));
 
         step(QStringLiteral("the sampler is killed"));
         const QList<qint64> running = samplers();
@@ -855,18 +888,16 @@ private slots:
         QCOMPARE(::kill(pid_t(running.first()), SIGKILL), 0);
         QVERIFY(waitForConsole(QStringLiteral("samplerCrashed")));
         QVERIFY(waitForNotice());
-        QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return sameLabel(w.copy(at::pollrateBeginFace), idle.copy(at::pollrateBeginFace)); }));
+        QVERIFY(waitUntil([&] { return shows(ui::begin); }));
         // The rows so far stay.
-        QVERIFY(window().copy(at::intervalList) != idle.copy(at::intervalList));
+        QVERIFY(rowsFilled());
 
         step(QStringLiteral("Begin starts over"));
-        click(at::pollrateBegin);
+        QVERIFY(press(ui::begin));
         QVERIFY(
             QTest::qWaitFor([&] { return console().count(QStringLiteral("Start subTask[duration]")) == 2; }, 30000));
         QVERIFY(waitForSampler());
-        QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return !sameLabel(w.copy(at::pollrateBeginFace), idle.copy(at::pollrateBeginFace)); }));
+        QVERIFY(waitUntil([&] { return !shows(ui::begin); }));
     }
 
     // A pad whose axes come in the kernel's order (left trigger on axis 2, right stick on 3 and
@@ -893,9 +924,7 @@ private slots:
                           {QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("padbench-e2e")},
                           {QStringLiteral("PADSHIM_SCRIPT"), script}}));
         QVERIFY(reachTestScreen());
-        click(at::navRumble);
-        QVERIFY(m_session.waitForWindow(
-            [](const QImage& w) { return same(pixel(w, at::titleStrip), pixel(w, at::navRumble)); }));
+        QVERIFY(openPage(ui::navRumble, false));
 
         step(QStringLiteral("the bars show the triggers"));
         // 128/255 of 350 pixels on the left, nothing on the right.
@@ -928,13 +957,11 @@ private slots:
                                                          {QStringLiteral("PADSHIM_RADIUS"), QStringLiteral("30000")},
                                                          {QStringLiteral("PADSHIM_GO_FILE"), go}}));
         QVERIFY(reachTestScreen());
-        click(at::navStick);
-        QVERIFY(m_session.waitForWindow(
-            [](const QImage& w) { return same(pixel(w, at::titleStrip), pixel(w, at::navStick)); }));
+        QVERIFY(openPage(ui::navStick, false));
 
         step(QStringLiteral("the centres of the resting sticks"));
-        click(at::leftCentreBegin);
-        click(at::rightCentreBegin);
+        QVERIFY(press(ui::leftCentreBegin));
+        QVERIFY(press(ui::rightCentreBegin));
         const QRegularExpression centre(QStringLiteral("Stick check: (left|right) stick centre: mean ([0-9.]+) %, "
                                                        "max ([0-9.]+) %, (no drift|drifting)"));
         QVERIFY(QTest::qWaitFor([&] { return console().count(centre) == 2; }, 30000));
@@ -945,7 +972,7 @@ private slots:
         }
 
         step(QStringLiteral("the left stick turned along its edge"));
-        click(at::leftRangeBegin);
+        QVERIFY(press(ui::leftRangeBegin));
         QFile goFile(go);
         QVERIFY(goFile.open(QIODevice::WriteOnly));
         goFile.close();
@@ -973,39 +1000,39 @@ private slots:
         QVERIFY(reachTestScreen());
         dismissNotice();
         openPacePage();
-        click(at::samples500);
-        click(at::paceBegin);
+        QVERIFY(press(ui::samples500));
+        QVERIFY(press(ui::begin));
         QVERIFY(waitForConsole(QStringLiteral("Start subTask[resolution]")));
-        QVERIFY(m_session.waitForWindow(noticeShown, 60000));
+        QVERIFY(waitUntil([&] { return shows(ui::saveData); }, 60000));
         QVERIFY(waitForNoSampler());
 
         step(QStringLiteral("Save Data into a read-only desktop"));
         const QDir desktop(m_desktop);
         QVERIFY(QDir(m_desktop).removeRecursively() && QDir().mkpath(m_desktop));
         QCOMPARE(::chmod(QFile::encodeName(m_desktop).constData(), 0555), 0);
-        const QImage completion = window();
-        click(at::saveData);
+        const QString completion = notice();
+        QVERIFY(press(ui::saveData));
         QVERIFY(waitForConsole(QStringLiteral("write path err: ") + m_desktop));
         QVERIFY(console().contains(QStringLiteral("Permission denied")));
         // The failure stays up, past the few seconds of a passing notice, in place of the
         // completion notice.
         QTest::qWait(6000);
-        const QImage failed = window();
-        QVERIFY(noticeShown(failed));
-        QVERIFY(failed.copy(QRect(0, 740, 900, 60)) != completion.copy(QRect(0, 740, 900, 60)));
+        const QString failed = notice();
+        QVERIFY(!failed.isEmpty());
+        QVERIFY(failed != completion);
+        QVERIFY(shows(ui::retry));
         QVERIFY(desktop.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 
         step(QStringLiteral("Retry once the desktop can be written"));
         QCOMPARE(::chmod(QFile::encodeName(m_desktop).constData(), 0755), 0);
-        click(at::retry);
+        QVERIFY(press(ui::retry));
         const QString first = desktop.filePath(QStringLiteral("Korvan_pace_data.txt"));
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(first); }, 20000));
 
         step(QStringLiteral("a second save keeps the first file"));
         // The confirmation passes after six seconds, and the completion notice with Save Data is back.
         QTest::qWait(8000);
-        QVERIFY(noticeShown(window()));
-        click(at::saveData);
+        QVERIFY(press(ui::saveData));
         const QString second = desktop.filePath(QStringLiteral("Korvan_pace_data (2).txt"));
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(second); }, 20000));
         QFile a(first);
@@ -1024,34 +1051,20 @@ private slots:
         step(QStringLiteral("the first start follows the system's language"));
         QVERIFY(startApp(kStillPads, {{QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")}}));
         QVERIFY(reachTestScreen());
-        QTest::qWait(500);
-        const QImage english = window();
+        QVERIFY(waitFor(ui::button, QStringLiteral("POLLRATE TEST")));
         QVERIFY(startApp(kStillPads));
         QVERIFY(reachTestScreen());
-        QTest::qWait(500);
-        const QRect navLabels(100, 128, 700, 40);
-        QVERIFY(window().copy(navLabels) != english.copy(navLabels));
+        QVERIFY(waitFor(ui::navPollrate.role, ui::navPollrate.name));
 
         step(QStringLiteral("English and the purple theme, chosen in the drawer"));
-        click(at::menuButton);
-        QTest::qWait(1000);
-        const QImage zh = window();
-        click(at::languageSwitch);
-        QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return w.copy(QRect(40, 108, 200, 26)) != zh.copy(QRect(40, 108, 200, 26)); }));
-        click(at::themeBox);
-        QTest::qWait(1000);
-        m_session.pressKeys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
-        QTest::qWait(500);
-        click(at::outsideDrawer);
+        chooseLanguageAndTheme(2);
         QVERIFY(m_session.waitForWindow([](const QImage& w) { return luminance(pixel(w, at::pageMargin)) < 80; }));
         QTest::qWait(500);
         const QImage chosen = window();
 
         step(QStringLiteral("stored, and shown again after a restart in a Chinese system"));
-        click(at::menuButton);
-        QTest::qWait(1000);
-        click(at::exitRow);
+        QVERIFY(press(ui::button, QStringLiteral("Menu")));
+        QVERIFY(press(QStringLiteral("list item"), QStringLiteral("Exit App")));
         const std::optional<int> code = m_session.waitForExit(30000);
         QVERIFY(code.has_value());
         QCOMPARE(*code, 0);
@@ -1062,14 +1075,12 @@ private slots:
             QCOMPARE(preferences.value(QStringLiteral("theme")).toString(), QStringLiteral("purple"));
         }
         QVERIFY(startApp(kStillPads, {}, true));
-        // The theme's colours and the English navigation labels, as chosen (the pointer and the
-        // pad marks may tint a few pixels otherwise).
-        const QRect labels(100, 110, 700, 60);
+        // The English names and the theme's colours, as chosen.
+        QVERIFY(waitFor(ui::button, QStringLiteral("POLLRATE TEST"), 60000));
         QVERIFY(m_session.waitForWindow(
             [&](const QImage& w) {
                 return same(pixel(w, at::titleStrip), pixel(chosen, at::titleStrip)) &&
-                       same(pixel(w, at::pageMargin), pixel(chosen, at::pageMargin)) &&
-                       nearlySame(w.copy(labels), chosen.copy(labels));
+                       same(pixel(w, at::pageMargin), pixel(chosen, at::pageMargin));
             },
             60000));
     }
@@ -1093,12 +1104,9 @@ private slots:
         dismissNotice();
 
         step(QStringLiteral("the second card is picked, and the page names its pad"));
-        const QImage unpicked = window();
-        click(QPoint(at::cardX[1], at::cardNameY));
-        const QRect card(at::cardX[1] - 95, at::cardNameY - 40, 190, 76);
-        QVERIFY(m_session.waitForWindow([&](const QImage& w) {
-            return w.copy(card) != unpicked.copy(card) && w.copy(at::padLabel) != unpicked.copy(at::padLabel);
-        }));
+        QVERIFY(press(ui::button, QStringLiteral("手柄2, Pad B")));
+        QVERIFY(waitFor(ui::button, QStringLiteral("手柄2, Pad B, 测试中")));
+        QVERIFY(waitFor(QStringLiteral("label"), QStringLiteral("测试手柄：Pad B")));
 
         step(QStringLiteral("a report-rate run measures that pad; its intervals are that pad's"));
         QStringList rows;
@@ -1114,25 +1122,22 @@ private slots:
 
         step(QStringLiteral("the picked pad pulled out during the next run"));
         dismissNotice();
-        click(at::pollrateBegin); // Reset
+        QVERIFY(press(ui::reset));
         // 3000 samples: twelve seconds at 250 Hz, time enough to see rows come in on a busy machine.
-        click(at::pollrateSamples3000);
-        QTest::qWait(1000);
-        const QImage empty = window();
-        click(at::pollrateBegin);
+        QVERIFY(press(ui::samples3000));
+        QVERIFY(waitUntil([&] { return !rowsFilled(); }));
+        QVERIFY(press(ui::begin));
         QVERIFY(QTest::qWaitFor([&] { return console().count(QStringLiteral("Start subTask[duration]")) == 2; }, 30000));
         // Rows come in (a quarter of the run takes about a second).
-        QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return !nearlySame(w.copy(at::intervalList), empty.copy(at::intervalList)); }, 30000));
+        QVERIFY(waitUntil([&] { return rowsFilled(); }));
         QTest::qWait(500);
         QFile(unplug).open(QIODevice::WriteOnly);
         QVERIFY(waitForConsole(QStringLiteral("(padGone")));
         QVERIFY(waitForNoSampler());
-        QVERIFY(m_session.waitForWindow(noticeShown));
-        const QImage stopped = window();
-        QVERIFY(!nearlySame(stopped.copy(at::intervalList), empty.copy(at::intervalList)));
-        // The card of the pad under test now says it was pulled out.
-        QVERIFY(stopped.copy(card) != unpicked.copy(card));
+        QVERIFY(waitForNotice());
+        QVERIFY(rowsFilled());
+        // The card of the pad under test no longer reads as a pad in test.
+        QVERIFY(waitUntil([&] { return !shows({ui::button, QStringLiteral("手柄2, Pad B, 测试中")}); }));
     }
 
     // Pads that rest in the sampler: after a while without a sample each test page tells the user
@@ -1152,17 +1157,16 @@ private slots:
         dismissNotice();
 
         step(QStringLiteral("Begin on the report-rate page with a still pad"));
-        const QImage idle = window();
-        click(at::pollrateBegin);
+        QVERIFY(press(ui::begin));
         QVERIFY(waitForSampler());
         const qint64 sampler = samplers().value(0);
-        QVERIFY(m_session.waitForWindow([&](const QImage& w) { return !sameMiddle(w, idle, at::intervalList); }));
+        const QString moveTheStick = QStringLiteral("请持续转动左摇杆画圈: 尚未收到回报.");
+        QVERIFY(waitUntil([&] { return stillPadInstruction() == moveTheStick; }));
 
         step(QStringLiteral("the run keeps waiting"));
         QTest::qWait(3000);
-        const QImage waiting = window();
-        QVERIFY(!sameMiddle(waiting, idle, at::intervalList));
-        QVERIFY(!sameLabel(waiting.copy(at::pollrateBeginFace), idle.copy(at::pollrateBeginFace)));
+        QCOMPARE(stillPadInstruction(), moveTheStick);
+        QVERIFY(!shows(ui::begin));
         QCOMPARE(samplers(), QList<qint64>{sampler});
         QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
 
@@ -1170,23 +1174,21 @@ private slots:
         QFile goFile(go);
         QVERIFY(goFile.open(QIODevice::WriteOnly));
         goFile.close();
-        QVERIFY(waitForNotice([&](const QImage& w) { return w.copy(at::rateFigure) != idle.copy(at::rateFigure); }));
+        QVERIFY(waitForNotice([&] { return figure(ui::rateFigure).endsWith(QStringLiteral(" Hz")); }));
         QVERIFY(waitForNoSampler());
         QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
-        QVERIFY(!sameMiddle(window(), waiting, at::intervalList));
+        QVERIFY(stillPadInstruction().isEmpty());
 
         step(QStringLiteral("Begin on the pace page with a still pad"));
         QVERIFY(QFile::remove(go));
         openPacePage();
-        const QImage paceIdle = window();
-        click(at::samples500);
-        click(at::paceBegin);
+        QVERIFY(press(ui::samples500));
+        QVERIFY(press(ui::begin));
         QVERIFY(waitForSampler());
-        QVERIFY(m_session.waitForWindow([&](const QImage& w) { return !sameMiddle(w, paceIdle, at::paceTable); }));
+        QVERIFY(waitUntil([&] { return !stillPadInstruction().isEmpty(); }));
         QTest::qWait(3000);
-        const QImage paceWaiting = window();
-        QVERIFY(!sameMiddle(paceWaiting, paceIdle, at::paceTable));
-        QVERIFY(!sameLabel(paceWaiting.copy(at::paceBeginFace), paceIdle.copy(at::paceBeginFace)));
+        QVERIFY(!stillPadInstruction().isEmpty());
+        QVERIFY(!shows(ui::begin));
         QCOMPARE(samplers().size(), 1);
         QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
 
@@ -1194,10 +1196,10 @@ private slots:
         QVERIFY(goFile.open(QIODevice::WriteOnly));
         goFile.close();
         QVERIFY(waitForConsole(QStringLiteral("Start subTask[resolution]")));
-        QVERIFY(m_session.waitForWindow(noticeShown, 60000));
+        QVERIFY(waitUntil([&] { return shows(ui::saveData); }, 60000));
         QVERIFY(waitForNoSampler());
         QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
-        QVERIFY(!sameMiddle(window(), paceWaiting, at::paceTable));
+        QVERIFY(stillPadInstruction().isEmpty());
     }
 
     // The report-rate run belongs to the test screen, not to its page: a finished run is still
@@ -1211,35 +1213,32 @@ private slots:
                                       {QStringLiteral("PADSHIM_START_MS"), QStringLiteral("50")}}));
         QVERIFY(reachTestScreen());
         dismissNotice();
-        const QImage idle = window();
-        click(at::pollrateBegin);
+        QVERIFY(press(ui::begin));
         QVERIFY(waitForConsole(QStringLiteral("Start subTask[duration]")));
-        QVERIFY(waitForNotice([&](const QImage& w) { return w.copy(at::rateFigure) != idle.copy(at::rateFigure); }));
+        QVERIFY(waitForNotice([&] { return figure(ui::rateFigure).endsWith(QStringLiteral(" Hz")); }));
         QVERIFY(waitForNoSampler());
         dismissNotice();
-        const QImage finished = window();
-        QVERIFY(finished.copy(at::intervalList) != idle.copy(at::intervalList));
+        const QString rate = figure(ui::rateFigure);
+        const QStringList finished = rows();
+        QVERIFY(finished.contains(QRegularExpression(QStringLiteral("^1000: [0-9.]+ ms"))));
 
         step(QStringLiteral("to the rumble page and back"));
-        QVERIFY(openPage(at::navRumble));
-        QVERIFY(openPage(at::navPollrate, false));
-        QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return nearlySame(w.copy(at::rateFigure), finished.copy(at::rateFigure)); }));
+        QVERIFY(openPage(ui::navRumble));
+        QVERIFY(openPage(ui::navPollrate, false));
+        QCOMPARE(figure(ui::rateFigure), rate);
         QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
 
         step(QStringLiteral("the same rows, down to the last one"));
         // The new page shows the list from its top; at its end are the rows the run ended with.
-        const auto atTheEnd = [&](const QImage& w) {
-            return nearlySame(w.copy(at::intervalList), finished.copy(at::intervalList));
-        };
+        const std::optional<AccessibleNode> list = waitFor(QStringLiteral("scroll bar"), QStringLiteral("回报间隔"));
+        QVERIFY(list);
         bool end = false;
         for (int turns = 0; turns < 10 && !end; ++turns) {
-            m_session.wheel(m_session.window().topLeft() + at::intervalList.center(), 500);
+            m_session.wheel(list->extents.center() - QPoint(150, 0), 500);
             m_session.park();
-            end = m_session.waitForWindow(atTheEnd, 3000);
+            end = waitUntil([&] { return rows() == finished; }, 3000);
         }
-        // The scroll bar fades after a while.
-        QVERIFY(end || m_session.waitForWindow(atTheEnd, 10000));
+        QVERIFY2(end, qPrintable(rows().join(u'|') + QStringLiteral(" against ") + finished.join(u'|')));
 
         step(QStringLiteral("a slow run, left while it runs"));
         QVERIFY(startApp(kStillPads, {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("stickprobe")},
@@ -1247,14 +1246,12 @@ private slots:
                                       {QStringLiteral("PADSHIM_START_MS"), QStringLiteral("50")}}));
         QVERIFY(reachTestScreen());
         dismissNotice();
-        const QImage slowIdle = window();
-        click(at::pollrateBegin);
+        QVERIFY(press(ui::begin));
         QVERIFY(waitForSampler());
         const QList<qint64> running = samplers();
         QCOMPARE(running.size(), 1);
-        QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return w.copy(at::intervalList) != slowIdle.copy(at::intervalList); }));
-        QVERIFY(openPage(at::navRumble));
+        QVERIFY(waitUntil([&] { return rowsFilled(); }));
+        QVERIFY(openPage(ui::navRumble));
 
         step(QStringLiteral("the run is stopped and its sampler ends"));
         QVERIFY(waitForConsole(QStringLiteral("(leftPage)")));
@@ -1265,11 +1262,10 @@ private slots:
         QVERIFY(samplers().isEmpty());
 
         step(QStringLiteral("back on the page: a notice, the rows so far and Begin"));
-        QVERIFY(openPage(at::navPollrate, false));
+        QVERIFY(openPage(ui::navPollrate, false));
         QVERIFY(waitForNotice());
-        const QImage back = window();
-        QVERIFY(back.copy(at::intervalList) != slowIdle.copy(at::intervalList));
-        QVERIFY(sameLabel(back.copy(at::pollrateBeginFace), slowIdle.copy(at::pollrateBeginFace)));
+        QVERIFY(rowsFilled());
+        QVERIFY(shows(ui::begin));
         QVERIFY(samplers().isEmpty());
     }
 
@@ -1322,9 +1318,9 @@ private slots:
         // Asks for a code on the login page (the local account service's layout) and waits for
         // the service to make a new one.
         const auto askForCode = [&](const QString& before) {
-            click(at::localPhoneInput);
+            press(ui::phone);
             m_session.typeText(kPhone);
-            click(at::localSendCode);
+            press(ui::sendCode);
             QString code;
             QTest::qWaitFor([&] { return (code = serviceSaid(codeLine)) != before; }, 60000);
             return code;
@@ -1339,7 +1335,7 @@ private slots:
             preferences.setValue(QStringLiteral("loginTime"), QStringLiteral("2000-01-01T00:00:00.000"));
         }
         QVERIFY(startApp(kStillPads));
-        QVERIFY(m_session.waitForWindow(loginPage, 60000));
+        QVERIFY(waitUntil([&] { return onLoginPage(); }, 60000));
         QVERIFY(settle());
         // Not before the first request.
         QVERIFY(noService());
@@ -1347,12 +1343,12 @@ private slots:
         step(QStringLiteral("a code asked for: it stands in the notice bar"));
         const QString first = askForCode(QString());
         QVERIFY(!first.isEmpty());
-        QVERIFY(m_session.waitForWindow(noticeShown));
+        QVERIFY(waitUntil([&] { return notice().contains(first); }));
         // Past the few seconds of a passing notice.
         QTest::qWait(8000);
-        const QImage zh = window();
-        QVERIFY(noticeShown(zh));
-        zh.save(QDir(m_artifacts).filePath(QStringLiteral("login-local-zh.png")));
+        const QString zh = notice();
+        QVERIFY(zh.contains(first));
+        window().save(QDir(m_artifacts).filePath(QStringLiteral("login-local-zh.png")));
         // The code goes to the screen alone, never to the console.
         QVERIFY(!console().contains(first));
 
@@ -1369,32 +1365,30 @@ private slots:
 
         step(QStringLiteral("the next start asks for a code again"));
         QVERIFY(startApp(kStillPads));
-        QVERIFY(m_session.waitForWindow(loginPage, 60000));
+        QVERIFY(waitUntil([&] { return onLoginPage(); }, 60000));
         QVERIFY(settle());
         const QString code = askForCode(first);
         QVERIFY(!code.isEmpty() && code != first);
-        QVERIFY(m_session.waitForWindow(noticeShown));
+        QVERIFY(waitUntil([&] { return notice().contains(code); }));
 
         step(QStringLiteral("the login page in English, from the drawer"));
         m_session.drag(m_session.window().topLeft() + QPoint(1, 400), m_session.window().topLeft() + QPoint(250, 400));
-        QTest::qWait(1000);
-        const QImage drawer = window();
-        click(at::languageSwitch);
-        QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return w.copy(QRect(40, 108, 200, 26)) != drawer.copy(QRect(40, 108, 200, 26)); }));
+        QVERIFY(press(ui::languageSwitch));
+        QVERIFY(waitFor(QStringLiteral("check box"), QStringLiteral("Chinese")));
         m_session.pressKeys({QStringLiteral("Escape")});
-        const QRect noticeBar(0, 740, 900, 60);
-        QVERIFY(m_session.waitForWindow([&](const QImage& w) {
-            return loginPage(w) && noticeShown(w) && w.copy(noticeBar) != zh.copy(noticeBar);
+        // The page and the code's notice, now in English.
+        QVERIFY(waitUntil([&] {
+            return find(tree(), QStringLiteral("page tab"), exactly(QStringLiteral("Log in"))) &&
+                   notice().contains(code) && notice() != zh;
         }));
         QVERIFY(settle());
         window().save(QDir(m_artifacts).filePath(QStringLiteral("login-local-en.png")));
 
         step(QStringLiteral("the code logs in"));
-        click(at::localCodeInput);
+        QVERIFY(press(QStringLiteral("text"), QStringLiteral("Code")));
         m_session.typeText(code);
-        click(at::localLoginButton);
-        QVERIFY(m_session.waitForWindow(testScreen, 60000));
+        QVERIFY(press(ui::button, QStringLiteral("Log in")));
+        QVERIFY(waitUntil([&] { return onTestScreen(); }, 60000));
         QVERIFY(!console().contains(code));
 
         step(QStringLiteral("the app ends, and its service with it"));
@@ -1407,9 +1401,9 @@ private slots:
 
         step(QStringLiteral("a restart keeps the login"));
         QVERIFY(startApp(kStillPads, {}, true));
-        QVERIFY(m_session.waitForWindow(testScreen, 60000));
+        QVERIFY(waitUntil([&] { return onTestScreen(); }, 60000));
         QVERIFY(settle());
-        QVERIFY(testScreen(window()));
+        QVERIFY(onTestScreen());
 #endif
     }
 
@@ -1426,7 +1420,7 @@ private slots:
         QVERIFY(startApp(kStillPads));
         QVERIFY(reachTestScreen());
         dismissNotice();
-        click(at::pollrateBegin);
+        QVERIFY(press(ui::begin));
         QVERIFY(waitForSampler());
         const QList<qint64> running = samplers();
         QCOMPARE(running.size(), 1);
@@ -1460,9 +1454,7 @@ private slots:
         QVERIFY(startApp(QStringLiteral("Korvan Pad"), {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("padbench-e2e")},
                                                          {QStringLiteral("PADSHIM_SCRIPT"), script.join(u';')}}));
         QVERIFY(reachTestScreen());
-        click(at::navButtons);
-        QVERIFY(m_session.waitForWindow(
-            [](const QImage& w) { return same(pixel(w, at::titleStrip), pixel(w, at::navButtons)); }));
+        QVERIFY(openPage(ui::navButtons, false));
 
         step(QStringLiteral("every button pressed once, one bouncing"));
         QFile goFile(go);
@@ -1505,13 +1497,6 @@ private slots:
     // history of this function's own: the drawer's History lists both, and the two ticked and
     // compared show both rates side by side, the older run first.
     void historyComparesTwoRuns() {
-        // Places in the history view (900 x 800, Chinese).
-        constexpr QPoint historyRow{76, 169};
-        constexpr int tickX = 40;
-        constexpr int listRowY[3] = {178, 224, 270};
-        constexpr QPoint compareButton{762, 762};
-        const QRect comparisonArea(20, 400, 860, 300);
-
         step(QStringLiteral("two pads at 1000 and 250 reports a second, an empty history"));
         QTemporaryDir dataHome;
         QVERIFY(dataHome.isValid());
@@ -1525,52 +1510,51 @@ private slots:
 
         // Begin, and the run to its end: the rate figure changes and the sampler is gone.
         const auto runToTheEnd = [&](int runs) {
-            const QImage before = window();
-            click(at::pollrateBegin);
-            return QTest::qWaitFor(
+            return press(ui::begin) &&
+                   QTest::qWaitFor(
                        [&] { return console().count(QStringLiteral("Start subTask[duration]")) == runs; }, 30000) &&
-                   waitForNotice([&](const QImage& w) { return w.copy(at::rateFigure) != before.copy(at::rateFigure); },
-                                 90000) &&
+                   waitForNotice([&] { return figure(ui::rateFigure).endsWith(QStringLiteral(" Hz")); }, 90000) &&
                    waitForNoSampler();
         };
 
         step(QStringLiteral("a run of the first pad"));
         QVERIFY(runToTheEnd(1));
         dismissNotice();
-        click(at::pollrateBegin); // Reset
+        QVERIFY(press(ui::reset));
 
         step(QStringLiteral("the second pad picked, and a run of it"));
-        const QImage firstPicked = window();
-        click(QPoint(at::cardX[1], at::cardNameY));
-        QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return w.copy(at::padLabel) != firstPicked.copy(at::padLabel); }));
+        QVERIFY(press(ui::button, QStringLiteral("手柄2, Pad B")));
+        QVERIFY(waitFor(QStringLiteral("label"), QStringLiteral("测试手柄：Pad B")));
         QVERIFY(runToTheEnd(2));
         QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
         QVERIFY(!console().contains(QStringLiteral("could not be written to the history")));
         dismissNotice();
 
         step(QStringLiteral("the drawer's History lists both runs"));
-        click(at::menuButton);
-        QVERIFY(settle());
-        click(historyRow);
-        QVERIFY(settle());
-        const QImage listed = window();
-        const QRgb surface = pixel(listed, {5, 5});
-        // A listed run is a tinted band over the view's surface; a third place stays empty.
-        for (int row = 0; row < 3; ++row) {
-            const bool band = !same(pixel(listed, {300, listRowY[row] - 15}), surface);
-            QVERIFY2(band == (row < 2), qPrintable(QStringLiteral("row %1").arg(row)));
-        }
+        QVERIFY(press(ui::menu));
+        QVERIFY(press(ui::historyRow));
+        // A run is read from its tick box: date, pad, test and result, newest first.
+        const QRegularExpression run(QStringLiteral("^[-0-9: ]+, Pad ([AB]), 回报率测试, [0-9.]+ Hz$"));
+        QStringList listed;
+        QVERIFY(waitUntil([&] {
+            listed.clear();
+            for (const AccessibleNode& node : tree())
+                if (node.role == QStringLiteral("check box") && run.match(node.name).hasMatch())
+                    listed << run.match(node.name).captured(1);
+            return listed.size() == 2;
+        }));
+        QCOMPARE(listed, (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
 
         step(QStringLiteral("both ticked and compared"));
-        click(QPoint(tickX, listRowY[0]));
-        click(QPoint(tickX, listRowY[1]));
-        QVERIFY(settle());
-        const QImage ticked = window();
-        click(compareButton);
+        for (const AccessibleNode& node : tree())
+            if (node.role == QStringLiteral("check box") && run.match(node.name).hasMatch())
+                m_session.click(node.extents.center());
+        m_session.park();
+        QVERIFY(press(ui::button, QStringLiteral("对比")));
         QVERIFY(waitForConsole(QStringLiteral("Runs compared, outliers")));
-        QVERIFY(m_session.waitForWindow(
-            [&](const QImage& w) { return !nearlySame(w.copy(comparisonArea), ticked.copy(comparisonArea)); }));
+        // The comparison reads figure by figure, the two runs and their difference.
+        QVERIFY(waitFor(QStringLiteral("label"),
+                        QRegularExpression(QStringLiteral("^平均回报率: [0-9.]+ Hz \\| [0-9.]+ Hz, -[0-9.]+ Hz$"))));
 
         step(QStringLiteral("the older run at about 1000 Hz, the newer at about 250 Hz"));
         const QRegularExpression titles(QStringLiteral("Runs compared: [-0-9: ]+ · Pad A \\| [-0-9: ]+ · Pad B\\n"));

@@ -132,6 +132,9 @@ Column {
             radius: 8
             z: 2
             visible: list.provider !== null && list.provider.waitingForMovement
+            // Announced as it comes up.
+            Accessible.role: Accessible.Notification
+            Accessible.name: stillText.text
             color: Style.secondaryContainer
             Text {
                 id: stillText

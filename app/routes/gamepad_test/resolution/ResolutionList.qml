@@ -103,6 +103,9 @@ Column {
             radius: 8
             z: 2
             visible: table.provider !== null && table.provider.waitingForMovement
+            // Announced as it comes up.
+            Accessible.role: Accessible.Notification
+            Accessible.name: stillText.text
             color: Style.secondaryContainer
             Text {
                 id: stillText
@@ -127,6 +130,12 @@ Column {
 
             width: ListView.view.width
             height: table.rowHeight
+            // Read as "3: Value 1234, Pace 12, Speed …"; the first row as its value, marked first.
+            Accessible.role: Accessible.ListItem
+            Accessible.name: index === 0
+                             ? "0: " + (value === -65535 ? Style.noFigure : value) + ", " + App.s.firstValue
+                             : index + ": " + App.s.value + " " + valueText + ", " + App.s.pace + " " + paceText
+                               + ", " + App.s.speed + " " + speedText
 
             Rectangle {
                 anchors.fill: parent

@@ -126,6 +126,9 @@ Column {
         // (the default cache of 320 pixels each way) would be laid out only to be moved away again.
         reuseItems: true
         cacheBuffer: 0
+        // The view's bottom edge is where the next row begins while the view follows the run; by
+        // default that row is made too, unseen, and re-read with every batch of samples.
+        displayMarginEnd: -1
 
         // A pad that does not move: what to do, until the first sample comes.
         Rectangle {

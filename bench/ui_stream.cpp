@@ -160,13 +160,15 @@ Run streamLines(QQuickView& view, PollrateProvider* provider, int rate, int seco
     provider->setSamplerEnvironment(env);
 
     Measurement measurement(view, run, t0, end);
+    // The holder tells its count once per batch of lines: every index up to it came in now.
+    int counted = 0;
     const auto lines = QObject::connect(provider, &PollrateProvider::receivedCountChanged, provider, [&] {
-        const int index = provider->receivedCount() - 1;
-        if (index < 0)
-            return;
-        const long long due = t0 + static_cast<long long>(double(index) * 1e9 / rate);
-        run.delayMs.push_back(double(monotonicNs() - due) / 1e6);
-        ++run.lines;
+        const long long now = monotonicNs();
+        for (; counted < provider->receivedCount(); ++counted) {
+            const long long due = t0 + static_cast<long long>(double(counted) * 1e9 / rate);
+            run.delayMs.push_back(double(now - due) / 1e6);
+            ++run.lines;
+        }
     });
 
     // Begin, as the button does it.

@@ -118,6 +118,12 @@ private slots:
         QCOMPARE(provider.outliersText(), "----");
         QCOMPARE(provider.samplesText(), "17 of 20 · 1 refused");
         QVERIFY(!rowIsOutlier(provider, 18));
+        // What a screen reader says of a row with a sample and of one without.
+        const auto spoken = [&](int row) {
+            return provider.durationList()->index(row).data(DurationListModel::SpokenRole).toString();
+        };
+        QCOMPARE(spoken(0), "1: 8.000 ms");
+        QCOMPARE(spoken(9), "10: ----");
 
         provider.listData("|19|78.000000\r");
         QVERIFY(!provider.complete()); // the last index is no end of run
@@ -267,6 +273,72 @@ private slots:
         provider.setBtnReset(false);
         QCOMPARE(provider.receivedCount(), 0);
         QVERIFY(!processList().contains(provider.process()));
+    }
+
+    // The lines of one batch are one change for the page: the counters, the rows (one span) and
+    // the figures are told once, after the whole batch is in, with the values of its last line.
+    // Lines fed one at a time (listData) are each a change of their own, as before.
+    void batchIsOneChange() {
+        FakeSampler fake(R"(printf '%s\r\n' start\|0 'duration test' \|0\|7.8 \|1\|9.75 \|2\|3.9 \|3\|7.8
+until [ -e "$MARKER" ]; do sleep 0.02; done
+printf 'exit|0')");
+        PollrateProvider provider;
+        QAbstractItemModelTester tester(provider.durationList(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        provider.setSamplerProgram(fake.program());
+        provider.setSamplerEnvironment(fake.environment());
+        provider.setSampleCount(4);
+        provider.reset();
+        QSignalSpy received(&provider, &PollrateProvider::receivedCountChanged);
+        QSignalSpy figures(&provider, &PollrateProvider::figuresChanged);
+        QSignalSpy rows(provider.durationList(), &QAbstractItemModel::dataChanged);
+        QStringList maxSeen;
+        connect(&provider, &PollrateProvider::receivedCountChanged, &provider,
+                [&] { maxSeen << QString::number(provider.receivedCount()) + " " + provider.maxText(); });
+
+        provider.getStd();
+        QTRY_COMPARE_WITH_TIMEOUT(provider.receivedCount(), 4, 20000);
+        QCOMPARE(received.count(), 1);
+        QCOMPARE(maxSeen, QStringList{"4 10.000 ms"});
+        QCOMPARE(figures.count(), 1);
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.at(0).at(0).toModelIndex().row(), 0);
+        QCOMPARE(rows.at(0).at(1).toModelIndex().row(), 3);
+        QCOMPARE(rowText(provider, 2), "4.000");
+        QCOMPARE(provider.minText(), "4.000 ms");
+
+        QFile go(fake.marker());
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        QTRY_VERIFY_WITH_TIMEOUT(provider.complete(), 20000);
+        QCOMPARE(provider.avgText(), "7.500 ms");
+        provider.reset();
+    }
+
+    // A reset to a shorter record in the middle of a batch (here on the sampler's pad line): the
+    // rows gathered before it belong to the old record and are never told (they would be rows the
+    // new one does not have), nor is anything after it.
+    void resetInsideABatch() {
+        FakeSampler fake(R"(printf '%s\r\n' start\|0 \|0\|7.8 \|5\|7.8 pad\|X \|6\|7.8
+exec sleep 30)");
+        PollrateProvider provider;
+        QAbstractItemModelTester tester(provider.durationList(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        provider.setSamplerProgram(fake.program());
+        provider.setSamplerEnvironment(fake.environment());
+        provider.setSampleCount(10);
+        provider.reset();
+        QSignalSpy rows(provider.durationList(), &QAbstractItemModel::dataChanged);
+        connect(&provider, &PollrateProvider::measuredPadChanged, &provider, [&] {
+            provider.setSampleCount(2);
+            provider.reset();
+        });
+
+        provider.getStd();
+        QTRY_COMPARE_WITH_TIMEOUT(provider.durationList()->rowCount(), 2, 20000);
+        QTest::qWait(100);
+        QCOMPARE(rows.count(), 0);
+        QCOMPARE(provider.receivedCount(), 0);
+        QCOMPARE(provider.pollRate().durations, QList<double>(2, 0.0));
     }
 
     // Reset right after Begin, before the event loop has seen the child start: the child is

@@ -63,6 +63,48 @@ printf '\nexit|0')");
         QVERIFY(!processList().contains(link.process()));
     }
 
+    // Lines that come together are passed on between batchStarted and batchDone, in order, and
+    // what one write put in the pipe stays in one batch. A receiver that kills the child in the
+    // middle of a batch still gets its batchDone, and nothing after it.
+    void batchesBracketTheirLines_data() {
+        QTest::addColumn<QString>("killOn"); // "": no kill
+        QTest::addColumn<QString>("events");
+        QTest::newRow("whole run") << "" << "[ start|0 a b c ] [ d e ] [ exit|0 ]";
+        QTest::newRow("kill mid-batch") << "b" << "[ start|0 a b ]";
+    }
+    void batchesBracketTheirLines() {
+        QFETCH(QString, killOn);
+        QFETCH(QString, events);
+        // Each group is written once the batch before it is done (the test touches "$MARKER<n>").
+        FakeSampler fake(R"(printf '%s\n' start\|0 a b c
+until [ -e "$MARKER"1 ]; do sleep 0.02; done
+printf '%s\n' d e
+until [ -e "$MARKER"2 ]; do sleep 0.02; done
+printf 'exit|0')");
+        SamplerLink link;
+        link.setProgram(fake.program());
+        link.setEnvironment(fake.environment());
+        QStringList seen;
+        connect(&link, &SamplerLink::batchStarted, &link, [&] { seen << "["; });
+        int done = 0;
+        connect(&link, &SamplerLink::batchDone, &link, [&] {
+            seen << "]";
+            QFile go(fake.marker() + QString::number(++done));
+            QVERIFY(go.open(QIODevice::WriteOnly));
+        });
+        connect(&link, &SamplerLink::lineReceived, &link, [&](const QString& line) {
+            seen << line;
+            if (line == killOn)
+                link.kill();
+        });
+
+        link.start({"duration", "5"});
+        QTRY_COMPARE_WITH_TIMEOUT(link.process()->state(), QProcess::NotRunning, 20000);
+        QTest::qWait(100);
+        QCOMPARE(seen.join(' '), events);
+        link.kill();
+    }
+
     void missingSampler() {
         const QString missing = QDir::temp().filePath("padbench-no-such-dir/stickprobe");
         SamplerLink link;

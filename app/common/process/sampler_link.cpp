@@ -192,9 +192,11 @@ void SamplerLink::take(QProcess* child, LineSplitter& splitter, bool closed) {
         if (isCurrent(child))
             emit lineReceived(line);
     };
+    emit batchStarted();
     splitter.feed(chunk, pass);
     if (closed)
         splitter.finish(pass);
+    emit batchDone();
     if (splitter.malformedLines() != malformed)
         consoleLine(QStringLiteral("Sampler output is not UTF-8, line dropped"));
     if (splitter.overlongLines() != overlong)
@@ -207,10 +209,19 @@ void SamplerLink::passBatch(QProcess* child, OutputReader& reader) {
         return;
     // A receiver may reset the holder in the middle of a batch; from then on nothing more of
     // this child is passed on.
-    for (const QString& line : batch.lines) {
-        if (!isCurrent(child))
+    if (!batch.lines.isEmpty()) {
+        emit batchStarted();
+        bool cut = false;
+        for (const QString& line : batch.lines) {
+            if (!isCurrent(child)) {
+                cut = true;
+                break;
+            }
+            emit lineReceived(line);
+        }
+        emit batchDone();
+        if (cut)
             return;
-        emit lineReceived(line);
     }
     if (batch.malformed > 0)
         consoleLine(QStringLiteral("Sampler output is not UTF-8, line dropped"));

@@ -20,7 +20,8 @@ class OutputReader;
 // error goes to the app's console, line by line. On Linux the child's standard output is read on a
 // thread of its own (OutputReader) and its lines are passed on once per frame, in order, at most
 // one frame after they were written; when the child ends, every line it wrote is passed on before
-// `ended`. A child never outlives the app: on Linux the
+// `ended`. The lines that come together (a frame's worth, or one read elsewhere) are passed on
+// between batchStarted and batchDone, so that a receiver can tell its own observers once per batch. A child never outlives the app: on Linux the
 // kernel kills it when the app ends (parent-death signal), on Windows a kill-on-close job does.
 class SamplerLink : public QObject {
     Q_OBJECT
@@ -53,6 +54,9 @@ public:
 
 signals:
     void lineReceived(const QString& line);
+    // Around the lineReceived of one batch; always in pairs, also when the batch is cut short.
+    void batchStarted();
+    void batchDone();
     // The current child ended by itself (after its last line was passed on), crashed, was ended
     // from outside, or could not be started. `exitCode` is its exit code when it exited.
     void ended(SamplerLink::Ending how, int exitCode);

@@ -67,6 +67,10 @@ SamplerRun::SamplerRun(int sampleCount, QObject* parent)
     : QObject(parent), m_link(new SamplerLink(this)), m_timer(std::make_unique<QtRunTimer>()),
       m_sampleCount(sampleCount) {
     connect(m_link, &SamplerLink::lineReceived, this, [this](const QString& line) { listData(line); });
+    // At 1000 lines a second and more, one change signal per line would have the pages re-read
+    // their counters and rows many times per frame; one per batch (a frame's worth) is enough.
+    connect(m_link, &SamplerLink::batchStarted, this, [this] { beginBatch(); });
+    connect(m_link, &SamplerLink::batchDone, this, [this] { endBatch(); });
     // Taken after the current event has been handled: a sampler that cannot be started must not
     // turn the button back to Begin before the press that started it has turned it to Reset.
     connect(m_link, &SamplerLink::ended, this, [this](SamplerLink::Ending how, int exitCode) {
@@ -377,7 +381,23 @@ void SamplerRun::dispose() {
     killProcess();
 }
 
+void SamplerRun::beginBatch() {
+    if (m_batchDepth++ > 0)
+        return;
+    m_batchBefore = progress();
+    holdChanges();
+}
+
+void SamplerRun::endBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    releaseChanges();
+    notify(m_batchBefore);
+}
+
 void SamplerRun::notify(const Progress& before) {
+    if (m_batchDepth > 0)
+        return; // told against the batch's start when it ends
     if (m_receivedCount != before.receivedCount || m_samplesIn != before.samplesIn || m_refused != before.refused)
         emit receivedCountChanged();
     if (m_complete != before.complete)

@@ -177,8 +177,16 @@ protected:
     // destroyed: the first thing a holder's destructor does.
     void releaseSampler();
 
+    // The lines the link passes on together are taken in as one change: between these two calls
+    // notify() waits, and the observers hear once, at the end, what the whole batch changed. A
+    // holder holds back its own per-line signals (row changes, figures) the same way.
+    [[nodiscard]] bool takingBatch() const { return m_batchDepth > 0; }
+    virtual void holdChanges() {}
+    // At the end of a batch, before the counters are told.
+    virtual void releaseChanges() {}
+
     // A change of the counters: take a Progress before it, change them, then notify() tells the
-    // observers what really changed.
+    // observers what really changed (during a batch: at its end).
     struct Progress {
         int receivedCount;
         int samplesIn;
@@ -199,6 +207,8 @@ protected:
 
 private:
     void samplerEnded(int how, int exitCode);
+    void beginBatch();
+    void endBatch();
     void setStop(Stop stop, int exitCode);
     void setWaiting(bool on);
     void markComplete();
@@ -224,4 +234,6 @@ private:
     // Counts the sampler's runs and kills, so that news of an earlier child is never taken for
     // the current one's.
     quint64 m_run = 0;
+    int m_batchDepth = 0;
+    Progress m_batchBefore{};
 };

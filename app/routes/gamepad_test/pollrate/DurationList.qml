@@ -14,6 +14,8 @@ Column {
     readonly property int indexWidth: 100
     readonly property int durationWidth: 110
     readonly property int markWidth: 90
+    // Every other row's tint, made once rather than for each row as it scrolls into view.
+    readonly property color stripeColor: Qt.alpha(Style.secondaryContainer, 0.5)
 
     width: indexWidth + durationWidth + markWidth
 
@@ -119,8 +121,14 @@ Column {
         boundsBehavior: Flickable.StopAtBounds
         model: list.provider ? list.provider.durationList : null
         ScrollBar.vertical: ScrollBar { Accessible.name: App.s.intervalListName }
-        // The rows are drawn as they scroll into view.
+        // The rows are drawn as they scroll into view, and only those: while a run streams, the
+        // view moves by a screenful or more each frame, so rows made ahead of it above and below
+        // (the default cache of 320 pixels each way) would be laid out only to be moved away again.
         reuseItems: true
+        cacheBuffer: 0
+        // The view's bottom edge is where the next row begins while the view follows the run; by
+        // default that row is made too, unseen, and re-read with every batch of samples.
+        displayMarginEnd: -1
 
         // A pad that does not move: what to do, until the first sample comes.
         Rectangle {
@@ -153,14 +161,14 @@ Column {
             required property int number
             required property string duration
             required property bool outlier
+            required property string spoken
 
             width: ListView.view.width
             height: list.rowHeight
             // Read as "3: 1.949 ms, Outliers".
             Accessible.role: Accessible.ListItem
-            Accessible.name: number + ": " + duration + (duration === Style.noFigure ? "" : " ms")
-                             + (outlier ? ", " + App.s.outliers : "")
-            color: index % 2 === 1 ? Qt.alpha(Style.secondaryContainer, 0.5) : "transparent"
+            Accessible.name: outlier ? spoken + ", " + App.s.outliers : spoken
+            color: index % 2 === 1 ? list.stripeColor : "transparent"
 
             Row {
                 anchors.fill: parent

@@ -1,5 +1,7 @@
 #include "duration_list_model.h"
 
+#include <algorithm>
+
 DurationListModel::DurationListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int DurationListModel::rowCount(const QModelIndex& parent) const {
@@ -20,16 +22,22 @@ QVariant DurationListModel::data(const QModelIndex& index, int role) const {
         return durationText(m_durations->at(row));
     case OutlierRole:
         return m_outlier.at(row);
+    case SpokenRole: {
+        const double ms = m_durations->at(row);
+        return QString::number(row + 1) + QStringLiteral(": ") + durationText(ms) +
+               (ms == 0.0 ? QString() : QStringLiteral(" ms"));
+    }
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> DurationListModel::roleNames() const {
-    return {{NumberRole, "number"}, {DurationRole, "duration"}, {OutlierRole, "outlier"}};
+    return {{NumberRole, "number"}, {DurationRole, "duration"}, {OutlierRole, "outlier"}, {SpokenRole, "spoken"}};
 }
 
 void DurationListModel::beginReplace() {
+    m_heldFirst = m_heldLast = -1;
     beginResetModel();
 }
 
@@ -40,8 +48,27 @@ void DurationListModel::endReplace(const QList<double>* durations) {
 }
 
 void DurationListModel::sampleChanged(int row) {
+    if (m_holding) {
+        m_heldFirst = m_heldFirst < 0 ? row : std::min(m_heldFirst, row);
+        m_heldLast = std::max(m_heldLast, row);
+        return;
+    }
     const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed, {Qt::DisplayRole, DurationRole});
+    emit dataChanged(changed, changed, {Qt::DisplayRole, DurationRole, SpokenRole});
+}
+
+void DurationListModel::holdChanges() {
+    m_holding = true;
+}
+
+void DurationListModel::releaseChanges() {
+    m_holding = false;
+    if (m_heldFirst < 0)
+        return;
+    const int first = m_heldFirst;
+    const int last = m_heldLast;
+    m_heldFirst = m_heldLast = -1;
+    emit dataChanged(index(first), index(last), {Qt::DisplayRole, DurationRole, SpokenRole});
 }
 
 void DurationListModel::setOutliers(const QList<int>& rows) {

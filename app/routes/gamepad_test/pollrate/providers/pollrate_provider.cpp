@@ -115,7 +115,26 @@ void PollrateProvider::takeDataLine(const QString& line) {
 
     notify(before);
     if (figuresMoved || complete())
+        tellFigures();
+}
+
+void PollrateProvider::tellFigures() {
+    if (takingBatch())
+        m_figuresHeld = true;
+    else
         emit figuresChanged();
+}
+
+void PollrateProvider::holdChanges() {
+    m_durationList.holdChanges();
+}
+
+void PollrateProvider::releaseChanges() {
+    m_durationList.releaseChanges();
+    if (m_figuresHeld) {
+        m_figuresHeld = false;
+        emit figuresChanged();
+    }
 }
 
 void PollrateProvider::runCompleted() {

@@ -66,9 +66,13 @@ protected:
     // anything else with another field count is ignored.
     void takeDataLine(const QString& line) override;
     void runCompleted() override;
+    void holdChanges() override;
+    void releaseChanges() override;
 
 private:
     void updateCompletedFigures();
+    // figuresChanged now, or at the end of the batch being taken in.
+    void tellFigures();
 
     QString m_method = QStringLiteral("stick");
     QString m_runMethod = QStringLiteral("stick");
@@ -82,4 +86,5 @@ private:
     QString m_avgText;
     QString m_rateText;
     QString m_outliersText;
+    bool m_figuresHeld = false;
 };

@@ -1,5 +1,7 @@
 #include "pace_table_model.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString placeholder = QStringLiteral("----");
@@ -46,6 +48,7 @@ QHash<int, QByteArray> PaceTableModel::roleNames() const {
 }
 
 void PaceTableModel::beginReplace() {
+    m_heldFirst = m_heldLast = -1;
     beginResetModel();
 }
 
@@ -55,6 +58,25 @@ void PaceTableModel::endReplace(const QList<PaceState>* entries) {
 }
 
 void PaceTableModel::entryChanged(int row) {
+    if (m_holding) {
+        m_heldFirst = m_heldFirst < 0 ? row : std::min(m_heldFirst, row);
+        m_heldLast = std::max(m_heldLast, row);
+        return;
+    }
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed);
+}
+
+void PaceTableModel::holdChanges() {
+    m_holding = true;
+}
+
+void PaceTableModel::releaseChanges() {
+    m_holding = false;
+    if (m_heldFirst < 0)
+        return;
+    const int first = m_heldFirst;
+    const int last = m_heldLast;
+    m_heldFirst = m_heldLast = -1;
+    emit dataChanged(index(first), index(last));
 }

@@ -33,7 +33,14 @@ public:
     void endReplace(const QList<PaceState>* entries);
     // Entry `row` has changed.
     void entryChanged(int row);
+    // Between these two calls the changed rows are gathered and told as one span at the end;
+    // a replace in between drops what was gathered.
+    void holdChanges();
+    void releaseChanges();
 
 private:
     const QList<PaceState>* m_entries = nullptr;
+    bool m_holding = false;
+    int m_heldFirst = -1;
+    int m_heldLast = -1;
 };

@@ -110,8 +110,24 @@ void ResolutionProvider::takeDataLine(const QString& line) {
 
     m_paceTable.entryChanged(index);
     notify(before);
-    if (m_model.minPace != oldMin || m_model.maxPace != oldMax || m_model.avgPace != oldAvg)
+    if (m_model.minPace != oldMin || m_model.maxPace != oldMax || m_model.avgPace != oldAvg) {
+        if (takingBatch())
+            m_figuresHeld = true;
+        else
+            emit figuresChanged();
+    }
+}
+
+void ResolutionProvider::holdChanges() {
+    m_paceTable.holdChanges();
+}
+
+void ResolutionProvider::releaseChanges() {
+    m_paceTable.releaseChanges();
+    if (m_figuresHeld) {
+        m_figuresHeld = false;
         emit figuresChanged();
+    }
 }
 
 void ResolutionProvider::reset() {

@@ -65,6 +65,8 @@ public:
 protected:
     // A sample line "|<index>|<lx>|<ly>|<rx>|<ry>|<speed>"; lines of fewer than 4 fields are ignored.
     void takeDataLine(const QString& line) override;
+    void holdChanges() override;
+    void releaseChanges() override;
 
 signals:
     void testAxisChanged();
@@ -79,4 +81,6 @@ private:
     qint64 m_paceSum = 0;
     // Steps counted into m_paceSum: an entry after a lost one has no step.
     qint64 m_steps = 0;
+    // figuresChanged is due at the end of the batch being taken in.
+    bool m_figuresHeld = false;
 };

@@ -38,6 +38,8 @@ Popup {
     z: 1
     padding: 0
     closePolicy: Popup.CloseOnEscape
+    // The view takes the keyboard while open (Tab moves within it, Escape closes it).
+    focus: true
     background: Rectangle { color: Style.surface }
     enter: null
     exit: null
@@ -170,6 +172,17 @@ Popup {
                     view.history.padFilter = currentValue
                 }
                 Accessible.name: App.s.historyPad
+                // The chosen pad as plain text (the style's read-only text field would be a second,
+                // nameless control for a screen reader), placed as the style places it.
+                contentItem: Text {
+                    leftPadding: padFilter.mirrored ? 0 : 12
+                    rightPadding: padFilter.mirrored ? 12 : 0
+                    text: padFilter.displayText
+                    font: padFilter.font
+                    color: Style.colorOnSurface
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
             }
             Item { Layout.fillWidth: true }
             Button {
@@ -279,6 +292,7 @@ Popup {
                         text: row.note
                         maximumLength: 80
                         placeholderText: App.s.historyNote
+                        Accessible.name: App.s.historyNote
                         font.family: Style.body.family
                         font.pixelSize: 13
                         selectByMouse: true

@@ -815,9 +815,35 @@ private slots:
 
         step(QStringLiteral("every page names its controls, in English"));
         QVERIFY(waitFor(QStringLiteral("page tab"), QStringLiteral("Controller tests")));
-        QVERIFY(everyPageNamed({QStringLiteral("RUMBLE TEST"), QStringLiteral("RESOLUTION TEST"),
-                                QStringLiteral("STICK CHECK"), QStringLiteral("BUTTONS"),
-                                QStringLiteral("POLLRATE TEST")}));
+        QVERIFY(everyPageNamed({QStringLiteral("RUMBLE TEST"), QStringLiteral("STICK CHECK"),
+                                QStringLiteral("BUTTONS"), QStringLiteral("POLLRATE TEST"),
+                                QStringLiteral("RESOLUTION TEST")}));
+
+        step(QStringLiteral("the large pace chart and the history name theirs; Escape closes both"));
+        QVERIFY(moveFocusTo(ui::button, QStringLiteral("View value distribution")));
+        m_session.pressKeys({QStringLiteral("Return")});
+        QVERIFY(waitFor(ui::button, QStringLiteral("Back")));
+        saveTree(QStringLiteral("-chart.tree.txt"));
+        QCOMPARE(unnamedControls(tree()), QStringList());
+        m_session.pressKeys({QStringLiteral("Escape")});
+        QVERIFY(waitUntil([&] {
+            const auto now = focused();
+            return now && now->name == QStringLiteral("View value distribution");
+        }, 10000));
+        QVERIFY(moveFocusTo(ui::button, QStringLiteral("Menu")));
+        m_session.pressKeys({QStringLiteral("Return")});
+        QVERIFY(moveFocusTo(QStringLiteral("list item"), QStringLiteral("History")));
+        m_session.pressKeys({QStringLiteral("Return")});
+        QVERIFY(waitFor(ui::button, QStringLiteral("Compare")));
+        // The view has the keyboard, not the menu button under it.
+        QVERIFY(waitUntil([&] {
+            const auto now = focused();
+            return now && now->name != QStringLiteral("Menu") && now->role != QStringLiteral("page tab");
+        }, 10000));
+        saveTree(QStringLiteral("-history.tree.txt"));
+        QCOMPARE(unnamedControls(tree()), QStringList());
+        m_session.pressKeys({QStringLiteral("Escape")});
+        QVERIFY(waitUntil([&] { return !shows({ui::button, QStringLiteral("Compare")}); }, 10000));
     }
 
     // A run that cannot start says why, on both test pages, and leaves no sampler running.

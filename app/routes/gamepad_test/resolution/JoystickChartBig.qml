@@ -120,6 +120,8 @@ Popup {
             Slider {
                 id: slider
                 objectName: "zoomSlider"
+                // Read with the zoom it sets ("Zoom 250%").
+                Accessible.name: App.s.zoom + " " + sliderLabel.text
                 Layout.fillWidth: true
                 from: 0
                 to: 0.99

@@ -1348,7 +1348,8 @@ private slots:
             m_session.typeText(kPhone);
             press(ui::sendCode);
             QString code;
-            QTest::qWaitFor([&] { return (code = serviceSaid(codeLine)) != before; }, 60000);
+            // The caller checks what came (a new code, or the old one when none did).
+            (void)QTest::qWaitFor([&] { return (code = serviceSaid(codeLine)) != before; }, 60000);
             return code;
         };
         m_appProgram = app;

@@ -1,7 +1,6 @@
 #include "accessibility_tree.h"
 
 #include <QDBusArgument>
-#include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -150,25 +149,6 @@ void AccessibilityTree::walk(const QString& service, const QString& path, int de
     const QDBusReply<QList<ObjectRef>> children = call(kAccessible, QStringLiteral("GetChildren"));
     for (const ObjectRef& child : children.value())
         walk(child.service, child.path.path(), depth + 1, out);
-}
-
-std::optional<QString> AccessibilityTree::text(const AccessibleNode& node) const {
-    QDBusMessage message = QDBusMessage::createMethodCall(node.service, node.path, QStringLiteral("org.a11y.atspi.Text"),
-                                                          QStringLiteral("GetText"));
-    message << 0 << -1;
-    const QDBusReply<QString> reply = m_bus.call(message, QDBus::Block, kCallTimeoutMs);
-    if (!reply.isValid())
-        return std::nullopt;
-    return reply.value();
-}
-
-bool AccessibilityTree::press(const AccessibleNode& node) const {
-    QDBusMessage message = QDBusMessage::createMethodCall(node.service, node.path,
-                                                          QStringLiteral("org.a11y.atspi.Action"),
-                                                          QStringLiteral("DoAction"));
-    message << 0;
-    const QDBusReply<bool> reply = m_bus.call(message, QDBus::Block, kCallTimeoutMs);
-    return reply.isValid() && reply.value();
 }
 
 QString treeText(const QList<AccessibleNode>& nodes) {

@@ -5,8 +5,6 @@
 #include <QRect>
 #include <QString>
 
-#include <optional>
-
 // One object of an application's accessibility tree as a screen reader meets it over AT-SPI: its
 // role, name and states, and where it is on the screen.
 struct AccessibleNode {
@@ -19,7 +17,6 @@ struct AccessibleNode {
         Focused = 12,
         Selected = 23,
         Showing = 25,
-        Visible = 30,
     };
 
     QString service; // the application's connection on the accessibility bus
@@ -52,10 +49,6 @@ public:
     // Every object of the application of process `pid` that is showing, depth first (the root
     // first); empty while the application is not on the bus.
     [[nodiscard]] QList<AccessibleNode> snapshot(qint64 pid) const;
-    // The text of an object with a text interface (an input field's content).
-    [[nodiscard]] std::optional<QString> text(const AccessibleNode& node) const;
-    // Runs the object's first action ("press" for buttons).
-    bool press(const AccessibleNode& node) const;
 
 private:
     [[nodiscard]] QString serviceOf(qint64 pid) const;

@@ -29,6 +29,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <functional>
+#include <optional>
 
 namespace {
 

@@ -21,8 +21,9 @@ class OutputReader;
 // thread of its own (OutputReader) and its lines are passed on once per frame, in order, at most
 // one frame after they were written; when the child ends, every line it wrote is passed on before
 // `ended`. The lines that come together (a frame's worth, or one read elsewhere) are passed on
-// between batchStarted and batchDone, so that a receiver can tell its own observers once per batch. A child never outlives the app: on Linux the
-// kernel kills it when the app ends (parent-death signal), on Windows a kill-on-close job does.
+// between batchStarted and batchDone, so that a receiver can tell its own observers once per
+// batch. A child never outlives the app: on Linux the kernel kills it when the app ends
+// (parent-death signal), on Windows a kill-on-close job does.
 class SamplerLink : public QObject {
     Q_OBJECT
 public:

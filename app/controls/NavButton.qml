@@ -1,7 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material.impl
-import QtQuick.Controls
 import Padbench
 
 // The row of the test-page buttons. The selected one is drawn in primary, the others in
@@ -58,6 +56,7 @@ Row {
             Keys.onLeftPressed: row.moveFocus(index - 1)
             Keys.onRightPressed: row.moveFocus(index + 1)
 
+            Elevation { source: face }
             Rectangle {
                 id: face
                 objectName: "navFace"
@@ -66,8 +65,6 @@ Row {
                 height: 80
                 radius: Style.kNavBtnShape
                 color: cell.selected ? Style.primary : Style.secondaryContainer
-                layer.enabled: true
-                layer.effect: ElevationEffect { elevation: 5 }
 
                 Column {
                     anchors.centerIn: parent

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material.impl
 import Padbench
 
 // The app's own title bar: a raised card with the coloured strip and the logo. Dragging it moves
@@ -16,12 +15,14 @@ Item {
 
     implicitHeight: 70
 
+    Elevation {
+        source: card
+        fullWidth: true
+    }
     Rectangle {
         id: card
         anchors.fill: parent
         color: Style.surface
-        layer.enabled: true
-        layer.effect: ElevationEffect { elevation: 5; fullWidth: true }
 
         Rectangle {
             id: strip

@@ -5,7 +5,7 @@ import Padbench
 
 // The root of the screens: the window, the theme and the named routes. The first page is the
 // only page on the stack; main() sizes, places and shows the window, before the login gate has
-// decided which page comes first: until then the window waits with a spinner.
+// decided which page comes first: until then the window waits (with a spinner if that takes long).
 ApplicationWindow {
     id: window
     // The name the window has for the desktop's task list and a screen reader.
@@ -44,7 +44,15 @@ ApplicationWindow {
         id: waitingPage
         Item {
             objectName: "waitingPage"
-            BusyIndicator { anchors.centerIn: parent; running: true }
+            // The spinner shows only when the wait is long enough to be seen (a slow keyring): a
+            // stored login is usually checked within a few frames, and a spinner that appears for
+            // those would cost the first page its start (its animation keeps the renderer busy).
+            BusyIndicator {
+                objectName: "waitingSpinner"
+                anchors.centerIn: parent
+                running: false
+                Timer { interval: 300; running: true; onTriggered: parent.running = true }
+            }
         }
     }
 

@@ -27,6 +27,7 @@ set(PADBENCH_QML_FILES
     controls/NavButton.qml
     controls/KorvanDrawer.qml
     controls/FocusRing.qml
+    controls/Elevation.qml
     controls/HistoryView.qml
     routes/login/LoginPage.qml
     routes/login/LoginBody.qml

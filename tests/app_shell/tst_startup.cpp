@@ -133,7 +133,9 @@ void TestStartup::slowSecretStore() {
     QTRY_VERIFY_WITH_TIMEOUT(window->isVisible() && window->isExposed() && frames > 0, waitMs);
     QCOMPARE(window->size(), QSize(900, 800));
     QVERIFY(itemNamed(window, QStringLiteral("waitingPage")));
-    // The event loop runs: the spinner keeps the window drawing while the keyring says nothing.
+    // The event loop runs: the spinner comes up once the wait is long enough to see, and keeps the
+    // window drawing while the keyring says nothing.
+    QTRY_VERIFY_WITH_TIMEOUT(itemNamed(window, QStringLiteral("waitingSpinner"))->property("running").toBool(), waitMs);
     const int drawn = frames;
     QTRY_VERIFY_WITH_TIMEOUT(frames > drawn + 5, waitMs);
     QCOMPARE(start.mainApp()->initialRoute(), QString());

@@ -167,6 +167,8 @@ Item {
             ]
         }
         function test_themeColoursOfTheTitleBar(data) {
+            // The drawer's rows are made after the screen's first frame, while the window idles.
+            tryVerify(() => findChild(screen.leftDrawer.contentItem, "themeMenu") !== null)
             const menu = findChild(screen.leftDrawer.contentItem, "themeMenu")
             compare(menu.model[data.index], data.tag)
             menu.activated(data.index)

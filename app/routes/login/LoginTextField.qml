@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material.impl
 import QtQuick.Layouts
 import Padbench
 
@@ -23,12 +22,15 @@ Item {
     implicitWidth: 400
     implicitHeight: row.implicitHeight + 20
 
+    Elevation {
+        source: card
+        level: 10
+    }
     Rectangle {
+        id: card
         anchors.fill: parent
         radius: 12
         color: Style.surfaceContainerLow
-        layer.enabled: true
-        layer.effect: ElevationEffect { elevation: 10 }
     }
 
     RowLayout {

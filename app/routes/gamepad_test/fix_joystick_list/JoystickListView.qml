@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material.impl
 import Padbench
 
 // Four controller slots on a raised card, 10 below what comes before. The pad under test is
@@ -29,14 +28,14 @@ Item {
     implicitWidth: 860
     implicitHeight: 10 + 80
 
+    Elevation { source: listCard }
     Rectangle {
+        id: listCard
         y: 10
         width: 860
         height: 80
         radius: 12
         color: Style.surface
-        layer.enabled: true
-        layer.effect: ElevationEffect { elevation: 5 }
 
         Row {
             anchors.centerIn: parent

@@ -124,6 +124,8 @@ Item {
             for (let i = 0; i < 1000; ++i) {
                 page.provider.listData("|" + i + "|" + (i === 995 ? "29.250000" : "0.975000"))
                 if (i === 999) {
+                    // The view follows the run on its own beat (30 a second), not at once.
+                    tryVerify(() => page.durationList.view.itemAtIndex(995) !== null)
                     waitForRendering(page.durationList.view)
                     verify(!rowText(995, "outlierMark").visible)
                 }
@@ -189,6 +191,7 @@ Item {
             compare(page.beginButton.text, "Begin")
             const kept = page.provider.receivedCount
             verify(kept > 20 && kept < 1000)
+            tryVerify(() => page.durationList.view.itemAtIndex(kept - 1) !== null)
             waitForRendering(page.durationList.view)
             verify(/^\d+\.\d{3}$/.test(rowText(kept - 1, "duration").text))
             verify(findChild(page.resultCard, "maxCard").value.endsWith(" ms"))

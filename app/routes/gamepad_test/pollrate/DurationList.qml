@@ -46,31 +46,43 @@ Column {
         }
     }
 
-    // Scrolling moves rows in and out of the view, which lays out their texts: do it once per frame,
-    // just before the frame is made, however the sampler's lines are spread over event-loop passes
-    // (at 1000 lines/s nearly every line comes in a pass of its own). The latest row is below the
-    // view until then, so a new line asks for the frame itself. A reset goes back to the top at once.
+    // Scrolling moves rows in and out of the view, which lays out their texts: while a run streams,
+    // every row in view is a new one at each step (a 1000 Hz pad brings 16 rows a frame), so the
+    // view follows at most 30 times a second, on a steady beat while new rows keep coming (a list
+    // that changes whole at each step reads the same at 30 steps a second as at 60, and costs half),
+    // however the sampler's lines are spread over event-loop passes. A reset goes back to the top
+    // at once.
     property bool followPending: false
-    // A page that comes back to a run shows its latest rows, as when it was left.
-    Component.onCompleted: followPending = provider !== null && provider.receivedCount > 0
-    Connections {
-        target: list.provider
-        function onReceivedCountChanged() {
-            if (list.provider.receivedCount === 0 || !list.Window.window) {
-                list.followPending = false
-                list.follow()
-            } else if (!list.followPending) {
-                list.followPending = true
-                list.Window.window.update()
-            }
-        }
-    }
-    Connections {
-        target: list.Window.window
-        function onAfterAnimating() {
+    readonly property alias followTimer: followTimer
+    Timer {
+        id: followTimer
+        interval: 33
+        repeat: true
+        onTriggered: {
             if (list.followPending) {
                 list.followPending = false
                 list.follow()
+            } else {
+                stop()
+            }
+        }
+    }
+    function followSoon() {
+        followPending = true
+        if (!followTimer.running)
+            followTimer.start()
+    }
+    // A page that comes back to a run shows its latest rows, as when it was left.
+    Component.onCompleted: if (provider !== null && provider.receivedCount > 0) followSoon()
+    Connections {
+        target: list.provider
+        function onReceivedCountChanged() {
+            if (list.provider.receivedCount === 0) {
+                list.followPending = false
+                followTimer.stop()
+                list.follow()
+            } else {
+                list.followSoon()
             }
         }
     }

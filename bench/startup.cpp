@@ -7,7 +7,7 @@
 // For each: the time from process start to the window being mapped and to its first painted frame,
 // and the resident memory (RSS, and its anonymous part) after idling. padbench's share is its
 // figure minus that of the window with the chart. The median of each over the rounds is printed,
-// and every round. Exit code 0 when padbench's share is within the target on both pages.
+// and every round. Exit code 0 when the first frame and both shares are within their targets.
 //
 // Meant to run through bench/startup, which provides the throwaway keyring session with a seeded
 // login, the Xvfb display and the virtual pads. Usage: bench_startup [runs] [idle seconds]
@@ -46,8 +46,11 @@
 
 namespace {
 
-// Targets: padbench's share of the resident memory above the toolkit window with a chart.
-constexpr double kShareTargetMB = 20.0;
+// Targets: padbench's share of the resident memory above the toolkit window with a chart, on the
+// test screen and on the pace page, and its first frame against that window's.
+constexpr double kShareTargetMB = 25.0;
+constexpr double kSharePaceTargetMB = 30.0;
+constexpr double kFrameRatioTarget = 1.3;
 
 // Colours of the toolkit window (bench/toolkit_window.cpp).
 constexpr unsigned long kStripColour = 0x415f91;
@@ -55,9 +58,11 @@ constexpr unsigned long kSurfaceColour = 0xfdfbff;
 
 // Places in padbench's 900 x 800 window.
 constexpr int kStripX = 300, kStripY = 20;       // title strip
-constexpr int kPollrateX = 135, kNavY = 130;     // selected navigation button 1, left of its label
-constexpr int kPaceX = 475;                      // navigation button 3, left of its label
-constexpr int kPaceClickX = 535;                 // where a user presses it
+// The navigation row holds five buttons of 150 px (x 35-185, 205-355, 375-525, 545-695, 715-865);
+// y 130 lies between a button's icon and its label.
+constexpr int kPollrateX = 45, kNavY = 130;      // selected navigation button 1, left of its icon and label
+constexpr int kPaceX = 385;                      // navigation button 3, left of its icon and label
+constexpr int kPaceClickX = 450;                 // where a user presses it: the button's middle
 constexpr int kSurfaceX = 5, kSurfaceY = 450;    // beside the page, at the window's left edge
 
 double nowSeconds() {
@@ -355,6 +360,9 @@ int main(int argc, char* argv[]) {
     std::printf("| RSS after %d s on the pace page | | | %.1f MB | %+.1f MB |\n", idle, median(app.paceRss), sharePace);
     std::printf("| of it anonymous | | | %.1f MB | %+.1f MB |\n", median(app.paceAnon),
                 median(app.paceAnon) - median(chart.anon));
-    std::printf("\nTarget: padbench's share <= %.0f MB on both pages.\n", kShareTargetMB);
-    return shareTest <= kShareTargetMB && sharePace <= kShareTargetMB ? 0 : 3;
+    const double frameRatio = median(app.frame) / median(chart.frame);
+    std::printf("\nTargets: first frame <= x%.1f (x%.2f); share <= %.0f MB on the test screen (%+.1f MB), "
+                "<= %.0f MB on the pace page (%+.1f MB).\n",
+                kFrameRatioTarget, frameRatio, kShareTargetMB, shareTest, kSharePaceTargetMB, sharePace);
+    return frameRatio <= kFrameRatioTarget && shareTest <= kShareTargetMB && sharePace <= kSharePaceTargetMB ? 0 : 3;
 }

@@ -8,6 +8,7 @@
 // 8000 snapshots/s: the worst case, since the worker itself sends one snapshot per axis event of
 // each pass of its loop. Measured while the data streams:
 //   - frame intervals (time between two presented frames): median, p99, and frames over 17 ms;
+//     once more at 1000 lines/s with an animation running, which asks for every frame;
 //   - intake delay of each line or snapshot: when the page's holder took it in, minus when it was
 //     due; it grows without bound if the UI thread falls behind;
 //   - the UI thread's CPU time as a share of the wall time, and the share of wall time it spent
@@ -237,16 +238,16 @@ Run streamSnapshots(QQuickView& view, SnapshotFeed* feed, StickCheckProvider* pr
     return run;
 }
 
-void printRun(int rate, const Run& r) {
+void printRun(int rate, const Run& r, bool frameTarget = false) {
     const long over = std::count_if(r.frameMs.begin(), r.frameMs.end(), [](double ms) { return ms > 17.0; });
     const double maxDelay = r.delayMs.empty() ? NAN : *std::max_element(r.delayMs.begin(), r.delayMs.end());
     std::printf("%-10d %7ld %9s %7zu %6.2fms %6.2fms %10ld %7.2fms %7.2fms %7.2fms %7.1f%% %7.1f%%\n", rate, r.lines,
                 r.completed ? "yes" : "NO", r.frameMs.size(), percentile(r.frameMs, 0.5), percentile(r.frameMs, 0.99),
                 over, percentile(r.delayMs, 0.5), percentile(r.delayMs, 0.99), maxDelay, 100.0 * r.uiCpuShare,
                 100.0 * r.renderShare);
-    if (rate == 1000)
+    if (frameTarget)
         std::printf("  frame p99 / 17 ms target: %.2f\n", percentile(r.frameMs, 0.99) / 17.0);
-    else
+    else if (rate == 8000)
         std::printf("  worst intake delay / 50 ms target: %.2f\n", maxDelay / 50.0);
 }
 
@@ -297,6 +298,22 @@ int main(int argc, char** argv) {
         pollrate.push_back(streamLines(view, provider, rate, seconds));
         printRun(rate, pollrate.back());
     }
+    // The list follows the run at most 30 times a second, so the frames above are only those the
+    // list asks for. Whether the UI thread keeps the display's pace while lines stream shows when
+    // something asks for every frame, as any running animation does: a small spinning square.
+    QQmlComponent probeComponent(view.engine());
+    probeComponent.setData("import QtQuick\nRectangle { width: 4; height: 4; color: \"#20808080\"\n"
+                           "RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite } }",
+                           QUrl());
+    auto* probe = qobject_cast<QQuickItem*>(probeComponent.create());
+    if (!probe) {
+        std::fprintf(stderr, "%s\n", qPrintable(probeComponent.errorString()));
+        return 1;
+    }
+    probe->setParentItem(view.rootObject());
+    std::printf("with an animation running (every frame asked for)\n");
+    printRun(1000, streamLines(view, provider, 1000, seconds), true);
+    delete probe;
 
     // The stick check page, as its navigation button shows it.
     QObject* body = view.rootObject()->property("body").value<QObject*>();

@@ -53,7 +53,6 @@ Column {
     // however the sampler's lines are spread over event-loop passes. A reset goes back to the top
     // at once.
     property bool followPending: false
-    readonly property alias followTimer: followTimer
     Timer {
         id: followTimer
         interval: 33

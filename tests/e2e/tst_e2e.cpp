@@ -1593,9 +1593,12 @@ private slots:
         QVERIFY2(rates.hasMatch(), qPrintable(console().right(1500)));
         const double first = rates.captured(1).toDouble();
         const double second = rates.captured(2).toDouble();
-        // A stall of this VM only lengthens intervals: rates come out lower, never higher.
-        QVERIFY2(first > 400.0 && first <= 1010.0, qPrintable(rates.captured(1)));
-        QVERIFY2(second > 150.0 && second <= 252.5, qPrintable(rates.captured(2)));
+        // The mean rate is the count of intervals over their sum, the time from the first report seen to
+        // the last. A stall of this VM lengthens intervals, which lowers it; a stall as the run begins,
+        // with the reports caught up after it, shortens that span and lifts it (seen: 1012 Hz, the first
+        // report 12 ms late). Either way it stays within a few per cent above the pad's rate.
+        QVERIFY2(first > 400.0 && first <= 1050.0, qPrintable(rates.captured(1)));
+        QVERIFY2(second > 150.0 && second <= 262.5, qPrintable(rates.captured(2)));
         QVERIFY(first > 1.5 * second);
         // The difference is the newer minus the older, each written to three places.
         QVERIFY(std::abs(rates.captured(3).toDouble() - (second - first)) <= 0.0015);

@@ -1,0 +1,103 @@
+#include "report_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace {
+
+constexpr double kShortestNs = 100'000;   // 10 kHz
+constexpr double kLongestNs = 10'000'000; // 100 Hz
+constexpr double kStrongEnough = 0.7;     // phases of a tenth of an interval's spread still reach 0.82
+
+// How well `period` fits `differences`: the length of the mean of exp(2πi d / period).
+double fit(const QList<double>& differences, double period) {
+    std::complex<double> sum = 0;
+    for (double d : differences) {
+        const double turns = d / period;
+        const double a = 2.0 * std::numbers::pi * (turns - std::floor(turns));
+        sum += std::complex<double>(std::cos(a), std::sin(a));
+    }
+    return std::abs(sum) / double(differences.size());
+}
+
+} // namespace
+
+ReportGrid findReportGrid(const QList<qint64>& arrivalsNs) {
+    ReportGrid grid;
+    QList<double> differences;
+    for (qsizetype i = 1; i < arrivalsNs.size(); ++i) {
+        if (arrivalsNs[i] > arrivalsNs[i - 1])
+            differences << double(arrivalsNs[i] - arrivalsNs[i - 1]);
+    }
+    if (differences.size() < 8)
+        return grid;
+    const double longest = *std::max_element(differences.begin(), differences.end());
+    // The search takes a few hundred differences; the step keeps the phase of the longest of them
+    // within a twentieth of a turn between two candidates.
+    QList<double> sample = differences.mid(0, 256);
+    struct Candidate {
+        double period;
+        double strength;
+    };
+    QList<Candidate> peaks;
+    const auto stepAt = [longest](double period) { return 0.05 * period * period / longest; };
+    double previous = 0, before = 0, previousPeriod = 0;
+    for (double period = kShortestNs; period <= kLongestNs; period += stepAt(period)) {
+        const double s = fit(sample, period);
+        if (previous >= before && previous >= s && previous >= kStrongEnough)
+            peaks << Candidate{previousPeriod, previous};
+        before = previous;
+        previous = s;
+        previousPeriod = period;
+    }
+    if (peaks.isEmpty())
+        return grid;
+    // Each peak refined on every difference; a divisor of the interval fits as well as the interval
+    // itself, so the longest that fits nearly as well as the best is the one.
+    double best = 0;
+    for (Candidate& c : peaks) {
+        const double step = stepAt(c.period);
+        const Candidate coarse = c;
+        c.strength = 0;
+        for (int k = -20; k <= 20; ++k) {
+            const double p = coarse.period + step * k / 20.0;
+            const double s = fit(differences, p);
+            if (s > c.strength)
+                c = {p, s};
+        }
+        best = std::max(best, c.strength);
+    }
+    for (const Candidate& c : peaks) {
+        if (c.strength >= std::max(kStrongEnough, 0.9 * best) && c.period > grid.periodNs) {
+            grid.found = true;
+            grid.periodNs = c.period;
+            grid.strength = c.strength;
+        }
+    }
+    return grid;
+}
+
+double pressPhase(const ReportGrid& grid, const QList<qint64>& arrivalsNs, qsizetype own, double pressNs) {
+    if (!grid.found || own < 0 || own >= arrivalsNs.size())
+        return -1.0;
+    const qint64 origin = arrivalsNs[own];
+    std::complex<double> sum = 0;
+    int near = 0;
+    for (qsizetype j = 0; j < arrivalsNs.size(); ++j) {
+        const qint64 d = arrivalsNs[j] - origin;
+        if (j == own || d < -500'000'000 || d > 500'000'000)
+            continue;
+        const double turns = double(d) / grid.periodNs;
+        const double a = 2.0 * std::numbers::pi * (turns - std::floor(turns));
+        sum += std::complex<double>(std::cos(a), std::sin(a));
+        ++near;
+    }
+    if (near == 0)
+        return -1.0;
+    // The grid's moment nearest `origin`, then the press's place after the grid moment before it.
+    const double gridNs = double(origin) + std::arg(sum) / (2.0 * std::numbers::pi) * grid.periodNs;
+    const double turns = (pressNs - gridNs) / grid.periodNs;
+    return turns - std::floor(turns);
+}

@@ -74,6 +74,17 @@ public:
                     }
                 }
                 break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if constexpr (requires { mode.handleButton(event.cbutton); }) {
+                    if (measuredButton(event.cbutton.which) && mode.handleButton(event.cbutton)) {
+                        writeFloor();
+                        finish();
+                        writeExitMarker();
+                        return 0;
+                    }
+                }
+                break;
             case SDL_CONTROLLERAXISMOTION:
                 if (mode.selects(event.caxis.axis) && measuredMotion(event.caxis) && mode.handle(event.caxis)) {
                     writeFloor();
@@ -119,6 +130,8 @@ private:
     // of any pad, while none is measured yet, makes that pad the measured one ("pad|…") and closes
     // the others.
     bool measuredMotion(const SDL_ControllerAxisEvent& event);
+    // The same for a button change: from the measured pad, or the first pad to press one.
+    bool measuredButton(SDL_JoystickID instance);
     // True when the run must end with "gone|…": the measured pad, or the last open one while none
     // is measured yet, was unplugged. Another pad that goes is closed and forgotten.
     bool removed(SDL_JoystickID instance);

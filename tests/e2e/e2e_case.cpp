@@ -349,26 +349,44 @@ QStringList EndToEndCase::cards() const {
     return names;
 }
 
-void EndToEndCase::chooseLanguageAndTheme(int down) {
-    press(ui::menu);
-    press(ui::languageSwitch);
+bool EndToEndCase::themeListOpen() const {
+    const QList<AccessibleNode> nodes = tree();
+    const std::optional<AccessibleNode> box =
+        find(nodes, QStringLiteral("combo box"), QRegularExpression(QStringLiteral("^(Theme|主题): ")));
+    return box && std::any_of(nodes.begin(), nodes.end(), [&](const AccessibleNode& node) {
+               return node.role == QStringLiteral("dialog") && node.extents.left() == box->extents.left() &&
+                      node.extents.width() == box->extents.width();
+           });
+}
+
+bool EndToEndCase::chooseLanguageAndTheme(int down) {
+    if (!press(ui::menu) || !press(ui::languageSwitch))
+        return false;
     const QRegularExpression themeBox(QStringLiteral("^Theme: "));
     const std::optional<AccessibleNode> before = waitFor(QStringLiteral("combo box"), themeBox);
     if (!before)
-        return;
+        return false;
     m_session.click(before->extents.center());
-    QTest::qWait(1000);
+    // Down moves the highlight only in the open list; before it opens, each Down would choose the
+    // next theme at once, and the list, opening late, would take the click meant for the drawer.
+    if (!waitUntil([&] { return themeListOpen(); }, 10000)) {
+        qWarning("the theme list did not open");
+        return false;
+    }
     for (int i = 0; i < down; ++i)
         m_session.pressKeys({QStringLiteral("Down")});
     m_session.pressKeys({QStringLiteral("Return")});
-    waitUntil(
-        [&] {
-            const std::optional<AccessibleNode> now = find(tree(), QStringLiteral("combo box"), themeBox);
-            return now && now->name != before->name;
-        },
-        10000);
+    if (!waitUntil(
+            [&] {
+                const std::optional<AccessibleNode> now = find(tree(), QStringLiteral("combo box"), themeBox);
+                return now && now->name != before->name && !themeListOpen();
+            },
+            10000)) {
+        qWarning("no other theme was chosen, or its list stayed open");
+        return false;
+    }
     click(QPoint(700, 500));
-    waitUntil([&] { return !find(tree(), QStringLiteral("combo box"), themeBox); }, 10000);
+    return waitUntil([&] { return !find(tree(), QStringLiteral("combo box"), themeBox); }, 10000);
 }
 
 bool EndToEndCase::reachTestScreen() {

@@ -195,8 +195,10 @@ protected:
     [[nodiscard]] QStringList cards() const;
 
     // In the drawer, with the pointer: English, then the theme `down` places below the current one
-    // in the theme box; the drawer closed by a click beside it.
-    void chooseLanguageAndTheme(int down);
+    // in the theme box; the drawer closed by a click beside it. False when a step did not take.
+    bool chooseLanguageAndTheme(int down);
+    // The drawer's theme box has its list open (a popup of the box's width at its place).
+    [[nodiscard]] bool themeListOpen() const;
     // A first start, or one whose stored login is gone, shows the login page: a code login with
     // the fake service leads to the test screen.
     bool reachTestScreen();

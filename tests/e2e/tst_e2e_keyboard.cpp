@@ -108,11 +108,14 @@ private slots:
         QVERIFY(theme);
         QVERIFY(moveFocusTo(QStringLiteral("combo box"), theme->name));
         m_session.pressKeys({QStringLiteral("space")});
-        QTest::qWait(500);
+        // Down before the list is open would choose a theme at once, and the list, opening late,
+        // would take the Escape meant for the drawer.
+        QVERIFY(waitUntil([&] { return themeListOpen(); }, 10000));
         m_session.pressKeys({QStringLiteral("Down"), QStringLiteral("Return")});
+        // The list closes (its fade takes Escape too) and the box names the theme chosen.
         QVERIFY(QTest::qWaitFor([&] {
             const auto now = find(tree(), QStringLiteral("combo box"), QRegularExpression(QStringLiteral("^Theme: ")));
-            return now && now->name != theme->name;
+            return now && now->name != theme->name && !themeListOpen();
         }, 10000));
         m_session.pressKeys({QStringLiteral("Escape")});
         QVERIFY(QTest::qWaitFor([&] { return !find(tree(), QStringLiteral("check box"), exactly(QStringLiteral("Chinese"))); },

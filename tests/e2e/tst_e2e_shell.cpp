@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(lines.first(), QStringLiteral("index,value,pace,speed"));
 
         step(QStringLiteral("English and the dark theme"));
-        chooseLanguageAndTheme(1);
+        QVERIFY(chooseLanguageAndTheme(1));
         QVERIFY(m_session.waitForWindow([](const QImage& w) { return luminance(pixel(w, at::pageMargin)) < 80; }));
 
         step(QStringLiteral("the drawer's exit ends the app with exit code 0 and no sampler left"));
@@ -107,7 +107,7 @@ private slots:
         QVERIFY(waitFor(ui::navPollrate.role, ui::navPollrate.name));
 
         step(QStringLiteral("English and the purple theme, chosen in the drawer"));
-        chooseLanguageAndTheme(2);
+        QVERIFY(chooseLanguageAndTheme(2));
         QVERIFY(m_session.waitForWindow([](const QImage& w) { return luminance(pixel(w, at::pageMargin)) < 80; }));
         QTest::qWait(500);
         const QImage chosen = window();

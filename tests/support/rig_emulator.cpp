@@ -72,7 +72,7 @@ struct InputEdge {
 
 } // namespace
 
-RigEmulator::RigEmulator(RigEmulatorOptions options) : m_options(std::move(options)) {}
+RigEmulator::RigEmulator(RigEmulatorOptions options) : m_options(std::move(options)), m_loopback(m_options.loopback) {}
 
 RigEmulator::~RigEmulator() {
     m_stop = true;
@@ -217,9 +217,10 @@ void RigEmulator::run() {
             if (active && active->down) {
                 const std::int64_t rig = rigUs(now);
                 send("up " + std::to_string(active->id) + " " + stamp(rig), now);
-                if (o.loopback)
+                if (m_loopback)
                     inputEdges.push_back({now + o.loopOffUs * 1000, false});
-                toPad(0, padArrival(now));
+                else
+                    toPad(0, padArrival(now));
             }
             active.reset();
             send("idle", now);
@@ -267,7 +268,7 @@ void RigEmulator::run() {
                 a.record = std::size_t(m_presses.size());
                 m_presses.append(record);
             }
-            if (a.early && !a.missed) {
+            if (a.early && !a.missed && !m_loopback) {
                 // A false trigger: the pad reports a press before the rig made one.
                 toPad(1, a.downAtNs - 5'000'000);
             }
@@ -348,10 +349,10 @@ void RigEmulator::run() {
             active->downRig = rigUs(edge);
             active->upAtNs = hostNsOf(active->downRig + active->holdUs);
             send("down " + std::to_string(active->id) + " " + stamp(active->downRig), edge);
-            if (o.loopback)
+            if (m_loopback)
                 inputEdges.push_back({edge + o.loopOnUs * 1000, true});
             double latency = -1;
-            if (!active->missed && !active->early && !o.padSilent && m_fifo >= 0) {
+            if (!m_loopback && !active->missed && !active->early && !o.padSilent && m_fifo >= 0) {
                 const std::int64_t due = padArrival(edge);
                 toPad(1, due);
                 latency = double(due - edge);
@@ -363,10 +364,10 @@ void RigEmulator::run() {
         if (active && active->down && active->upAtNs <= now) {
             const std::int64_t edge = counterNs();
             send("up " + std::to_string(active->id) + " " + stamp(rigUs(edge)), edge);
-            if (o.loopback)
+            if (m_loopback)
                 inputEdges.push_back({edge + o.loopOffUs * 1000, false});
             double latency = -1;
-            if (!active->missed && !o.padSilent && m_fifo >= 0) {
+            if (!m_loopback && !active->missed && !o.padSilent && m_fifo >= 0) {
                 const std::int64_t due = padArrival(edge);
                 toPad(0, due);
                 latency = double(due - edge);

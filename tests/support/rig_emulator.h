@@ -85,6 +85,8 @@ public:
 
     // The rig pulled out now.
     void pull();
+    // Rewired: output back to input (self-test), or to the pad's button.
+    void setLoopback(bool on) { m_loopback = on; }
 
 private:
     void run();
@@ -97,6 +99,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_pull{false};
+    std::atomic<bool> m_loopback{false};
     std::atomic<int> m_pings{0};
     mutable std::mutex m_mutex;
     QList<Press> m_presses;

@@ -1,0 +1,272 @@
+// The latency page's holder in a closed loop without a screen: the rig emulator on a
+// pseudo-terminal, its output wired (through the virtual-pad shim's button pipe) to a virtual pad
+// that the real sampler reads, with a delay of known distribution. The holder must recover that
+// distribution within its stated bound, count early and missed presses exactly, and keep what it
+// measured whatever ends a run: a pad that never answers, a rig wired to another button, a pad
+// pulled out.
+#include "catalogue/s.h"
+#include "models/gamepad_model.h"
+#include "providers/pad_under_test.h"
+#include "providers/snapshot_feed.h"
+#include "rig_emulator.h"
+#include "routes/gamepad_test/latency/providers/latency_provider.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace {
+
+QString padIdentity() {
+    QProcess guid;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", PADSHIM_PATH);
+    env.insert("SDL_VIDEODRIVER", "dummy");
+    guid.setProcessEnvironment(env);
+    guid.start(PADSHIM_GUID_PATH, {"--identity"});
+    guid.waitForFinished(20000);
+    return QString::fromLatin1(guid.readAllStandardOutput()).trimmed().section(u'\n', 0, 0);
+}
+
+double percentile(QList<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const double h = (v.size() - 1) * p;
+    const auto lo = qsizetype(std::floor(h));
+    return lo + 1 < v.size() ? v[lo] + (h - lo) * (v[lo + 1] - v[lo]) : v[lo];
+}
+
+// One closed loop: a fifo, the emulator on it, a pad under test, the holder.
+class Loop {
+public:
+    explicit Loop(RigEmulatorOptions options) {
+        fifo = dir.filePath("buttons");
+        ::mkfifo(fifo.toLocal8Bit().constData(), 0600);
+        options.padFifo = fifo;
+        rig = std::make_unique<RigEmulator>(options);
+        started = rig->start();
+
+        PadState state{0, 0, identity(), QStringLiteral("Virtual Pad"), 0, 0, 0, 0, 0, 0};
+        state.mapped = true;
+        Gamepad g;
+        g.pads = {state};
+        g.names[0] = state.name;
+        feed.addLatest(QVariant::fromValue(g));
+        pad = std::make_unique<PadUnderTest>(&feed);
+        holder = std::make_unique<LatencyProvider>(pad.get());
+        holder->setSamplerProgram(STICKPROBE_PATH);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", PADSHIM_PATH);
+        env.insert("SDL_VIDEODRIVER", "dummy");
+        env.insert("PADSHIM_BUTTON_FIFO", fifo);
+        env.insert("PADSHIM_DRIVE_IN", "stickprobe");
+        env.insert("PADSHIM_UNPLUG_FILE", dir.filePath("unplug"));
+        holder->setSamplerEnvironment(env);
+        holder->setPort(rig->portName());
+        LatencyRun::Options o;
+        // A short schedule: 10 to 30 ms between presses, holds of 20 to 35 ms.
+        o.schedule = {0, 10'000, 20'000, 20'000, 15'000, 1000, 0};
+        o.greetingEveryMs = 300;
+        holder->setRunOptions(o);
+    }
+
+    static const QString& identity() {
+        static const QString id = padIdentity();
+        return id;
+    }
+
+    bool waitWhileRunning(int ms) {
+        return QTest::qWaitFor([this] { return !holder->running(); }, ms);
+    }
+
+    bool selfTest() {
+        rig->setLoopback(true);
+        holder->beginSelfTest();
+        return waitWhileRunning(60000) && holder->selfTest() == LatencyProvider::SelfTest::passed;
+    }
+
+    QTemporaryDir dir;
+    QString fifo;
+    std::unique_ptr<RigEmulator> rig;
+    bool started = false;
+    SnapshotFeed feed;
+    std::unique_ptr<PadUnderTest> pad;
+    std::unique_ptr<LatencyProvider> holder;
+};
+
+} // namespace
+
+class TestLatencyProvider : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(!Loop::identity().isEmpty(), "no identity for the virtual pad"); }
+    void recoversTheInjectedLatency();
+    void countsEarlyAndMissedPresses();
+    void padThatNeverAnswers_data();
+    void padThatNeverAnswers();
+    void padPulledOutKeepsThePresses();
+};
+
+void TestLatencyProvider::recoversTheInjectedLatency() {
+    // 3 ms to see the contact, the next of the pad's 1 ms reports, 0.2 ms to the computer.
+    RigEmulatorOptions o;
+    o.lineDelayUs = 60;
+    o.driftPpm = -35;
+    o.clockStartUs = 4'294'960'000u; // the rig's clock wraps 7 s into the run
+    Loop loop(o);
+    QVERIFY(loop.started);
+    LatencyProvider& h = *loop.holder;
+    h.setPresses(150);
+
+    // A pad run counts only after a passed self-test on this port.
+    h.begin();
+    QCOMPARE(h.notice(), S().latencyNeedsSelfTest());
+    QVERIFY(!h.running());
+    QVERIFY(loop.selfTest());
+    QVERIFY(h.resultIsSelfTest());
+    QCOMPARE(h.selfTestOutcome().press.count, LatencyProvider::kSelfTestPresses);
+
+    loop.rig->setLoopback(false);
+    QSignalSpy completed(&h, &LatencyProvider::padRunCompleted);
+    h.begin();
+    QVERIFY(h.running());
+    QVERIFY(loop.waitWhileRunning(120000));
+    QCOMPARE(h.run().stage(), LatencyRun::Stage::done);
+    QCOMPARE(completed.count(), 1);
+    const LatencyOutcome& out = h.outcome();
+    QCOMPARE(out.samples.size(), 150);
+    QCOMPARE(out.press.count, 150);
+    QCOMPARE(out.release.count, 150);
+    QCOMPARE(out.earlyPresses + out.missedPresses + out.earlyReleases + out.missedReleases + out.notPressed, 0);
+
+    // Press by press, against what the emulator injected (after the self-test's presses). The rig's
+    // edge, mapped onto this computer's clock, lies within the stated bound of when the emulator
+    // made it, for every press: that is the bound's promise.
+    const QList<RigEmulator::Press> injected = loop.rig->presses().mid(LatencyProvider::kSelfTestPresses);
+    QCOMPARE(injected.size(), 150);
+    QList<double> truePress, trueRelease;
+    for (const LatencySample& s : out.samples) {
+        const RigEmulator::Press& p = injected[qsizetype(s.id - 1)];
+        QCOMPARE(p.id, s.id);
+        truePress << p.pressLatencyNs / 1e6;
+        trueRelease << p.releaseLatencyNs / 1e6;
+        const PressRecord& r = h.run().records()[qsizetype(s.id - 1)];
+        const double mappedEdgeNs = double(*r.answerDownNs) - s.pressMs * 1e6;
+        QVERIFY2(std::abs(mappedEdgeNs - double(p.downNs)) <= s.boundMs * 1e6 + 1000,
+                 qPrintable(QStringLiteral("press %1: the edge mapped %2 µs off, bound %3 µs")
+                                .arg(s.id)
+                                .arg((mappedEdgeNs - double(p.downNs)) / 1000)
+                                .arg(s.boundMs * 1000)));
+    }
+    // The distribution's figures match the injected ones within the bound, plus what the sampler
+    // adds by itself (taking the virtual pad's report from SDL's queue: some µs, more when this
+    // machine stalls the sampler, which the tail of a loaded machine's run shows: the benchmark
+    // reports P95 and P99 on a quiet one).
+    const double bound = out.boundMs;
+    QVERIFY(bound > 0.06); // never below one way of the line
+    const auto within = [bound](double measured, double truth, double readingMs) {
+        return std::abs(measured - truth) <= bound + readingMs;
+    };
+    QVERIFY2(
+        within(out.press.medianMs, percentile(truePress, 0.5), 0.1),
+        qPrintable(QStringLiteral("%1 vs %2 ± %3").arg(out.press.medianMs).arg(percentile(truePress, 0.5)).arg(bound)));
+    QVERIFY(within(out.press.p90Ms, percentile(truePress, 0.9), 0.25));
+    QVERIFY(within(out.release.medianMs, percentile(trueRelease, 0.5), 0.1));
+    QVERIFY(within(out.release.p90Ms, percentile(trueRelease, 0.9), 0.25));
+    // 3.2 ms plus a uniform millisecond: between 3.2 and 4.2 ms.
+    QVERIFY(out.press.minMs > 3.2 - bound && out.press.medianMs > 3.5 && out.press.medianMs < 3.9);
+    QCOMPARE(out.press.onTimeShare, 1.0);
+    // The pad's 1 ms beat is found, and every press has a phase in it.
+    QVERIFY(out.grid.found);
+    QVERIFY2(std::abs(out.grid.periodNs - 1e6) < 2000, qPrintable(QString::number(out.grid.periodNs)));
+    QVERIFY(std::all_of(out.samples.begin(), out.samples.end(), [](const auto& s) { return s.pressPhase >= 0; }));
+    QVERIFY(std::abs(h.run().mapping().driftPpm() + 35) < 10);
+    QCOMPARE(h.notice(), S().latencyDone().arg(150).arg(QString::number(out.press.medianMs, 'f', 2)));
+}
+
+void TestLatencyProvider::countsEarlyAndMissedPresses() {
+    RigEmulatorOptions o;
+    o.earlyEvery = 7;
+    o.missEvery = 11;
+    Loop loop(o);
+    QVERIFY(loop.started);
+    LatencyProvider& h = *loop.holder;
+    h.setPresses(80);
+    QVERIFY(loop.selfTest());
+    loop.rig->setLoopback(false);
+    h.begin();
+    QVERIFY(loop.waitWhileRunning(120000));
+    QCOMPARE(h.run().stage(), LatencyRun::Stage::done);
+    const LatencyOutcome& out = h.outcome();
+    int early = 0, missed = 0;
+    for (const RigEmulator::Press& p : loop.rig->presses().mid(LatencyProvider::kSelfTestPresses)) {
+        early += p.early ? 1 : 0;
+        missed += p.missed ? 1 : 0;
+    }
+    QVERIFY(early > 0 && missed > 0);
+    QCOMPARE(out.earlyPresses, early);
+    QCOMPARE(out.missedPresses, missed);
+    QCOMPARE(out.missedReleases, missed);
+    QCOMPARE(out.press.count, 80 - early - missed);
+    QCOMPARE(out.samples.size(), 80);
+}
+
+void TestLatencyProvider::padThatNeverAnswers_data() {
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("wiredTo");
+    QTest::newRow("no answer at all") << true << 0;
+    QTest::newRow("the rig on another button") << false << 1;
+}
+
+void TestLatencyProvider::padThatNeverAnswers() {
+    QFETCH(bool, silent);
+    QFETCH(int, wiredTo);
+    RigEmulatorOptions o;
+    o.padSilent = silent;
+    o.button = wiredTo;
+    Loop loop(o);
+    QVERIFY(loop.started);
+    LatencyProvider& h = *loop.holder;
+    h.setPresses(50);
+    h.setButton(0);
+    QVERIFY(loop.selfTest());
+    loop.rig->setLoopback(false);
+    h.begin();
+    QVERIFY(loop.waitWhileRunning(60000));
+    QCOMPARE(h.run().stop(), LatencyRun::Stop::padSilent);
+    // It gives up after the first few presses, every one of them kept as missed.
+    QCOMPARE(h.outcome().missedPresses, 5);
+    QCOMPARE(h.outcome().samples.size(), 5);
+    const QStringList labels = h.buttonLabels();
+    QCOMPARE(h.notice(), silent ? S().latencyPadSilent() : S().latencyPadAnsweredOther().arg(labels[1], labels[0]));
+}
+
+void TestLatencyProvider::padPulledOutKeepsThePresses() {
+    Loop loop(RigEmulatorOptions{});
+    QVERIFY(loop.started);
+    LatencyProvider& h = *loop.holder;
+    h.setPresses(400);
+    QVERIFY(loop.selfTest());
+    loop.rig->setLoopback(false);
+    h.begin();
+    QTRY_VERIFY_WITH_TIMEOUT(h.running() && !h.selfTesting() && h.pressesDone() >= 10, 60000);
+    QFile unplug(loop.dir.filePath("unplug"));
+    QVERIFY(unplug.open(QIODevice::WriteOnly));
+    unplug.close();
+    QVERIFY(loop.waitWhileRunning(30000));
+    QCOMPARE(h.run().stop(), LatencyRun::Stop::padGone);
+    QCOMPARE(h.notice(), S().padDisconnected());
+    QVERIFY(h.hasResult());
+    QVERIFY(h.outcome().press.count >= 10);
+    QVERIFY(h.pressesDone() < 400);
+}
+
+QTEST_GUILESS_MAIN(TestLatencyProvider)
+#include "tst_latency_provider.moc"

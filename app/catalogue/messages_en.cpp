@@ -259,7 +259,7 @@ const MessageTable& messages::english() {
         {u"paceListName"_s, u"Pace values"_s},
         {u"historyListName"_s, u"Stored runs"_s},
         // Input latency
-        {u"buttonsModeCheck"_s, u"Check"_s},
+        {u"buttonsModeCheck"_s, u"Checklist"_s},
         {u"latencyTitle"_s, u"Latency"_s},
         {u"latencyModes"_s, u"Button check or latency"_s},
         {u"latencyPort"_s, u"Rig port"_s},

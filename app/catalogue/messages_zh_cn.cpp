@@ -259,7 +259,7 @@ const MessageTable& messages::chineseChina() {
         {u"paceListName"_s, u"键值"_s},
         {u"historyListName"_s, u"已存记录"_s},
         // Input latency
-        {u"buttonsModeCheck"_s, u"按键检测"_s},
+        {u"buttonsModeCheck"_s, u"按键清单"_s},
         {u"latencyTitle"_s, u"输入延迟"_s},
         {u"latencyModes"_s, u"按键检测或输入延迟"_s},
         {u"latencyPort"_s, u"测试板端口"_s},

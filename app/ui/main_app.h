@@ -9,6 +9,7 @@
 #include "providers/left_stick_paint_provider.h"
 #include "providers/pad_under_test.h"
 #include "providers/theme_provider.h"
+#include "routes/gamepad_test/latency/providers/latency_provider.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
 #include "routes/gamepad_test/rumble/providers/rumble_provider.h"
@@ -92,6 +93,9 @@ public:
     // pace page, so that a run outlives the page.
     Q_INVOKABLE ResolutionProvider* createResolution(QObject* owner);
     Q_INVOKABLE RumbleProvider* createRumble(QObject* owner);
+    // The latency mode's holder, owned by (and gone with) `owner`: the test screen keeps one, so that
+    // a self-test and a finished run outlive the page.
+    Q_INVOKABLE LatencyProvider* createLatency(QObject* owner);
     // Where the test pages find the sampler; empty (the default) means beside the app.
     void setSamplerProgram(const QString& program) { m_samplerProgram = program; }
 

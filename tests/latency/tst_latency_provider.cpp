@@ -11,6 +11,7 @@
 #include "rig_emulator.h"
 #include "routes/gamepad_test/latency/providers/latency_provider.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -187,6 +188,22 @@ void TestLatencyProvider::recoversTheInjectedLatency() {
     QVERIFY(out.grid.found);
     QVERIFY2(std::abs(out.grid.periodNs - 1e6) < 2000, qPrintable(QString::number(out.grid.periodNs)));
     QVERIFY(std::all_of(out.samples.begin(), out.samples.end(), [](const auto& s) { return s.pressPhase >= 0; }));
+    // Latency against phase shows the polling: by tenths of the interval, the mean latency spans
+    // most of the 1 ms that the pad's polling adds (a press just after a report waits for the next).
+    double sum[10] = {}, n[10] = {};
+    for (const LatencySample& s : out.samples) {
+        const int tenth = std::min(9, int(s.pressPhase * 10));
+        sum[tenth] += s.pressMs;
+        ++n[tenth];
+    }
+    double lowest = 1e9, highest = 0;
+    for (int t = 0; t < 10; ++t) {
+        if (n[t] > 0) {
+            lowest = std::min(lowest, sum[t] / n[t]);
+            highest = std::max(highest, sum[t] / n[t]);
+        }
+    }
+    QVERIFY2(highest - lowest > 0.6, qPrintable(QString::number(highest - lowest)));
     QVERIFY(std::abs(h.run().mapping().driftPpm() + 35) < 10);
     QCOMPARE(h.notice(), S().latencyDone().arg(150).arg(QString::number(out.press.medianMs, 'f', 2)));
 }

@@ -76,6 +76,39 @@ ReportGrid findReportGrid(const QList<qint64>& arrivalsNs) {
             grid.strength = c.strength;
         }
     }
+    if (!grid.found)
+        return grid;
+
+    // The neighbouring events' differences place the interval to a few parts in a thousand only;
+    // the phase of a press, counted from events up to a quarter of a second away, needs it to a
+    // few parts in a hundred thousand. Differences over longer spans (every pair up to 0.2 s, then
+    // up to 1 s, where a pad's crystal drifts less than a twentieth of an interval) narrow it down.
+    for (const double span : {200e6, 1000e6}) {
+        QList<double> longer;
+        for (qsizetype i = 0; i < arrivalsNs.size() && longer.size() < 20000; ++i) {
+            for (qsizetype j = i + 1; j < arrivalsNs.size(); ++j) {
+                const double d = double(arrivalsNs[j] - arrivalsNs[i]);
+                if (d > span)
+                    break;
+                if (d > 0)
+                    longer << d;
+            }
+        }
+        const double lobe = grid.periodNs * grid.periodNs / span; // one turn of the longest difference
+        double bestPeriod = grid.periodNs, bestStrength = 0;
+        for (int k = -40; k <= 40; ++k) {
+            const double p = grid.periodNs + lobe * k / 20.0;
+            const double s = fit(longer, p);
+            if (s > bestStrength) {
+                bestStrength = s;
+                bestPeriod = p;
+            }
+        }
+        // Where the pad's own clock wanders too much for the longer spans, the shorter one holds.
+        if (bestStrength < kStrongEnough)
+            break;
+        grid.periodNs = bestPeriod;
+    }
     return grid;
 }
 
@@ -87,7 +120,7 @@ double pressPhase(const ReportGrid& grid, const QList<qint64>& arrivalsNs, qsize
     int near = 0;
     for (qsizetype j = 0; j < arrivalsNs.size(); ++j) {
         const qint64 d = arrivalsNs[j] - origin;
-        if (j == own || d < -500'000'000 || d > 500'000'000)
+        if (j == own || d < -250'000'000 || d > 250'000'000)
             continue;
         const double turns = double(d) / grid.periodNs;
         const double a = 2.0 * std::numbers::pi * (turns - std::floor(turns));

@@ -21,6 +21,6 @@ struct ReportGrid {
 [[nodiscard]] ReportGrid findReportGrid(const QList<qint64>& arrivalsNs);
 
 // The phase (0 to 1) within `grid`'s interval of a press made at host time `pressNs` whose own
-// event arrived as arrivalsNs[own]; the grid's position comes from the other events within half a
-// second. -1 where none is near, or without a grid.
+// event arrived as arrivalsNs[own]; the grid's position comes from the other events within a
+// quarter of a second. -1 where none is near, or without a grid.
 [[nodiscard]] double pressPhase(const ReportGrid& grid, const QList<qint64>& arrivalsNs, qsizetype own, double pressNs);

@@ -39,7 +39,8 @@ class LatencyProvider : public QObject {
     Q_PROPERTY(int pressesPlanned READ pressesPlanned NOTIFY progressChanged)
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
     Q_PROPERTY(QString medianSoFarText READ medianSoFarText NOTIFY progressChanged)
-    Q_PROPERTY(SelfTest selfTest READ selfTest NOTIFY selfTestChanged)
+    Q_PROPERTY(bool selfTestPassed READ selfTestPassed NOTIFY selfTestChanged)
+    Q_PROPERTY(bool selfTestFailed READ selfTestFailed NOTIFY selfTestChanged)
     Q_PROPERTY(QString selfTestText READ selfTestText NOTIFY selfTestChanged)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged)
     Q_PROPERTY(bool resultIsSelfTest READ resultIsSelfTest NOTIFY resultChanged)
@@ -50,6 +51,8 @@ class LatencyProvider : public QObject {
     Q_PROPERTY(QString gridText READ gridText NOTIFY resultChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
     Q_PROPERTY(QString padName READ padName NOTIFY resultChanged)
+    // The button check shows its latency mode (the page's switch between the two).
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
 public:
     enum class SelfTest { none, passed, failed };
@@ -84,6 +87,8 @@ public:
     [[nodiscard]] QString progressText() const;
     [[nodiscard]] QString medianSoFarText() const;
     [[nodiscard]] SelfTest selfTest() const;
+    [[nodiscard]] bool selfTestPassed() const { return selfTest() == SelfTest::passed; }
+    [[nodiscard]] bool selfTestFailed() const { return selfTest() == SelfTest::failed; }
     [[nodiscard]] QString selfTestText() const;
     [[nodiscard]] bool hasResult() const { return m_hasResult; }
     [[nodiscard]] bool resultIsSelfTest() const { return m_result.selfTest; }
@@ -94,6 +99,13 @@ public:
     [[nodiscard]] QString gridText() const;
     [[nodiscard]] QString notice() const { return m_notice; }
     [[nodiscard]] QString padName() const { return m_resultPad; }
+    [[nodiscard]] bool shown() const { return m_shown; }
+    void setShown(bool on) {
+        if (on == m_shown)
+            return;
+        m_shown = on;
+        emit shownChanged();
+    }
 
     // The finished run's verdicts and the self-test the pad run counted on.
     [[nodiscard]] const LatencyOutcome& outcome() const { return m_result; }
@@ -131,6 +143,7 @@ signals:
     void selfTestChanged();
     void resultChanged();
     void noticeChanged();
+    void shownChanged();
     // A pad run finished whole: the history keeps it.
     void padRunCompleted();
 
@@ -180,4 +193,5 @@ private:
     int m_resultConnection = cable;
     LatencyFigureTable m_figures;
     QString m_notice;
+    bool m_shown = false;
 };

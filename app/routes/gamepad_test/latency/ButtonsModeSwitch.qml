@@ -1,0 +1,34 @@
+import QtQuick
+import Padbench
+
+// The button check's two modes: the checklist, or the latency of one button timed with the rig.
+// It lives in both pages and flips the holder's flag; the page index shows the page that goes with it.
+Row {
+    id: modes
+    property LatencyProvider holder: null
+    spacing: 4
+    visible: holder !== null
+    Accessible.role: Accessible.Grouping
+    Accessible.name: App.s.latencyModes
+
+    SamplesButton {
+        objectName: "modeCheck"
+        width: 96
+        height: 26
+        labelPixelSize: 12
+        text: App.s.buttonsModeCheck
+        value: false
+        selected: modes.holder ? modes.holder.shown : false
+        onClicked: if (modes.holder) modes.holder.shown = false
+    }
+    SamplesButton {
+        objectName: "modeLatency"
+        width: 96
+        height: 26
+        labelPixelSize: 12
+        text: App.s.latencyTitle
+        value: true
+        selected: modes.holder ? modes.holder.shown : false
+        onClicked: if (modes.holder) modes.holder.shown = true
+    }
+}

@@ -116,6 +116,14 @@ class S : public QObject {
     Q_PROPERTY(QString measuringFloor READ measuringFloor NOTIFY textsChanged)
     Q_PROPERTY(QString floorTooCoarse READ floorTooCoarse NOTIFY textsChanged)
     Q_PROPERTY(QString floorStall READ floorStall NOTIFY textsChanged)
+    Q_PROPERTY(QString measuringPriority READ measuringPriority NOTIFY textsChanged)
+    Q_PROPERTY(QString measuringPriorityRefused READ measuringPriorityRefused NOTIFY textsChanged)
+    Q_PROPERTY(QString priorityRealtime READ priorityRealtime NOTIFY textsChanged)
+    Q_PROPERTY(QString priorityHigh READ priorityHigh NOTIFY textsChanged)
+    Q_PROPERTY(QString priorityAboveNormal READ priorityAboveNormal NOTIFY textsChanged)
+    Q_PROPERTY(QString priorityNormal READ priorityNormal NOTIFY textsChanged)
+    Q_PROPERTY(QString priorityBelowNormal READ priorityBelowNormal NOTIFY textsChanged)
+    Q_PROPERTY(QString priorityIdle READ priorityIdle NOTIFY textsChanged)
     // Save outcome notices of the exports.
     Q_PROPERTY(QString openFolder READ openFolder NOTIFY textsChanged)
     Q_PROPERTY(QString retry READ retry NOTIFY textsChanged)
@@ -378,6 +386,14 @@ public:
     [[nodiscard]] QString measuringFloor() const { return text(QStringLiteral("measuringFloor")); }
     [[nodiscard]] QString floorTooCoarse() const { return text(QStringLiteral("floorTooCoarse")); }
     [[nodiscard]] QString floorStall() const { return text(QStringLiteral("floorStall")); }
+    [[nodiscard]] QString measuringPriority() const { return text(QStringLiteral("measuringPriority")); }
+    [[nodiscard]] QString measuringPriorityRefused() const { return text(QStringLiteral("measuringPriorityRefused")); }
+    [[nodiscard]] QString priorityRealtime() const { return text(QStringLiteral("priorityRealtime")); }
+    [[nodiscard]] QString priorityHigh() const { return text(QStringLiteral("priorityHigh")); }
+    [[nodiscard]] QString priorityAboveNormal() const { return text(QStringLiteral("priorityAboveNormal")); }
+    [[nodiscard]] QString priorityNormal() const { return text(QStringLiteral("priorityNormal")); }
+    [[nodiscard]] QString priorityBelowNormal() const { return text(QStringLiteral("priorityBelowNormal")); }
+    [[nodiscard]] QString priorityIdle() const { return text(QStringLiteral("priorityIdle")); }
     // Save outcome notices of the exports.
     [[nodiscard]] QString openFolder() const { return text(QStringLiteral("openFolder")); }
     [[nodiscard]] QString retry() const { return text(QStringLiteral("retry")); }

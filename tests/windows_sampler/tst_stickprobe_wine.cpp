@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(probe.exitCode(), exitCode);
     }
 
-    // SDL starts (the video and game-controller subsystems under wine) and finds no controller:
+    // SDL starts (the game-controller subsystem alone, no video) and finds no controller:
     // the banner comes, and neither a data line nor "exit|0" follows.
     void noController_data() {
         QTest::addColumn<QStringList>("args");

@@ -226,6 +226,7 @@ const MessageTable& messages::english() {
         {u"buttonsChatter"_s, u"Chatter"_s},
         {u"buttonsChatterNone"_s, u"No button has chattered."_s},
         {u"buttonsChatterSome"_s, u"%1 chatter on: %2"_s},
+        {u"buttonsChatterRule"_s, u"A release and a press of one button within %1 ms is chatter. On this page the pad is read every %2 ms and SDL times events to the millisecond: each time is good to ±1 ms."_s},
         {u"buttonsPressed"_s, u"Pressed"_s},
         {u"buttonsCheckedMark"_s, u"Checked"_s},
         {u"buttonsToCheck"_s, u"To check"_s},

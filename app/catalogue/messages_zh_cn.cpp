@@ -226,6 +226,7 @@ const MessageTable& messages::chineseChina() {
         {u"buttonsChatter"_s, u"抖动"_s},
         {u"buttonsChatterNone"_s, u"没有按键抖动。"_s},
         {u"buttonsChatterSome"_s, u"抖动 %1 次：%2"_s},
+        {u"buttonsChatterRule"_s, u"同一按键在 %1 ms 内松开又按下即为抖动. 本页每 %2 ms 读取一次手柄, SDL 按毫秒记录事件时间: 计时精确到 ±1 ms."_s},
         {u"buttonsPressed"_s, u"按下"_s},
         {u"buttonsCheckedMark"_s, u"已检测"_s},
         {u"buttonsToCheck"_s, u"待检测"_s},

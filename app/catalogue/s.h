@@ -229,6 +229,7 @@ class S : public QObject {
     Q_PROPERTY(QString buttonsChatter READ buttonsChatter NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsChatterNone READ buttonsChatterNone NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsChatterSome READ buttonsChatterSome NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsChatterRule READ buttonsChatterRule NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsPressed READ buttonsPressed NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsCheckedMark READ buttonsCheckedMark NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsToCheck READ buttonsToCheck NOTIFY textsChanged)
@@ -500,6 +501,7 @@ public:
     [[nodiscard]] QString buttonsChatter() const { return text(QStringLiteral("buttonsChatter")); }
     [[nodiscard]] QString buttonsChatterNone() const { return text(QStringLiteral("buttonsChatterNone")); }
     [[nodiscard]] QString buttonsChatterSome() const { return text(QStringLiteral("buttonsChatterSome")); }
+    [[nodiscard]] QString buttonsChatterRule() const { return text(QStringLiteral("buttonsChatterRule")); }
     [[nodiscard]] QString buttonsPressed() const { return text(QStringLiteral("buttonsPressed")); }
     [[nodiscard]] QString buttonsCheckedMark() const { return text(QStringLiteral("buttonsCheckedMark")); }
     [[nodiscard]] QString buttonsToCheck() const { return text(QStringLiteral("buttonsToCheck")); }

@@ -68,6 +68,7 @@ struct Pad {
     std::atomic<bool> polled{false}; // SDL has run this pad's update: a program opened it
     std::atomic<int64_t> polledNs{0}; // when SDL last ran it (a closed pad is no longer updated)
     uint32_t updates = 0;             // how often SDL ran it (on the program's polling thread)
+    std::atomic<uint32_t> updatesSeen{0}; // the same, for other threads
     // Axis values set and not yet applied by SDL's update: the last one per axis (kEmpty for
     // none), or, with PADSHIM_QUEUE, every change in order. Both under axisMutex.
     std::mutex axisMutex;
@@ -313,6 +314,13 @@ public:
         return -1;
     }
 
+    // How often SDL has updated the pad since it was attached: the pumps of the program.
+    int updates(int pad) {
+        if (pad < 0 || pad >= padCount_)
+            return -1;
+        return static_cast<int>(pads_[pad].updatesSeen.load(std::memory_order_relaxed));
+    }
+
     int setAxis(int pad, int axis, int value) {
         const int axes[1] = {axis};
         const int32_t values[1] = {value};
@@ -385,6 +393,7 @@ public:
     // Runs on the program's polling thread with SDL's joystick lock held.
     void update(Pad& pad) {
         ++pad.updates;
+        pad.updatesSeen.store(pad.updates, std::memory_order_relaxed);
         if (!pad.polled.exchange(true, std::memory_order_relaxed))
             writeLog("polled %d\n", pad.index);
         pad.polledNs.store(nowNs(), std::memory_order_relaxed);
@@ -626,6 +635,7 @@ private:
         pad.index = padCount_;
         pad.polled = false;
         pad.updates = 0;
+        pad.updatesSeen = 0;
         pad.hasSensors = false;
         pad.sensorRate = kSensorRate;
         const std::vector<std::string> sensorPads = split(std::getenv("PADSHIM_SENSORS") ? std::getenv("PADSHIM_SENSORS") : "", ',');
@@ -1083,6 +1093,10 @@ __attribute__((visibility("default"))) float SDL_GameControllerGetSensorDataRate
     if (Shim::instance().sensorPad(gc))
         return type == SDL_SENSOR_GYRO || type == SDL_SENSOR_ACCEL ? float(Shim::instance().sensorPad(gc)->sensorRate) : 0.0F;
     return real(gc, type);
+}
+
+__attribute__((visibility("default"))) int padshim_updates(int pad) {
+    return Shim::instance().updates(pad);
 }
 
 __attribute__((visibility("default"))) int padshim_set_axis(int pad, int axis, int value) {

@@ -89,6 +89,7 @@ using padshim_set_triggers_fn = int (*)(int pad, int left, int right);
 using padshim_set_button_fn = int (*)(int pad, int button, int value);
 using padshim_bounce_fn = int (*)(int pad, int button, int count);
 using padshim_circle_fn = int (*)(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn, int ticks, int rate);
+using padshim_updates_fn = int (*)(int pad);
 }
 
 namespace padshim {
@@ -139,6 +140,11 @@ inline int setButton(int pad, int button, bool pressed) {
 inline int bounce(int pad, int button, int count) {
     auto fn = lookup<padshim_bounce_fn>("padshim_bounce");
     return fn ? fn(pad, button, count) : -1;
+}
+// How often SDL has updated `pad` since it was attached (the pumps of the program that opened it).
+inline int updates(int pad) {
+    auto fn = lookup<padshim_updates_fn>("padshim_updates");
+    return fn ? fn(pad) : -1;
 }
 inline bool loaded() {
     return lookup<padshim_set_axis_fn>("padshim_set_axis") != nullptr;

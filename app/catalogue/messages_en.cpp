@@ -112,7 +112,7 @@ const MessageTable& messages::english() {
         {u"standardClass"_s, u"Standard class (nearest standard rate)"_s},
         {u"measuringFloor"_s, u"Measuring floor: loop p99 %1 µs, counter %2 MHz"_s},
         {u"floorTooCoarse"_s, u"This computer's measuring loop is too coarse for this rate (p99 above a quarter of the median interval): the figures are not reliable."_s},
-        {u"floorStall"_s, u"The sampler stalled for up to %1 ms, longer than one interval: a stall splits an interval into one long and one short, so such outliers are this computer's, not the pad's."_s},
+        {u"floorStall"_s, u"The sampler stalled for up to %1 ms, longer than one interval: reports that came meanwhile share the stall's time, or, where the driver keeps only its latest report, are lost and leave one long interval. Such outliers are this computer's, not the pad's."_s},
         {u"measuringPriority"_s, u"priority %1"_s},
         {u"measuringPriorityRefused"_s, u"priority %1 (asked for %2, not granted)"_s},
         {u"priorityRealtime"_s, u"realtime"_s},

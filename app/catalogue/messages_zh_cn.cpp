@@ -112,7 +112,7 @@ const MessageTable& messages::chineseChina() {
         {u"standardClass"_s, u"标准档位 (最接近的标准回报率)"_s},
         {u"measuringFloor"_s, u"测量底限: 循环 p99 %1 µs, 计数器 %2 MHz"_s},
         {u"floorTooCoarse"_s, u"本机测量循环对该回报率过粗 (p99 超过中位间隔的四分之一): 数据不可靠."_s},
-        {u"floorStall"_s, u"采样程序曾停顿达 %1 ms, 超过一个间隔: 停顿会把一个间隔拆成一长一短, 这类异常值来自本机, 而非手柄."_s},
+        {u"floorStall"_s, u"采样程序曾停顿达 %1 ms, 超过一个间隔: 其间到达的回报平分这段时间; 若驱动只保留最新回报, 其间的回报丢失, 留下一个长间隔. 这类异常值来自本机, 而非手柄."_s},
         {u"measuringPriority"_s, u"优先级 %1"_s},
         {u"measuringPriorityRefused"_s, u"优先级 %1 (请求的 %2 未获准)"_s},
         {u"priorityRealtime"_s, u"实时"_s},

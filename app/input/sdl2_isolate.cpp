@@ -289,7 +289,10 @@ private:
         if (message.metaType() == QMetaType::fromType<PumpInterval>()) {
             // Finer than 0.1 ms would only burn a core; coarser than the normal pace would leave
             // the sticks behind.
-            pumpUs_ = std::clamp(message.value<PumpInterval>().microseconds, 100, PumpInterval::kNormalUs);
+            const int us = std::clamp(message.value<PumpInterval>().microseconds, 100, PumpInterval::kNormalUs);
+            if (us != pumpUs_)
+                consoleLine(QStringLiteral("Input pump every %1 ms").arg(us / 1000.0));
+            pumpUs_ = us;
             return;
         }
         if (message.metaType() == QMetaType::fromType<RumbleTarget>()) {

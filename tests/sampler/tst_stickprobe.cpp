@@ -14,11 +14,12 @@
 
 namespace {
 
-// stderr without the priority diagnostic, which depends on who runs the tests.
+// stderr without the priority diagnostics, which depend on who runs the tests.
 QByteArray withoutPriorityLine(const QByteArray& err) {
     QByteArray kept;
     for (const QByteArray& line : err.split('\n'))
-        if (!line.isEmpty() && !line.startsWith("Failed to set priority class: "))
+        if (!line.isEmpty() && !line.startsWith("Failed to set priority class: ") &&
+            !line.startsWith("Priority class granted: "))
             kept += line + '\n';
     return kept;
 }

@@ -223,6 +223,8 @@ Item {
     // The chatter rule, and how finely the events it judges are timed while this page is shown.
     Small {
         objectName: "chatterRule"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         x: 20
         y: 486 // under the drawing's paddles
         width: 540

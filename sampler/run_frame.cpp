@@ -115,6 +115,11 @@ void RunFrame::takeBaselines() {
         for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
             c.last[a] = SDL_GameControllerGetAxis(c.handle, static_cast<SDL_GameControllerAxis>(a));
     }
+    // What this pump brought happened before the run: the initial values SDL posts when a pad is
+    // opened and, from a pad that queues its reports, any that came before. Left in the queue, the
+    // reports before the last one would count while the last one, now the baseline, would not.
+    SDL_FlushEvent(SDL_CONTROLLERAXISMOTION);
+    SDL_FlushEvent(SDL_JOYAXISMOTION);
 }
 
 const Sint16* RunFrame::measuredMotion(const SDL_ControllerAxisEvent& event, bool selected, Sint16& previous) {

@@ -130,8 +130,8 @@ private:
     void finish();
     void openEach();
     bool open(int deviceIndex);
-    // Reads every open controller's axes after one pump, so that the initial-value events now in
-    // the queue are recognised as no movement.
+    // Reads every open controller's axes after one pump and drops the axis events of that pump:
+    // the run's movements are measured from there.
     void takeBaselines();
     // The axis values of the measured pad when the event comes from it and changes its axis (and
     // `previous` the value before), else null. While no pad is measured yet every pad's values are

@@ -466,16 +466,16 @@ private slots:
 
     // The speed of each report is its change from the previous report over its own time: a stick
     // thrown from end to end on every report reads far above 10 units per ms in every row. The
-    // first row is measured from where the stick stood at Begin (here 32000, for 300 ms), not from
-    // 0 over all the time since the start, which would read as "too fast".
+    // first row is measured from where the stick stood at Begin (here 32760, 7 units away, for
+    // half a second), not from 0 over all the time since the start (about 65 units per ms).
     void resolutionSpeedPerReport() {
-        QStringList steps{"w300"};
+        QStringList steps{"w500"};
         QList<int> values;
         for (int i = 0; i < 40; ++i) {
             values << (i % 2 == 0 ? 32767 : -32768);
             steps << QString("0.0=%1").arg(values.last()) << "w5";
         }
-        ProbeRunner probe({{"PADSHIM_SCRIPT", steps.join(';')}, {"PADSHIM_REST", "0=32000"}});
+        ProbeRunner probe({{"PADSHIM_SCRIPT", steps.join(';')}, {"PADSHIM_REST", "0=32760"}});
         const ProbeResult r = probe.run({"resolution", "40", "0"});
         QCOMPARE(r.exitCode, 0);
         const QByteArrayList lines = r.dataLines();

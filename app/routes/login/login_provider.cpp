@@ -14,7 +14,7 @@ LoginProvider::LoginProvider(KorvanNet* net, Ticker* ticker, QObject* parent)
       m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     Q_ASSERT(m_net);
     if (LocalAccountService* local = m_net->localService()) {
-        connect(local, &LocalAccountService::codeIssued, this, [this](const QString& phone, const QString& code) {
+        connect(local, &LocalAccountService::codeIssued, this, [this](const QString& phone, const QString& code, int) {
             if (phone != m_codePhone || code == m_localCode)
                 return;
             m_localCode = code;

@@ -32,7 +32,7 @@ const QString passwordPath = QStringLiteral("v1/user/login");
 const QString sendPath = QStringLiteral("v1/sms/send");
 const QString userInfoPath = QStringLiteral("v1/user/getUserinfo");
 const QString wrongCode = QStringLiteral("手机号/验证码错误");
-const QString wrongPassword = QStringLiteral("登录失败, 请检查网络环境, 账号/密码是否正确");
+const QString wrongPassword = QStringLiteral("手机号/密码错误");
 
 const QByteArray userRecord = R"({"status":0,"errorcode":0,"data":{"id":7,"phone":"13800138000","account":"a",
     "info":{"username":"u","gender":0,"avatar":"","birthday":"","coin":42,"exp":0,"level":1,

@@ -204,7 +204,7 @@ Item {
             return [
                 { tag: "wrong code", method: 1, path: codePath, notice: "手机号/验证码错误" },
                 { tag: "wrong password", method: 2, path: passwordPath,
-                  notice: "登录失败, 请检查网络环境, 账号/密码是否正确" },
+                  notice: "手机号/密码错误" },
             ]
         }
         function test_refusedLoginKeepsTheInputs(data) {
@@ -229,7 +229,7 @@ Item {
             wait(0)
             compare(noticeText(), "请输入密码/验证码")
             mouseClick(findChild(Notice.current.contentItem, "snackBarClose"))
-            tryVerify(() => noticeText() === "登录失败, 请检查网络环境, 账号/密码是否正确", 10000)
+            tryVerify(() => noticeText() === "手机号/密码错误", 10000)
         }
 
         function test_codeRequest_data() {

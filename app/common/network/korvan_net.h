@@ -107,6 +107,9 @@ public:
     // `value` is empty when the record was decoded; otherwise why it was not (failure `rejected`).
     void getUserInfo(const QString& token, QObject* context, OutcomeResult done);
 
+    // The shortest password the local account service takes.
+    static constexpr int minPasswordLength = 6;
+
     // The local account service's own requests (the maker's service offers none of them). Each
     // yields "ok" on success; a wrong current password or code is `rejected`, a token the service
     // does not know `sessionEnded`, a number refused for now `tooManyAttempts`.

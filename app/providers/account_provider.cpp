@@ -11,7 +11,7 @@ AccountProvider::AccountProvider(ClientSource net, bool localAccount, QObject* p
 
 QString AccountProvider::maskedPhone() const {
     // An 11-digit number with all but its last four digits hidden.
-    return m_phoneTail.isEmpty() ? QString() : QString(7, QChar(0x2022)) + m_phoneTail;
+    return m_phoneTail.isEmpty() ? QString() : QString(7, QLatin1Char('*')) + m_phoneTail;
 }
 
 void AccountProvider::signIn(const QString& token, const QString& phoneTail) {

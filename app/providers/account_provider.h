@@ -18,7 +18,7 @@ class KorvanNet;
 class AccountProvider : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool loggedIn READ loggedIn NOTIFY accountChanged)
-    // "4321" and "•••••••4321": empty when the digits are not known (a login of an older version).
+    // "4321" and "*******4321": empty when the digits are not known (a login of an older version).
     Q_PROPERTY(QString phoneTail READ phoneTail NOTIFY accountChanged)
     Q_PROPERTY(QString maskedPhone READ maskedPhone NOTIFY accountChanged)
     // The password can be set here: the account service is the local one.

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Padbench
 
 // A password input of the account forms: its label floats above the text, which is hidden with
-// "•"; a screen reader reads the label. Enter is `accepted`.
+// "•". Enter is `accepted`. Qt gives a password input no accessible name (Qt 6.4 answers an empty
+// one for any input in password mode), so a screen reader finds the label in its description.
 TextField {
     id: input
     property string label
@@ -12,6 +13,7 @@ TextField {
     Layout.fillWidth: true
     placeholderText: label
     Accessible.name: label
+    Accessible.description: label
     echoMode: TextInput.Password
     passwordCharacter: "•"
     selectByMouse: true

@@ -146,7 +146,7 @@ const MessageTable& messages::english() {
         // Accounts: password, reset, logout, locks
         {u"account"_s, u"Account"_s},
         {u"accountPhoneEnding"_s, u"phone number ending in %1"_s},
-        {u"passwordAction"_s, u"Set or change the password"_s},
+        {u"passwordAction"_s, u"Password settings"_s},
         {u"logout"_s, u"Log out"_s},
         {u"logoutNoAnswer"_s, u"Logged out. The system keyring did not answer, so the saved login could not be deleted from it; it will not be used again."_s},
         {u"logoutNotRemoved"_s, u"Logged out. The saved login could not be deleted from the system keyring; it will not be used again."_s},

@@ -61,15 +61,17 @@ void AccountProvider::checkPassword() {
         return;
     _setMessage(S().accountChecking(), false);
     _setPasswordState(PasswordUnknown);
-    m_net()->accountHasPassword(m_token, _startRequest(), KorvanNet::OutcomeResult([this](const KorvanNet::Outcome& outcome) {
-        _endRequest();
-        if (outcome.failure != KorvanNet::Failure::none) {
-            _setMessage(accountTexts::failureText(outcome, S().accountServiceBroken().arg(outcome.description)), true);
-            return;
-        }
-        _setPasswordState(outcome.value == QLatin1String("true") ? HasPassword : NoPassword);
-        _setMessage(QString(), false);
-    }));
+    m_net()->accountHasPassword(
+        m_token, _startRequest(), KorvanNet::OutcomeResult([this](const KorvanNet::Outcome& outcome) {
+            _endRequest();
+            if (outcome.failure != KorvanNet::Failure::none) {
+                _setMessage(accountTexts::failureText(outcome, S().accountServiceBroken().arg(outcome.description)),
+                            true);
+                return;
+            }
+            _setPasswordState(outcome.value == QLatin1String("true") ? HasPassword : NoPassword);
+            _setMessage(QString(), false);
+        }));
 }
 
 void AccountProvider::setPassword(const QString& current, const QString& password, const QString& repeat) {

@@ -89,8 +89,8 @@ class TestAccountService : public QObject {
     }
     QByteArray logInWithNewCode(const QString& number) { return tokenOf(codeLogin(number, newCode(number))); }
     Answer setPassword(const QByteArray& token, const QString& current, const QString& password) {
-        return ask("POST", QStringLiteral("v1/user/setPassword"), {{"currentPassword", current}, {"password", password}},
-                   token);
+        return ask("POST", QStringLiteral("v1/user/setPassword"),
+                   {{"currentPassword", current}, {"password", password}}, token);
     }
     // A code that is not the number's.
     QString wrongCode(const QString& number) const {
@@ -177,7 +177,8 @@ private slots:
         QList<std::shared_ptr<std::optional<Answer>>> answers;
         for (int i = 0; i < 8; ++i) {
             answers.append(std::make_shared<std::optional<Answer>>());
-            send("POST", QStringLiteral("v1/user/login"), {{"account", phone}, {"password", "guess"}}, {}, answers.last());
+            send("POST", QStringLiteral("v1/user/login"), {{"account", phone}, {"password", "guess"}}, {},
+                 answers.last());
         }
         QVERIFY(QTest::qWaitFor(
             [&] { return std::all_of(answers.begin(), answers.end(), [](const auto& a) { return a->has_value(); }); },
@@ -210,9 +211,7 @@ private slots:
         const QString fresh = QStringLiteral("13700137000");
         const QByteArray token = logInWithNewCode(fresh);
         QVERIFY(!token.isEmpty());
-        const auto account = [&](const QByteArray& t) {
-            return ask("GET", QStringLiteral("v1/user/account"), {}, t);
-        };
+        const auto account = [&](const QByteArray& t) { return ask("GET", QStringLiteral("v1/user/account"), {}, t); };
         QCOMPARE(account(token).body.value("data").toObject(),
                  (QJsonObject{{"phoneTail", "7000"}, {"hasPassword", false}}));
         QCOMPARE(passwordLogin(fresh, QString()).status, 401);

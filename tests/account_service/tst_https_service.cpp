@@ -52,7 +52,8 @@ class TestHttpsService : public QObject {
 private slots:
     void initTestCase() {
         QString error;
-        QVERIFY2(CertificateMaker::make(m_certificates.path(), {QStringLiteral("127.0.0.1")}, &error), qPrintable(error));
+        QVERIFY2(CertificateMaker::make(m_certificates.path(), {QStringLiteral("127.0.0.1")}, &error),
+                 qPrintable(error));
         m_chain = QSslCertificate::fromPath(CertificateMaker::certificatePath(m_certificates.path()));
         QFile keyFile(CertificateMaker::keyPath(m_certificates.path()));
         QVERIFY(keyFile.open(QIODevice::ReadOnly));

@@ -105,12 +105,14 @@ class TestE2eAccount : public EndToEndCase {
     // Clicks the password input described as `input.name`.
     bool pressInput(const Control& input) {
         std::optional<AccessibleNode> found;
-        (void)QTest::qWaitFor([&] {
-            for (const AccessibleNode& node : tree())
-                if (node.role == input.role && node.description == input.name && !node.extents.isEmpty())
-                    found = node;
-            return found.has_value();
-        }, 30000);
+        (void)QTest::qWaitFor(
+            [&] {
+                for (const AccessibleNode& node : tree())
+                    if (node.role == input.role && node.description == input.name && !node.extents.isEmpty())
+                        found = node;
+                return found.has_value();
+            },
+            30000);
         if (!found) {
             qWarning().noquote() << "no input described as" << input.name;
             return false;
@@ -129,9 +131,7 @@ class TestE2eAccount : public EndToEndCase {
     static Control useCode(const QString& code) {
         return {ui::button, QStringLiteral("使用本地账户服务的验证码 ") + code};
     }
-    bool openDrawer() {
-        return press(ui::menu) && waitFor(logoutRow.role, logoutRow.name).has_value() && settle();
-    }
+    bool openDrawer() { return press(ui::menu) && waitFor(logoutRow.role, logoutRow.name).has_value() && settle(); }
     bool logOut() {
         return openDrawer() && press(logoutRow) && waitUntil([&] { return onLoginPage(); }, 60000) && settle();
     }
@@ -199,7 +199,8 @@ private slots:
         QVERIFY(pressInput(repeatPassword));
         m_session.typeText(firstPassword);
         QVERIFY(press(savePassword));
-        QVERIFY(waitFor(QStringLiteral("alert message"), QStringLiteral("密码已保存，现在可以用手机号和此密码登录。")).has_value());
+        QVERIFY(waitFor(QStringLiteral("alert message"), QStringLiteral("密码已保存，现在可以用手机号和此密码登录。"))
+                    .has_value());
         m_session.pressKeys({QStringLiteral("Escape")});
         QVERIFY(waitUntil([&] { return !showsInput(newPassword); }));
 

@@ -97,7 +97,8 @@ private slots:
         m_service->setReply(setPasswordPath, 200, R"({"status":0})");
         m_service->setReply(logoutPath, 200, R"({"status":0})");
         m_net = std::make_unique<KorvanNet>(
-            m_service->baseAddress(), KorvanNet::caCertificatesFromFile(CertificateMaker::caPath(m_certificates.path())));
+            m_service->baseAddress(),
+            KorvanNet::caCertificatesFromFile(CertificateMaker::caPath(m_certificates.path())));
         m_account = std::make_unique<AccountProvider>([this] { return m_net.get(); }, true);
         m_account->signIn(token, QStringLiteral("8000"));
     }
@@ -127,8 +128,8 @@ private slots:
                                      << int(AccountProvider::NoPassword) << QString();
         QTest::newRow("a password") << 200 << QByteArray(R"({"data":{"hasPassword":true}})")
                                     << int(AccountProvider::HasPassword) << QString();
-        QTest::newRow("session unknown") << 401 << QByteArray(R"({"status":1})") << int(AccountProvider::PasswordUnknown)
-                                         << sessionEnded;
+        QTest::newRow("session unknown") << 401 << QByteArray(R"({"status":1})")
+                                         << int(AccountProvider::PasswordUnknown) << sessionEnded;
     }
     void formAsksTheService() {
         QFETCH(int, status);
@@ -153,11 +154,15 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("repeat");
         QTest::addColumn<QString>("message");
-        QTest::newRow("5 characters") << false << "" << "12345" << "12345" << QStringLiteral("密码至少需要 6 个字符。");
-        QTest::newRow("not the same twice") << false << "" << "secret-1" << "secret-2"
-                                            << QStringLiteral("两次输入的新密码不一致。");
-        QTest::newRow("change without the current one") << true << "" << "secret-1" << "secret-1"
-                                                        << QStringLiteral("请输入当前密码。");
+        QTest::newRow("5 characters") << false << ""
+                                      << "12345"
+                                      << "12345" << QStringLiteral("密码至少需要 6 个字符。");
+        QTest::newRow("not the same twice") << false << ""
+                                            << "secret-1"
+                                            << "secret-2" << QStringLiteral("两次输入的新密码不一致。");
+        QTest::newRow("change without the current one") << true << ""
+                                                        << "secret-1"
+                                                        << "secret-1" << QStringLiteral("请输入当前密码。");
     }
     void formChecks() {
         QFETCH(bool, hasPassword);
@@ -184,8 +189,8 @@ private slots:
         QTest::newRow("first password") << false << 200 << saved << false;
         QTest::newRow("changed") << true << 200 << saved << false;
         QTest::newRow("wrong current password") << true << 403 << QStringLiteral("当前密码错误。") << true;
-        QTest::newRow("number locked") << true << 429 << QStringLiteral("该手机号错误次数过多，已被暂时锁定，请稍后再试。")
-                                       << true;
+        QTest::newRow("number locked") << true << 429
+                                       << QStringLiteral("该手机号错误次数过多，已被暂时锁定，请稍后再试。") << true;
         QTest::newRow("session unknown") << false << 401 << sessionEnded << true;
     }
     void passwordSaved() {
@@ -198,7 +203,8 @@ private slots:
         QSignalSpy saved(m_account.get(), &AccountProvider::passwordSaved);
         StdoutCapture console;
 
-        m_account->setPassword(QStringLiteral("old secret"), QStringLiteral("new secret"), QStringLiteral("new secret"));
+        m_account->setPassword(QStringLiteral("old secret"), QStringLiteral("new secret"),
+                               QStringLiteral("new secret"));
         QTRY_VERIFY_WITH_TIMEOUT(!m_account->busy(), waitMs);
         QCOMPARE(m_account->message(), message);
         QCOMPARE(m_account->messageIsError(), error);
@@ -250,9 +256,9 @@ private slots:
             m_account->logout();
             QCOMPARE(out.size(), 1);
             QVERIFY(!preferences().contains("loginTime"));
-            QTRY_COMPARE_WITH_TIMEOUT(m_account->logoutProblem(),
-                                      QStringLiteral("已退出登录。系统密钥环未响应，已保存的登录未能从中删除，但不会再被使用。"),
-                                      waitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                m_account->logoutProblem(),
+                QStringLiteral("已退出登录。系统密钥环未响应，已保存的登录未能从中删除，但不会再被使用。"), waitMs);
         }
         StorageService::setSecretTimeout(StorageService::defaultSecretTimeout);
         std::optional<bool> needsLogin;

@@ -69,9 +69,10 @@ private slots:
 
         const QString output = console.text();
         for (const char* what : {"read", "removed", "saved"})
-            QVERIFY2(output.contains(QStringLiteral("The secret store did not answer within 0.5 s; the token was not %1")
-                                         .arg(QLatin1String(what))),
-                     qPrintable(output));
+            QVERIFY2(
+                output.contains(QStringLiteral("The secret store did not answer within 0.5 s; the token was not %1")
+                                    .arg(QLatin1String(what))),
+                qPrintable(output));
     }
 };
 

@@ -71,8 +71,9 @@ void AccountService::handle(const HttpRequest& request, Reply reply) {
     const auto text = [&body](const char* key) { return body.value(QLatin1String(key)).toString(); };
     const QByteArray token = request.header("token");
     // Every answer is logged by status; nothing of a request's content is.
-    Reply logged = [reply = std::move(reply), line = QStringLiteral("%1 %2 -> ").arg(QString::fromLatin1(request.method),
-                                                                                     request.path)](const HttpResponse& response) {
+    Reply logged = [reply = std::move(reply),
+                    line = QStringLiteral("%1 %2 -> ").arg(QString::fromLatin1(request.method), request.path)](
+                       const HttpResponse& response) {
         say(line + QString::number(response.status));
         reply(response);
     };
@@ -197,7 +198,8 @@ void AccountService::_hash(std::function<bool()> work, std::function<void(bool)>
     m_pool.start(QRunnable::create([this, work = std::move(work), done = std::move(done)]() mutable {
         const bool result = work();
         // Back to the service's thread; dropped if the service has gone meanwhile.
-        QMetaObject::invokeMethod(this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
     }));
 }
 
@@ -209,9 +211,8 @@ void AccountService::_loginWithPassword(const QString& account, const QString& p
     const AccountStore::Account* found = m_accounts.find(account);
     const AccountStore::PasswordHash stored = found ? found->password : AccountStore::PasswordHash{};
     ++m_guesses[account].checking;
-    _hash([password, stored, iterations = m_accounts.iterations()] {
-        return AccountStore::matches(password, stored, iterations);
-    },
+    _hash([password, stored,
+           iterations = m_accounts.iterations()] { return AccountStore::matches(password, stored, iterations); },
           [this, account, reply = std::move(reply)](bool right) {
               --m_guesses[account].checking;
               if (!right) {
@@ -241,20 +242,21 @@ void AccountService::_resetPassword(const QString& phone, const QString& code, c
         return;
     }
     auto hash = std::make_shared<AccountStore::PasswordHash>();
-    _hash([hash, password, iterations = m_accounts.iterations()] {
-        *hash = AccountStore::hashPassword(password, iterations);
-        return true;
-    },
-          [this, hash, phone, reply = std::move(reply)](bool) {
-              QString error;
-              if (!m_accounts.setPassword(phone, *hash, &error)) {
-                  reply(failure(500, 1010, QStringLiteral("The password could not be saved")));
-                  return;
-              }
-              // Whoever had a session of the number with the old password has it no more.
-              m_accounts.endSessionsOf(phone);
-              reply(ok());
-          });
+    _hash(
+        [hash, password, iterations = m_accounts.iterations()] {
+            *hash = AccountStore::hashPassword(password, iterations);
+            return true;
+        },
+        [this, hash, phone, reply = std::move(reply)](bool) {
+            QString error;
+            if (!m_accounts.setPassword(phone, *hash, &error)) {
+                reply(failure(500, 1010, QStringLiteral("The password could not be saved")));
+                return;
+            }
+            // Whoever had a session of the number with the old password has it no more.
+            m_accounts.endSessionsOf(phone);
+            reply(ok());
+        });
 }
 
 void AccountService::_setPassword(const QByteArray& token, const QString& current, const QString& password,
@@ -279,28 +281,29 @@ void AccountService::_setPassword(const QByteArray& token, const QString& curren
         ++m_guesses[*phone].checking;
     }
     auto hash = std::make_shared<AccountStore::PasswordHash>();
-    _hash([hash, hasPassword, current, password, stored, iterations = m_accounts.iterations()] {
-        if (hasPassword && !AccountStore::matches(current, stored, iterations))
-            return false;
-        *hash = AccountStore::hashPassword(password, iterations);
-        return true;
-    },
-          [this, hash, hasPassword, phone = *phone, reply = std::move(reply)](bool right) {
-              if (hasPassword) {
-                  --m_guesses[phone].checking;
-                  if (!right) {
-                      reply(_wrongGuess(phone, failure(403, 1009, QStringLiteral("Wrong current password"))));
-                      return;
-                  }
-                  _rightGuess(phone);
-              }
-              QString error;
-              if (!m_accounts.setPassword(phone, *hash, &error)) {
-                  reply(failure(500, 1010, QStringLiteral("The password could not be saved")));
-                  return;
-              }
-              reply(ok());
-          });
+    _hash(
+        [hash, hasPassword, current, password, stored, iterations = m_accounts.iterations()] {
+            if (hasPassword && !AccountStore::matches(current, stored, iterations))
+                return false;
+            *hash = AccountStore::hashPassword(password, iterations);
+            return true;
+        },
+        [this, hash, hasPassword, phone = *phone, reply = std::move(reply)](bool right) {
+            if (hasPassword) {
+                --m_guesses[phone].checking;
+                if (!right) {
+                    reply(_wrongGuess(phone, failure(403, 1009, QStringLiteral("Wrong current password"))));
+                    return;
+                }
+                _rightGuess(phone);
+            }
+            QString error;
+            if (!m_accounts.setPassword(phone, *hash, &error)) {
+                reply(failure(500, 1010, QStringLiteral("The password could not be saved")));
+                return;
+            }
+            reply(ok());
+        });
 }
 
 HttpResponse AccountService::_account(const QByteArray& token) const {

@@ -144,7 +144,8 @@ bool AccountStore::setPassword(const QString& phone, const QString& password, QS
 QByteArray AccountStore::startSession(const QString& phone, const QDateTime& now) {
     const QByteArray token = randomBytes(8).toHex();
     // Sessions that have run out go whenever a new one is written.
-    m_sessions.removeIf([&now](QHash<QByteArray, Session>::iterator it) { return it->started.daysTo(now) >= sessionDays; });
+    m_sessions.removeIf(
+        [&now](QHash<QByteArray, Session>::iterator it) { return it->started.daysTo(now) >= sessionDays; });
     m_sessions.insert(_tokenHash(token), Session{phone, now});
     _saveOrSay();
     return token;
@@ -197,8 +198,9 @@ bool AccountStore::_save(QString* error) {
                                     {QStringLiteral("phone"), it->phone},
                                     {QStringLiteral("started"), it->started.toMSecsSinceEpoch()}});
     }
-    const QJsonObject root{
-        {QStringLiteral("nextId"), m_nextId}, {QStringLiteral("accounts"), accounts}, {QStringLiteral("sessions"), sessions}};
+    const QJsonObject root{{QStringLiteral("nextId"), m_nextId},
+                           {QStringLiteral("accounts"), accounts},
+                           {QStringLiteral("sessions"), sessions}};
 
     QDir().mkpath(QFileInfo(m_file).absolutePath());
     QSaveFile file(m_file);

@@ -9,8 +9,8 @@ QString lockedText(int seconds) {
     if (seconds <= 0)
         return texts.accountLockedNoTime();
     // Under a minute in seconds, else in whole minutes, rounded up: never shorter than the lock.
-    const QString duration = seconds < 60 ? texts.durationSeconds().arg(seconds)
-                                          : texts.durationMinutes().arg((seconds + 59) / 60);
+    const QString duration =
+        seconds < 60 ? texts.durationSeconds().arg(seconds) : texts.durationMinutes().arg((seconds + 59) / 60);
     return texts.accountLocked().arg(duration);
 }
 

@@ -152,7 +152,7 @@ private:
     bool m_loginPending = false;
     // The login under way: the context of its requests, whose deletion cancels them.
     QObject* m_attempt = nullptr;
-    std::chrono::milliseconds m_secretTimeout = StorageService::defaultSecretTimeout;
+    std::chrono::milliseconds m_secretTimeout = StorageService::secretTimeout();
     QString m_codePhone; // the number the last code was asked for
     QString m_localCode;
     QTimer m_localCodeExpiry;

@@ -165,6 +165,9 @@ void LoginProvider::_sendMsg() {
     if (!_checkPhoneNumber())
         return;
     const QString phone = m_phone;
+    // A code of another number is not this one's.
+    if (phone != m_codePhone)
+        _setLocalCode(QString());
     m_codePhone = phone;
     setSendPending(true);
     m_net->sendMsg(phone, this, KorvanNet::OutcomeResult([this, phone](const KorvanNet::Outcome& outcome) {

@@ -154,6 +154,39 @@ class S : public QObject {
     Q_PROPERTY(QString loginCancel READ loginCancel NOTIFY textsChanged)
     Q_PROPERTY(QString loginCancelled READ loginCancelled NOTIFY textsChanged)
     Q_PROPERTY(QString secretStoreTimedOut READ secretStoreTimedOut NOTIFY textsChanged)
+    // Accounts: password, reset, logout, locks
+    Q_PROPERTY(QString account READ account NOTIFY textsChanged)
+    Q_PROPERTY(QString accountPhoneEnding READ accountPhoneEnding NOTIFY textsChanged)
+    Q_PROPERTY(QString passwordAction READ passwordAction NOTIFY textsChanged)
+    Q_PROPERTY(QString logout READ logout NOTIFY textsChanged)
+    Q_PROPERTY(QString logoutNoAnswer READ logoutNoAnswer NOTIFY textsChanged)
+    Q_PROPERTY(QString logoutNotRemoved READ logoutNotRemoved NOTIFY textsChanged)
+    Q_PROPERTY(QString setPasswordTitle READ setPasswordTitle NOTIFY textsChanged)
+    Q_PROPERTY(QString changePasswordTitle READ changePasswordTitle NOTIFY textsChanged)
+    Q_PROPERTY(QString setPasswordHint READ setPasswordHint NOTIFY textsChanged)
+    Q_PROPERTY(QString currentPassword READ currentPassword NOTIFY textsChanged)
+    Q_PROPERTY(QString newPassword READ newPassword NOTIFY textsChanged)
+    Q_PROPERTY(QString repeatPassword READ repeatPassword NOTIFY textsChanged)
+    Q_PROPERTY(QString savePassword READ savePassword NOTIFY textsChanged)
+    Q_PROPERTY(QString passwordCancel READ passwordCancel NOTIFY textsChanged)
+    Q_PROPERTY(QString passwordTooShort READ passwordTooShort NOTIFY textsChanged)
+    Q_PROPERTY(QString passwordsDiffer READ passwordsDiffer NOTIFY textsChanged)
+    Q_PROPERTY(QString enterCurrentPassword READ enterCurrentPassword NOTIFY textsChanged)
+    Q_PROPERTY(QString currentPasswordWrong READ currentPasswordWrong NOTIFY textsChanged)
+    Q_PROPERTY(QString passwordSaved READ passwordSaved NOTIFY textsChanged)
+    Q_PROPERTY(QString accountChecking READ accountChecking NOTIFY textsChanged)
+    Q_PROPERTY(QString sessionEnded READ sessionEnded NOTIFY textsChanged)
+    Q_PROPERTY(QString resetPassword READ resetPassword NOTIFY textsChanged)
+    Q_PROPERTY(QString resetPasswordHint READ resetPasswordHint NOTIFY textsChanged)
+    Q_PROPERTY(QString passwordReset READ passwordReset NOTIFY textsChanged)
+    Q_PROPERTY(QString enterCode READ enterCode NOTIFY textsChanged)
+    Q_PROPERTY(QString accountLocked READ accountLocked NOTIFY textsChanged)
+    Q_PROPERTY(QString accountLockedNoTime READ accountLockedNoTime NOTIFY textsChanged)
+    Q_PROPERTY(QString durationSeconds READ durationSeconds NOTIFY textsChanged)
+    Q_PROPERTY(QString durationMinutes READ durationMinutes NOTIFY textsChanged)
+    Q_PROPERTY(QString localCodeUse READ localCodeUse NOTIFY textsChanged)
+    Q_PROPERTY(QString localCodeUseName READ localCodeUseName NOTIFY textsChanged)
+    Q_PROPERTY(QString secretStoreNoAnswer READ secretStoreNoAnswer NOTIFY textsChanged)
     // Texts and layout
     Q_PROPERTY(QString channelLink READ channelLink NOTIFY textsChanged)
     Q_PROPERTY(QString viewDetailChart READ viewDetailChart NOTIFY textsChanged)
@@ -425,6 +458,39 @@ public:
     [[nodiscard]] QString loginCancel() const { return text(QStringLiteral("loginCancel")); }
     [[nodiscard]] QString loginCancelled() const { return text(QStringLiteral("loginCancelled")); }
     [[nodiscard]] QString secretStoreTimedOut() const { return text(QStringLiteral("secretStoreTimedOut")); }
+    // Accounts: password, reset, logout, locks
+    [[nodiscard]] QString account() const { return text(QStringLiteral("account")); }
+    [[nodiscard]] QString accountPhoneEnding() const { return text(QStringLiteral("accountPhoneEnding")); }
+    [[nodiscard]] QString passwordAction() const { return text(QStringLiteral("passwordAction")); }
+    [[nodiscard]] QString logout() const { return text(QStringLiteral("logout")); }
+    [[nodiscard]] QString logoutNoAnswer() const { return text(QStringLiteral("logoutNoAnswer")); }
+    [[nodiscard]] QString logoutNotRemoved() const { return text(QStringLiteral("logoutNotRemoved")); }
+    [[nodiscard]] QString setPasswordTitle() const { return text(QStringLiteral("setPasswordTitle")); }
+    [[nodiscard]] QString changePasswordTitle() const { return text(QStringLiteral("changePasswordTitle")); }
+    [[nodiscard]] QString setPasswordHint() const { return text(QStringLiteral("setPasswordHint")); }
+    [[nodiscard]] QString currentPassword() const { return text(QStringLiteral("currentPassword")); }
+    [[nodiscard]] QString newPassword() const { return text(QStringLiteral("newPassword")); }
+    [[nodiscard]] QString repeatPassword() const { return text(QStringLiteral("repeatPassword")); }
+    [[nodiscard]] QString savePassword() const { return text(QStringLiteral("savePassword")); }
+    [[nodiscard]] QString passwordCancel() const { return text(QStringLiteral("passwordCancel")); }
+    [[nodiscard]] QString passwordTooShort() const { return text(QStringLiteral("passwordTooShort")); }
+    [[nodiscard]] QString passwordsDiffer() const { return text(QStringLiteral("passwordsDiffer")); }
+    [[nodiscard]] QString enterCurrentPassword() const { return text(QStringLiteral("enterCurrentPassword")); }
+    [[nodiscard]] QString currentPasswordWrong() const { return text(QStringLiteral("currentPasswordWrong")); }
+    [[nodiscard]] QString passwordSaved() const { return text(QStringLiteral("passwordSaved")); }
+    [[nodiscard]] QString accountChecking() const { return text(QStringLiteral("accountChecking")); }
+    [[nodiscard]] QString sessionEnded() const { return text(QStringLiteral("sessionEnded")); }
+    [[nodiscard]] QString resetPassword() const { return text(QStringLiteral("resetPassword")); }
+    [[nodiscard]] QString resetPasswordHint() const { return text(QStringLiteral("resetPasswordHint")); }
+    [[nodiscard]] QString passwordReset() const { return text(QStringLiteral("passwordReset")); }
+    [[nodiscard]] QString enterCode() const { return text(QStringLiteral("enterCode")); }
+    [[nodiscard]] QString accountLocked() const { return text(QStringLiteral("accountLocked")); }
+    [[nodiscard]] QString accountLockedNoTime() const { return text(QStringLiteral("accountLockedNoTime")); }
+    [[nodiscard]] QString durationSeconds() const { return text(QStringLiteral("durationSeconds")); }
+    [[nodiscard]] QString durationMinutes() const { return text(QStringLiteral("durationMinutes")); }
+    [[nodiscard]] QString localCodeUse() const { return text(QStringLiteral("localCodeUse")); }
+    [[nodiscard]] QString localCodeUseName() const { return text(QStringLiteral("localCodeUseName")); }
+    [[nodiscard]] QString secretStoreNoAnswer() const { return text(QStringLiteral("secretStoreNoAnswer")); }
 
     // Texts and layout
     [[nodiscard]] QString channelLink() const { return text(QStringLiteral("channelLink")); }

@@ -13,24 +13,23 @@ public:
     LatencyRun(int32_t count, uint64_t frequency) : count_(count), frequency_(frequency) {}
 
     [[nodiscard]] static bool selects(int) { return false; } // stick movement plays no part
-    bool handle(const SDL_ControllerAxisEvent&) { return false; }
+    void take(const SDL_ControllerAxisEvent&, Sint16, const Sint16*) {}
 
-    // Called for the measured pad's button changes only.
-    bool handleButton(const SDL_ControllerButtonEvent& event) {
-        // Read before anything else: the line's cost falls after the stamp, never before it.
-        const uint64_t now = SDL_GetPerformanceCounter();
-        if (written_ < count_) {
-            char line[96];
-            const int n =
-                std::snprintf(line, sizeof line, "|%d|%d|%d|%lld\n", written_, int(event.button),
-                              event.state == SDL_PRESSED ? 1 : 0, static_cast<long long>(ticksToNs(now, frequency_)));
-            if (n > 0)
-                writeRaw(line,
-                         static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
-            ++written_;
-        }
-        return written_ >= count_;
+    // The measured pad's button changes, stamped with the counter read right after the pump that
+    // brought them: when the sampler had them from SDL.
+    void takeButton(const SDL_ControllerButtonEvent& event, uint64_t pumped) {
+        if (written_ >= count_)
+            return;
+        char line[96];
+        const int n = std::snprintf(line, sizeof line, "|%d|%d|%d|%lld\n", written_, int(event.button),
+                                    event.state == SDL_PRESSED ? 1 : 0,
+                                    static_cast<long long>(ticksToNs(pumped, frequency_)));
+        if (n > 0)
+            writeRaw(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
+        ++written_;
     }
+
+    bool endPump(uint64_t) { return written_ >= count_; }
 
 private:
     const int32_t count_;

@@ -21,9 +21,9 @@ public:
         if (written_ >= count_)
             return;
         char line[96];
-        const int n = std::snprintf(line, sizeof line, "|%d|%d|%d|%lld\n", written_, int(event.button),
-                                    event.state == SDL_PRESSED ? 1 : 0,
-                                    static_cast<long long>(ticksToNs(pumped, frequency_)));
+        const int n =
+            std::snprintf(line, sizeof line, "|%d|%d|%d|%lld\n", written_, int(event.button),
+                          event.state == SDL_PRESSED ? 1 : 0, static_cast<long long>(ticksToNs(pumped, frequency_)));
         if (n > 0)
             writeRaw(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
         ++written_;

@@ -8,7 +8,7 @@
 #include "models/gamepad_model.h"
 #include "providers/pad_under_test.h"
 #include "providers/snapshot_feed.h"
-#include "rig_emulator.h"
+#include "latency_loop.h"
 #include "routes/gamepad_test/latency/providers/latency_provider.h"
 
 #include <QFile>
@@ -25,17 +25,6 @@
 
 namespace {
 
-QString padIdentity() {
-    QProcess guid;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_PRELOAD", PADSHIM_PATH);
-    env.insert("SDL_VIDEODRIVER", "dummy");
-    guid.setProcessEnvironment(env);
-    guid.start(PADSHIM_GUID_PATH, {"--identity"});
-    guid.waitForFinished(20000);
-    return QString::fromLatin1(guid.readAllStandardOutput()).trimmed().section(u'\n', 0, 0);
-}
-
 double percentile(QList<double> v, double p) {
     std::sort(v.begin(), v.end());
     const double h = (v.size() - 1) * p;
@@ -43,71 +32,13 @@ double percentile(QList<double> v, double p) {
     return lo + 1 < v.size() ? v[lo] + (h - lo) * (v[lo + 1] - v[lo]) : v[lo];
 }
 
-// One closed loop: a fifo, the emulator on it, a pad under test, the holder.
-class Loop {
-public:
-    explicit Loop(RigEmulatorOptions options) {
-        fifo = dir.filePath("buttons");
-        ::mkfifo(fifo.toLocal8Bit().constData(), 0600);
-        options.padFifo = fifo;
-        rig = std::make_unique<RigEmulator>(options);
-        started = rig->start();
-
-        PadState state{0, 0, identity(), QStringLiteral("Virtual Pad"), 0, 0, 0, 0, 0, 0};
-        state.mapped = true;
-        Gamepad g;
-        g.pads = {state};
-        g.names[0] = state.name;
-        feed.addLatest(QVariant::fromValue(g));
-        pad = std::make_unique<PadUnderTest>(&feed);
-        holder = std::make_unique<LatencyProvider>(pad.get());
-        holder->setSamplerProgram(STICKPROBE_PATH);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LD_PRELOAD", PADSHIM_PATH);
-        env.insert("SDL_VIDEODRIVER", "dummy");
-        env.insert("PADSHIM_BUTTON_FIFO", fifo);
-        env.insert("PADSHIM_DRIVE_IN", "stickprobe");
-        env.insert("PADSHIM_UNPLUG_FILE", dir.filePath("unplug"));
-        holder->setSamplerEnvironment(env);
-        holder->setPort(rig->portName());
-        LatencyRun::Options o;
-        // A short schedule: 10 to 30 ms between presses, holds of 20 to 35 ms.
-        o.schedule = {0, 10'000, 20'000, 20'000, 15'000, 1000, 0};
-        o.greetingEveryMs = 300;
-        holder->setRunOptions(o);
-    }
-
-    static const QString& identity() {
-        static const QString id = padIdentity();
-        return id;
-    }
-
-    bool waitWhileRunning(int ms) {
-        return QTest::qWaitFor([this] { return !holder->running(); }, ms);
-    }
-
-    bool selfTest() {
-        rig->setLoopback(true);
-        holder->beginSelfTest();
-        return waitWhileRunning(60000) && holder->selfTest() == LatencyProvider::SelfTest::passed;
-    }
-
-    QTemporaryDir dir;
-    QString fifo;
-    std::unique_ptr<RigEmulator> rig;
-    bool started = false;
-    SnapshotFeed feed;
-    std::unique_ptr<PadUnderTest> pad;
-    std::unique_ptr<LatencyProvider> holder;
-};
-
 } // namespace
 
 class TestLatencyProvider : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY2(!Loop::identity().isEmpty(), "no identity for the virtual pad"); }
+    void initTestCase() { QVERIFY2(!LatencyLoop::identity().isEmpty(), "no identity for the virtual pad"); }
     void recoversTheInjectedLatency();
     void countsEarlyAndMissedPresses();
     void padThatNeverAnswers_data();
@@ -121,7 +52,7 @@ void TestLatencyProvider::recoversTheInjectedLatency() {
     o.lineDelayUs = 60;
     o.driftPpm = -35;
     o.clockStartUs = 4'294'960'000u; // the rig's clock wraps 7 s into the run
-    Loop loop(o);
+    LatencyLoop loop(o);
     QVERIFY(loop.started);
     LatencyProvider& h = *loop.holder;
     h.setPresses(150);
@@ -166,10 +97,10 @@ void TestLatencyProvider::recoversTheInjectedLatency() {
                                 .arg((mappedEdgeNs - double(p.downNs)) / 1000)
                                 .arg(s.boundMs * 1000)));
     }
-    // The distribution's figures match the injected ones within the bound, plus what the sampler
-    // adds by itself (taking the virtual pad's report from SDL's queue: some µs, more when this
-    // machine stalls the sampler, which the tail of a loaded machine's run shows: the benchmark
-    // reports P95 and P99 on a quiet one).
+    // The medians match the injected ones within the bound, plus what the sampler adds by itself
+    // (taking the virtual pad's report from SDL's queue: some µs). A loaded machine stalls the
+    // sampler now and then by milliseconds, which the tail of a run shows: the percentiles are for
+    // bench_latency_recovery on a quiet machine, side by side with the injected ones.
     const double bound = out.boundMs;
     QVERIFY(bound > 0.06); // never below one way of the line
     const auto within = [bound](double measured, double truth, double readingMs) {
@@ -178,9 +109,7 @@ void TestLatencyProvider::recoversTheInjectedLatency() {
     QVERIFY2(
         within(out.press.medianMs, percentile(truePress, 0.5), 0.1),
         qPrintable(QStringLiteral("%1 vs %2 ± %3").arg(out.press.medianMs).arg(percentile(truePress, 0.5)).arg(bound)));
-    QVERIFY(within(out.press.p90Ms, percentile(truePress, 0.9), 0.25));
     QVERIFY(within(out.release.medianMs, percentile(trueRelease, 0.5), 0.1));
-    QVERIFY(within(out.release.p90Ms, percentile(trueRelease, 0.9), 0.25));
     // 3.2 ms plus a uniform millisecond: between 3.2 and 4.2 ms.
     QVERIFY(out.press.minMs > 3.2 - bound && out.press.medianMs > 3.5 && out.press.medianMs < 3.9);
     QCOMPARE(out.press.onTimeShare, 1.0);
@@ -212,7 +141,7 @@ void TestLatencyProvider::countsEarlyAndMissedPresses() {
     RigEmulatorOptions o;
     o.earlyEvery = 7;
     o.missEvery = 11;
-    Loop loop(o);
+    LatencyLoop loop(o);
     QVERIFY(loop.started);
     LatencyProvider& h = *loop.holder;
     h.setPresses(80);
@@ -248,7 +177,7 @@ void TestLatencyProvider::padThatNeverAnswers() {
     RigEmulatorOptions o;
     o.padSilent = silent;
     o.button = wiredTo;
-    Loop loop(o);
+    LatencyLoop loop(o);
     QVERIFY(loop.started);
     LatencyProvider& h = *loop.holder;
     h.setPresses(50);
@@ -266,7 +195,7 @@ void TestLatencyProvider::padThatNeverAnswers() {
 }
 
 void TestLatencyProvider::padPulledOutKeepsThePresses() {
-    Loop loop(RigEmulatorOptions{});
+    LatencyLoop loop(RigEmulatorOptions{});
     QVERIFY(loop.started);
     LatencyProvider& h = *loop.holder;
     h.setPresses(400);

@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
     std::printf("injected = the emulator's delay from the rig's edge to the pad's report reaching this computer;\n"
                 "recovered = what the page reports; map err = |mapped edge - true edge|, all presses; bound = the\n"
                 "page's stated bound (median and largest over the runs). ms unless marked.\n\n");
-    std::printf("%-38s %-38s %7s %7s %7s | %7s %7s %7s | %7s %7s %7s | %7s %7s | %8s %8s | %s\n", "pad", "line", "inj med",
-                "inj p95", "inj p99", "rec med", "rec p95", "rec p99", "err med", "err p95", "err p99", "bound",
-                "max bd", "map p99", "map max", "early/missed/lost");
+    std::printf("%-38s %-38s %7s %7s %7s | %7s %7s %7s | %7s %7s %7s | %7s %7s | %8s %8s | %s\n", "pad", "line",
+                "inj med", "inj p95", "inj p99", "rec med", "rec p95", "rec p99", "err med", "err p95", "err p99",
+                "bound", "max bd", "map p99", "map max", "early/missed/lost");
     for (const Pad& pad : pads) {
         for (const Line& line : lines) {
             Row row;
@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
                 LatencyLoop loop(o, !pageSchedule);
                 if (!loop.started || !loop.selfTest() || !loop.padRun(presses)) {
                     ++row.failed;
+                    std::fprintf(stderr, "%s, %s, run %d: %s\n", pad.name, line.name, r + 1,
+                                 qPrintable(loop.holder->notice()));
                     continue;
                 }
                 const LatencyOutcome& out = loop.holder->outcome();
@@ -105,17 +107,19 @@ int main(int argc, char** argv) {
                 row.notPressed += out.notPressed;
             }
             const auto fig = [](const std::vector<double>& v, double p) { return percentile(v, p); };
-            std::printf("%-38s %-38s %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %+7.3f %+7.3f %+7.3f | %7.3f %7.3f | %6.1fus "
-                        "%6.1fus | %d/%d/%d%s\n",
-                        pad.name, line.name, fig(row.injected, 0.5), fig(row.injected, 0.95), fig(row.injected, 0.99),
-                        fig(row.recovered, 0.5), fig(row.recovered, 0.95), fig(row.recovered, 0.99),
-                        fig(row.recovered, 0.5) - fig(row.injected, 0.5), fig(row.recovered, 0.95) - fig(row.injected, 0.95),
-                        fig(row.recovered, 0.99) - fig(row.injected, 0.99), fig(row.bounds, 0.5),
-                        row.bounds.empty() ? NAN : *std::max_element(row.bounds.begin(), row.bounds.end()),
-                        fig(row.mappingErrorUs, 0.99),
-                        row.mappingErrorUs.empty() ? NAN : *std::max_element(row.mappingErrorUs.begin(), row.mappingErrorUs.end()),
-                        row.early, row.missed, row.notPressed,
-                        row.failed ? qPrintable(QStringLiteral("  (%1 runs failed)").arg(row.failed)) : "");
+            std::printf(
+                "%-38s %-38s %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %+7.3f %+7.3f %+7.3f | %7.3f %7.3f | %6.1fus "
+                "%6.1fus | %d/%d/%d%s\n",
+                pad.name, line.name, fig(row.injected, 0.5), fig(row.injected, 0.95), fig(row.injected, 0.99),
+                fig(row.recovered, 0.5), fig(row.recovered, 0.95), fig(row.recovered, 0.99),
+                fig(row.recovered, 0.5) - fig(row.injected, 0.5), fig(row.recovered, 0.95) - fig(row.injected, 0.95),
+                fig(row.recovered, 0.99) - fig(row.injected, 0.99), fig(row.bounds, 0.5),
+                row.bounds.empty() ? NAN : *std::max_element(row.bounds.begin(), row.bounds.end()),
+                fig(row.mappingErrorUs, 0.99),
+                row.mappingErrorUs.empty() ? NAN
+                                           : *std::max_element(row.mappingErrorUs.begin(), row.mappingErrorUs.end()),
+                row.early, row.missed, row.notPressed,
+                row.failed ? qPrintable(QStringLiteral("  (%1 runs failed)").arg(row.failed)) : "");
             std::fflush(stdout);
         }
     }

@@ -356,6 +356,7 @@ const MessageTable& messages::english() {
         {u"latencyPadSilent"_s, u"The pad does not answer the rig's presses: check the wiring to its button."_s},
         {u"latencyPadAnsweredOther"_s, u"The pad answered on %1, not on %2: pick the button the rig is wired to."_s},
         {u"latencyClockMismatch"_s, u"The sampler does not read this computer's performance counter: the presses cannot be timed."_s},
+        {u"latencySelfTestLost"_s, u"%1 of its edges were lost with lines garbled on the way."_s},
         {u"latencyCancelled"_s, u"The run was stopped. The presses so far are kept."_s},
         {u"latencyStatus"_s, u"Status"_s},
         {u"historyKindLatency"_s, u"Latency"_s},

@@ -356,6 +356,7 @@ const MessageTable& messages::chineseChina() {
         {u"latencyPadSilent"_s, u"手柄没有响应测试板的按压：请检查到按键的接线。"_s},
         {u"latencyPadAnsweredOther"_s, u"手柄在 %1 上有响应，而不是 %2：请选择测试板所接的按键。"_s},
         {u"latencyClockMismatch"_s, u"采样程序读取的不是本机的性能计数器，无法计时。"_s},
+        {u"latencySelfTestLost"_s, u"其中 %1 个边沿随串口上损坏的数据丢失。"_s},
         {u"latencyCancelled"_s, u"测试已停止。已测的按压保留。"_s},
         {u"latencyStatus"_s, u"状态"_s},
         {u"historyKindLatency"_s, u"输入延迟"_s},

@@ -360,6 +360,7 @@ class S : public QObject {
     Q_PROPERTY(QString latencyPadSilent READ latencyPadSilent NOTIFY textsChanged)
     Q_PROPERTY(QString latencyPadAnsweredOther READ latencyPadAnsweredOther NOTIFY textsChanged)
     Q_PROPERTY(QString latencyClockMismatch READ latencyClockMismatch NOTIFY textsChanged)
+    Q_PROPERTY(QString latencySelfTestLost READ latencySelfTestLost NOTIFY textsChanged)
     Q_PROPERTY(QString latencyCancelled READ latencyCancelled NOTIFY textsChanged)
     Q_PROPERTY(QString latencyStatus READ latencyStatus NOTIFY textsChanged)
     Q_PROPERTY(QString historyKindLatency READ historyKindLatency NOTIFY textsChanged)
@@ -725,6 +726,7 @@ public:
     [[nodiscard]] QString latencyPadSilent() const { return text(QStringLiteral("latencyPadSilent")); }
     [[nodiscard]] QString latencyPadAnsweredOther() const { return text(QStringLiteral("latencyPadAnsweredOther")); }
     [[nodiscard]] QString latencyClockMismatch() const { return text(QStringLiteral("latencyClockMismatch")); }
+    [[nodiscard]] QString latencySelfTestLost() const { return text(QStringLiteral("latencySelfTestLost")); }
     [[nodiscard]] QString latencyCancelled() const { return text(QStringLiteral("latencyCancelled")); }
     [[nodiscard]] QString latencyStatus() const { return text(QStringLiteral("latencyStatus")); }
     [[nodiscard]] QString historyKindLatency() const { return text(QStringLiteral("historyKindLatency")); }

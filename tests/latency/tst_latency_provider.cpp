@@ -5,10 +5,10 @@
 // measured whatever ends a run: a pad that never answers, a rig wired to another button, a pad
 // pulled out.
 #include "catalogue/s.h"
+#include "latency_loop.h"
 #include "models/gamepad_model.h"
 #include "providers/pad_under_test.h"
 #include "providers/snapshot_feed.h"
-#include "latency_loop.h"
 #include "routes/gamepad_test/latency/providers/latency_provider.h"
 
 #include <QFile>
@@ -117,22 +117,17 @@ void TestLatencyProvider::recoversTheInjectedLatency() {
     QVERIFY(out.grid.found);
     QVERIFY2(std::abs(out.grid.periodNs - 1e6) < 2000, qPrintable(QString::number(out.grid.periodNs)));
     QVERIFY(std::all_of(out.samples.begin(), out.samples.end(), [](const auto& s) { return s.pressPhase >= 0; }));
-    // Latency against phase shows the polling: by tenths of the interval, the mean latency spans
-    // most of the 1 ms that the pad's polling adds (a press just after a report waits for the next).
+    // Latency against phase shows the polling: a press just after the pad read its buttons
+    // (phase 0) waits almost the whole 1 ms for the next report, one just before it (phase 1)
+    // hardly at all. By tenths of the interval, the mean latency falls by most of that.
     double sum[10] = {}, n[10] = {};
     for (const LatencySample& s : out.samples) {
         const int tenth = std::min(9, int(s.pressPhase * 10));
         sum[tenth] += s.pressMs;
         ++n[tenth];
     }
-    double lowest = 1e9, highest = 0;
-    for (int t = 0; t < 10; ++t) {
-        if (n[t] > 0) {
-            lowest = std::min(lowest, sum[t] / n[t]);
-            highest = std::max(highest, sum[t] / n[t]);
-        }
-    }
-    QVERIFY2(highest - lowest > 0.6, qPrintable(QString::number(highest - lowest)));
+    QVERIFY(n[0] > 0 && n[9] > 0);
+    QVERIFY2(sum[0] / n[0] - sum[9] / n[9] > 0.6, qPrintable(QString::number(sum[0] / n[0] - sum[9] / n[9])));
     QVERIFY(std::abs(h.run().mapping().driftPpm() + 35) < 10);
     QCOMPARE(h.notice(), S().latencyDone().arg(150).arg(QString::number(out.press.medianMs, 'f', 2)));
 }

@@ -252,8 +252,7 @@ private slots:
         static const QRegularExpression grammar(R"(^\|(\d+)\|(-?\d+)\|(-?\d+)\|(-?\d+)\|(-?\d+)\|(\d+\.\d{6})$)");
         for (int i = 0; i < 12; ++i) {
             QVERIFY2(grammar.match(QString::fromLatin1(lines[i])).hasMatch(), lines[i]);
-            const QByteArray expected =
-                '|' + QByteArray::number(i) + '|' + QByteArray::number(sent[2 * i]) + "|-300|55|-7|";
+            const QByteArray expected = '|' + QByteArray::number(i) + '|' + QByteArray::number(sent[2 * i]) + "|-300|55|-7|";
             QVERIFY2(lines[i].startsWith(expected), lines[i] + " expected " + expected);
         }
     }
@@ -264,10 +263,8 @@ private slots:
     void interleavedPadsMeasureOne_data() {
         QTest::addColumn<QString>("pads");
         QTest::addColumn<QString>("rates");
-        QTest::newRow("two pads") << "A,B"
-                                  << "500,500";
-        QTest::newRow("three pads") << "A,B,C"
-                                    << "500,500,500";
+        QTest::newRow("two pads") << "A,B" << "500,500";
+        QTest::newRow("three pads") << "A,B,C" << "500,500,500";
     }
     void interleavedPadsMeasureOne() {
         QFETCH(QString, pads);
@@ -326,13 +323,11 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("pad");
         QTest::addColumn<QByteArray>("echoed");
-        QTest::newRow("unknown, duration")
-            << "A,B" << QStringList{"duration", "10"} << "0300abcd/#0" << QByteArray("0300abcd/#0");
+        QTest::newRow("unknown, duration") << "A,B" << QStringList{"duration", "10"} << "0300abcd/#0" << QByteArray("0300abcd/#0");
         QTest::newRow("unknown, resolution")
             << "A" << QStringList{"resolution", "10", "1"} << "0300abcd/#0" << QByteArray("0300abcd/#0");
         QTest::newRow("no device at all") << "" << QStringList{"duration", "10"} << "x/#0" << QByteArray("x/#0");
-        QTest::newRow("line breaker") << "A" << QStringList{"duration", "10"} << "a\n|0|1.0|b"
-                                      << QByteArray("a__0_1.0_b");
+        QTest::newRow("line breaker") << "A" << QStringList{"duration", "10"} << "a\n|0|1.0|b" << QByteArray("a__0_1.0_b");
     }
     void namedPadMissing() {
         QFETCH(QString, pads);
@@ -379,9 +374,7 @@ private slots:
         QStringList steps{"w50"};
         for (int i = 1; i <= moves; ++i)
             steps << QString("0.0=%1").arg(100 * i) << "w5";
-        steps << "w50"
-              << "detach0"
-              << "w60000";
+        steps << "w50" << "detach0" << "w60000";
         ProbeRunner probe({{"PADSHIM_PADS", pads}, {"PADSHIM_SCRIPT", steps.join(';')}});
         const ProbeResult r = probe.run(args);
         QVERIFY(r.finished);
@@ -451,8 +444,8 @@ private slots:
         QTest::newRow("X and Y of one report are one report")
             << "w30;[0.0=100 0.1=-100];w20;[0.0=200 0.1=-200];w20;[0.0=300 0.1=-300];w20;0.1=-400" << false << 3
             << QList<int>{1, 1, 1};
-        QTest::newRow("three reports in one pump")
-            << "w30;0.0=100;w20;[0.0=200 0.0=300 0.0=400];w20;0.0=500" << true << 4 << QList<int>{3, 1};
+        QTest::newRow("three reports in one pump") << "w30;0.0=100;w20;[0.0=200 0.0=300 0.0=400];w20;0.0=500" << true
+                                                   << 4 << QList<int>{3, 1};
         QTest::newRow("two X and Y reports in one pump")
             << "w30;[0.0=100 0.1=1];w20;[0.0=200 0.1=2 0.0=300 0.1=3];w20;[0.0=400 0.1=4]" << true << 3
             << QList<int>{2, 1};
@@ -461,7 +454,8 @@ private slots:
         QTest::newRow("a rest: the next report only sets the reference")
             << "w30;0.0=100;w20;0.0=200;w400;0.0=300;w20;0.0=400" << false << 2 << QList<int>{1, 1};
         QTest::newRow("a rest: every report of the next pump only sets it")
-            << "w30;0.0=100;w20;0.0=200;w400;[0.0=300 0.0=310 0.0=320];w20;0.0=400" << true << 2 << QList<int>{1, 1};
+            << "w30;0.0=100;w20;0.0=200;w400;[0.0=300 0.0=310 0.0=320];w20;0.0=400" << true << 2
+            << QList<int>{1, 1};
         QTest::newRow("the first pump only sets the reference")
             << "w30;[0.0=100 0.0=110 0.0=120];w20;0.0=200;w20;0.0=300" << true << 2 << QList<int>{1, 1};
     }
@@ -470,8 +464,9 @@ private slots:
         QFETCH(bool, queue);
         QFETCH(int, lines);
         QFETCH(QList<int>, bunches);
-        ProbeRunner probe(
-            {{"PADSHIM_SCRIPT", script}, {"PADSHIM_QUEUE", queue ? "1" : "0"}, {"PADSHIM_LOG", shimLog()}});
+        ProbeRunner probe({{"PADSHIM_SCRIPT", script},
+                           {"PADSHIM_QUEUE", queue ? "1" : "0"},
+                           {"PADSHIM_LOG", shimLog()}});
         probe.start({"duration", "1000"});
         QVERIFY(waitForShimLog("script_done"));
         QVERIFY(probe.waitForLines(3 + lines));
@@ -557,8 +552,7 @@ private slots:
                            {"PADSHIM_GO_FILE", go},
                            {"PADSHIM_TICKLOG", tickLog},
                            {"PADSHIM_LOG", shimLog()}});
-        probe.start(duration ? QStringList{"duration", "100000"}
-                             : QStringList{"resolution", QString::number(ticks), "0"});
+        probe.start(duration ? QStringList{"duration", "100000"} : QStringList{"resolution", QString::number(ticks), "0"});
         QVERIFY(waitForShimLog("polled 0"));
         QFile(go).open(QIODevice::WriteOnly);
         QVERIFY(waitForShimLog("script_done", 60000));
@@ -700,16 +694,12 @@ private slots:
         QTest::addColumn<int>("measured"); // index of the pad named with --pad
         QTest::addColumn<QString>("clock");
         QTest::addColumn<QByteArray>("padInterval");
-        QTest::newRow("250 Hz") << "Rest"
-                                << "250" << 0 << "" << QByteArray("4.000000");
-        QTest::newRow("500 Hz") << "Rest"
-                                << "500" << 0 << "" << QByteArray("2.000000");
-        QTest::newRow("1000 Hz") << "Rest"
-                                 << "1000" << 0 << "" << QByteArray("1.000000");
-        QTest::newRow("two pads, the 500 Hz one named") << "Fast,Slow"
-                                                        << "1000,500" << 1 << "" << QByteArray("2.000000");
-        QTest::newRow("driver passes no time") << "Rest"
-                                               << "500" << 0 << "zero" << QByteArray("0.000000");
+        QTest::newRow("250 Hz") << "Rest" << "250" << 0 << "" << QByteArray("4.000000");
+        QTest::newRow("500 Hz") << "Rest" << "500" << 0 << "" << QByteArray("2.000000");
+        QTest::newRow("1000 Hz") << "Rest" << "1000" << 0 << "" << QByteArray("1.000000");
+        QTest::newRow("two pads, the 500 Hz one named") << "Fast,Slow" << "1000,500" << 1 << ""
+                                                        << QByteArray("2.000000");
+        QTest::newRow("driver passes no time") << "Rest" << "500" << 0 << "zero" << QByteArray("0.000000");
     }
     void sensorReports() {
         QFETCH(QString, pads);

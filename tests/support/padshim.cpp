@@ -632,8 +632,9 @@ public:
     // emulator) presses a pad's buttons, one line a change, "<pad> <button> <0|1> <due ns>", the due
     // time on the performance counter (CLOCK_MONOTONIC_RAW; 0: at once). SDL's next update of the
     // pad at or after that moment applies it, so that the change reaches the program as if the pad
-    // had reported it then, however late this thread read the line. A line more than half a
-    // second overdue is left over from an earlier program and is dropped.
+    // had reported it then, however late this thread read the line. "<pad> clear" drops the
+    // pad's changes not yet due. A line more than half a second overdue is left over from an
+    // earlier program and is dropped.
     void readButtonFifo(const std::string& path) {
         // Read and write: the pipe then never reads as closed while no writer holds it.
         const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
@@ -656,6 +657,13 @@ public:
                 pending.erase(0, end + 1);
                 int pad = 0, button = 0, value = 0;
                 long long due = 0;
+                char word[16] = {};
+                if (std::sscanf(line.c_str(), "%d %15s", &pad, word) == 2 && std::strcmp(word, "clear") == 0 &&
+                    pad >= 0 && pad < padCount_) {
+                    std::lock_guard lock(pads_[pad].buttonMutex);
+                    pads_[pad].timedButtons.clear();
+                    continue;
+                }
                 if (std::sscanf(line.c_str(), "%d %d %d %lld", &pad, &button, &value, &due) != 4 || pad < 0 ||
                     pad >= padCount_ || button < 0 || button >= kButtons) {
                     std::fprintf(stderr, "padshim: bad button line '%s'\n", line.c_str());

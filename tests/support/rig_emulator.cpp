@@ -214,12 +214,19 @@ void RigEmulator::run() {
             return;
         }
         if (text == "stop") {
+            // What was set up for the press and is not due yet never comes.
+            inputEdges.clear();
+            if (m_fifo >= 0) {
+                const std::string clear = std::to_string(o.pad) + " clear\n";
+                if (::write(m_fifo, clear.data(), clear.size()) != ssize_t(clear.size()))
+                    std::fprintf(stderr, "rig emulator: button pipe full\n");
+            }
             if (active && active->down) {
                 const std::int64_t rig = rigUs(now);
                 send("up " + std::to_string(active->id) + " " + stamp(rig), now);
                 if (m_loopback)
                     inputEdges.push_back({now + o.loopOffUs * 1000, false});
-                else
+                else if (!active->missed)
                     toPad(0, padArrival(now));
             }
             active.reset();
@@ -255,22 +262,39 @@ void RigEmulator::run() {
                 send("error busy press", now);
                 return;
             }
+            // The edges come exactly at their moments, as the firmware's compare unit makes them;
+            // only the lines that tell them go out when this thread gets to them. Everything they
+            // cause is set up now, well ahead (the shim applies each change when it is due), so that
+            // no stall of this thread or of the shim's reader moves what the pad does.
             Active a{id, hold, std::max(hostNsOf(firstByteRig + delay), now)};
+            a.downRig = rigUs(a.downAtNs);
+            a.upAtNs = hostNsOf(a.downRig + hold);
             ++pressesDone;
             a.missed = o.missEvery > 0 && pressesDone % o.missEvery == 0;
             a.early = !a.missed && o.earlyEvery > 0 && pressesDone % o.earlyEvery == 0;
+            Press record;
+            record.id = id;
+            record.early = a.early;
+            record.missed = a.missed;
+            record.downNs = a.downAtNs;
+            record.upNs = a.upAtNs;
+            if (m_loopback) {
+                inputEdges.push_back({a.downAtNs + o.loopOnUs * 1000, true});
+                inputEdges.push_back({a.upAtNs + o.loopOffUs * 1000, false});
+            } else if (!a.missed && !o.padSilent && m_fifo >= 0) {
+                // A false trigger: the pad reports a press before the rig made one.
+                const std::int64_t pressDue = a.early ? a.downAtNs - 5'000'000 : padArrival(a.downAtNs);
+                const std::int64_t releaseDue = padArrival(a.upAtNs);
+                toPad(1, pressDue);
+                toPad(0, releaseDue);
+                if (!a.early)
+                    record.pressLatencyNs = double(pressDue - a.downAtNs);
+                record.releaseLatencyNs = double(releaseDue - a.upAtNs);
+            }
             {
                 std::lock_guard lock(m_mutex);
-                Press record;
-                record.id = id;
-                record.early = a.early;
-                record.missed = a.missed;
                 a.record = std::size_t(m_presses.size());
                 m_presses.append(record);
-            }
-            if (a.early && !a.missed && !m_loopback) {
-                // A false trigger: the pad reports a press before the rig made one.
-                toPad(1, a.downAtNs - 5'000'000);
             }
             active = a;
             return;
@@ -343,40 +367,11 @@ void RigEmulator::run() {
         }
 
         if (active && !active->down && active->downAtNs <= now) {
-            // The output closes; stamped just after, as the firmware does.
-            const std::int64_t edge = counterNs();
             active->down = true;
-            active->downRig = rigUs(edge);
-            active->upAtNs = hostNsOf(active->downRig + active->holdUs);
-            send("down " + std::to_string(active->id) + " " + stamp(active->downRig), edge);
-            if (m_loopback)
-                inputEdges.push_back({edge + o.loopOnUs * 1000, true});
-            double latency = -1;
-            if (!m_loopback && !active->missed && !active->early && !o.padSilent && m_fifo >= 0) {
-                const std::int64_t due = padArrival(edge);
-                toPad(1, due);
-                latency = double(due - edge);
-            }
-            std::lock_guard lock(m_mutex);
-            m_presses[qsizetype(active->record)].downNs = edge;
-            m_presses[qsizetype(active->record)].pressLatencyNs = latency;
+            send("down " + std::to_string(active->id) + " " + stamp(active->downRig), now);
         }
         if (active && active->down && active->upAtNs <= now) {
-            const std::int64_t edge = counterNs();
-            send("up " + std::to_string(active->id) + " " + stamp(rigUs(edge)), edge);
-            if (m_loopback)
-                inputEdges.push_back({edge + o.loopOffUs * 1000, false});
-            double latency = -1;
-            if (!m_loopback && !active->missed && !o.padSilent && m_fifo >= 0) {
-                const std::int64_t due = padArrival(edge);
-                toPad(0, due);
-                latency = double(due - edge);
-            }
-            {
-                std::lock_guard lock(m_mutex);
-                m_presses[qsizetype(active->record)].upNs = edge;
-                m_presses[qsizetype(active->record)].releaseLatencyNs = latency;
-            }
+            send("up " + std::to_string(active->id) + " " + stamp(active->downRig + active->holdUs), now);
             ++releasesDone;
             active.reset();
         }

@@ -7,15 +7,14 @@
 //                [--greeting rig|other-version|not-a-rig|silent] [--drift-ppm X] [--seed N]
 //
 // Prints "pty <path>", serves it until its standard input closes, then prints one line per press,
-// "press <id> <injected press ns> <injected release ns> <early 0|1> <missed 0|1>".
+// "press <id> <injected press ns> <injected release ns> <early 0|1> <missed 0|1>". Lines on its
+// standard input rewire it meanwhile: "loopback 1" (self-test), "loopback 0" (the pad), "pull".
 #include "rig_emulator.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <unistd.h>
 
 int main(int argc, char** argv) {
     RigEmulatorOptions o;
@@ -78,8 +77,14 @@ int main(int argc, char** argv) {
     }
     std::printf("pty %s\n", rig.portName().toLocal8Bit().constData());
     std::fflush(stdout);
-    char c;
-    while (::read(STDIN_FILENO, &c, 1) > 0) {
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) {
+        if (std::strncmp(line, "loopback 1", 10) == 0)
+            rig.setLoopback(true);
+        else if (std::strncmp(line, "loopback 0", 10) == 0)
+            rig.setLoopback(false);
+        else if (std::strncmp(line, "pull", 4) == 0)
+            rig.pull();
     }
     for (const RigEmulator::Press& p : rig.presses())
         std::printf("press %u %.0f %.0f %d %d\n", p.id, p.pressLatencyNs, p.releaseLatencyNs, p.early ? 1 : 0,

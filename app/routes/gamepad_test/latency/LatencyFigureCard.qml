@@ -27,7 +27,7 @@ Rectangle {
             Text {
                 width: parent.width * 0.33
                 horizontalAlignment: Text.AlignRight
-                text: card.holder && card.holder.resultIsSelfTest ? App.s.latencyPress + " ↺" : App.s.latencyPress
+                text: App.s.latencyPress
                 color: Style.primary
                 font.family: Style.body.family
                 font.pixelSize: 13

@@ -134,14 +134,14 @@ Item {
         id: secondRow
         x: 20
         y: firstRow.y + firstRow.height + 10
-        spacing: 8
+        spacing: 6
         height: 36
         Label { height: parent.height; text: App.s.latencyPresses }
         Repeater {
             model: [100, 300, 1000]
             delegate: SamplesButton {
                 required property int modelData
-                width: 60
+                width: 56
                 height: 36
                 text: String(modelData)
                 value: modelData
@@ -158,7 +158,7 @@ Item {
             delegate: SamplesButton {
                 required property string modelData
                 required property int index
-                width: 82
+                width: 96
                 height: 36
                 text: modelData
                 value: index
@@ -230,6 +230,7 @@ Item {
         visible: page.holder && page.holder.hasResult
     }
     Line {
+        id: summary
         objectName: "summaryText"
         x: 20
         y: figures.y + figures.height + 6
@@ -281,7 +282,7 @@ Item {
     }
     Column {
         x: 20
-        y: Math.max(charts.y + charts.height, figures.y + figures.height + 24) + 6
+        y: Math.max(charts.y + charts.height, summary.y + summary.height) + 6
         width: parent.width - 40
         spacing: 2
         visible: figures.visible

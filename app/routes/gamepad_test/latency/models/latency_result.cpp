@@ -1,6 +1,7 @@
 #include "latency_result.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -16,6 +17,42 @@ Verdict judge(const std::optional<qint64>& edgeUs, const std::optional<qint64>& 
     if (ms < -boundMs)
         return Verdict::early;
     return ms > timeoutMs ? Verdict::missed : Verdict::timed;
+}
+
+// The grid's phase counts from the moment the pad's reports arrive, which lies one transport after
+// the moment the pad reads its buttons. Turned so that phase 0 is that reading: a press right after
+// it waits the whole interval, one just before it none, and the latency falls from phase 0 to 1.
+// The turn is the one under which the latency falls most steadily with the phase.
+void alignPhases(QList<LatencySample>& samples) {
+    QList<LatencySample*> phased;
+    for (LatencySample& s : samples) {
+        if (s.press == Verdict::timed && s.pressPhase >= 0)
+            phased << &s;
+    }
+    if (phased.size() < 8)
+        return;
+    double bestTurn = 0, bestCorrelation = 1;
+    for (int k = 0; k < 100; ++k) {
+        const double turn = k / 100.0;
+        double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+        for (const LatencySample* s : phased) {
+            const double x = s->pressPhase - turn - std::floor(s->pressPhase - turn);
+            sx += x;
+            sy += s->pressMs;
+            sxx += x * x;
+            syy += s->pressMs * s->pressMs;
+            sxy += x * s->pressMs;
+        }
+        const double n = double(phased.size());
+        const double cov = sxy - sx * sy / n, vx = sxx - sx * sx / n, vy = syy - sy * sy / n;
+        const double r = vx > 0 && vy > 0 ? cov / std::sqrt(vx * vy) : 0;
+        if (r < bestCorrelation) {
+            bestCorrelation = r;
+            bestTurn = turn;
+        }
+    }
+    for (LatencySample* s : phased)
+        s->pressPhase = s->pressPhase - bestTurn - std::floor(s->pressPhase - bestTurn);
 }
 
 } // namespace
@@ -102,6 +139,7 @@ LatencyOutcome classifyPresses(const QList<PressRecord>& records, const rig::Clo
         }
         out.samples << s;
     }
+    alignPhases(out.samples);
     out.press = computeLatencyFigures(out.pressMs);
     out.release = computeLatencyFigures(out.releaseMs);
     out.serial = computeLatencyFigures(out.serialMs);

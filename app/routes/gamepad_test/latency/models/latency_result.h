@@ -36,8 +36,10 @@ struct LatencySample {
     Verdict release = Verdict::notPressed;
     double pressMs = 0.0; // for a timed or early one
     double releaseMs = 0.0;
-    double boundMs = 0.0;     // the mapping's bound at the press
-    double pressPhase = -1.0; // within the report interval (0..1), -1: none
+    double boundMs = 0.0; // the mapping's bound at the press
+    // Within the pad's report interval (0..1), counted from the moment the pad reads its buttons
+    // (so that the latency falls from phase 0 to 1); -1: none.
+    double pressPhase = -1.0;
 };
 
 // A whole run's verdicts and figures. For a pad run, latency is the time from the rig's edge to

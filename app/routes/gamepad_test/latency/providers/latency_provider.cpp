@@ -267,8 +267,18 @@ void LatencyProvider::begin() {
     startPadRun();
 }
 
+void LatencyProvider::clearResult() {
+    if (!m_hasResult)
+        return;
+    m_hasResult = false;
+    m_figures.clear();
+    emit resultChanged();
+}
+
 void LatencyProvider::startRun(LatencyRun::Mode mode) {
     setNotice({});
+    // The page shows the run going, not the last one's figures (a self-test's stay in its line).
+    clearResult();
     LatencyRun::Options o = m_baseOptions;
     o.mode = mode;
     o.presses = mode == LatencyRun::Mode::selfTest ? kSelfTestPresses : m_presses;
@@ -287,6 +297,7 @@ void LatencyProvider::startRun(LatencyRun::Mode mode) {
 
 void LatencyProvider::startPadRun() {
     setNotice({});
+    clearResult();
     m_resultPad = m_pad->name();
     m_resultPadIdentity = m_pad->identity();
     m_resultButton = m_button;
@@ -396,10 +407,12 @@ void LatencyProvider::runFinished() {
     const S s;
     if (self) {
         const bool complete = m_run->stage() == LatencyRun::Stage::done;
-        const bool clean =
-            out.missedPresses + out.missedReleases + out.earlyPresses + out.earlyReleases + out.notPressed == 0;
-        const bool passed = complete && clean && out.press.count > 0 && out.press.medianMs < 1.0 &&
-                            out.release.medianMs < 1.0 && out.boundMs < 2.0;
+        // Nothing early (the mapping holds), nearly every edge looped back (a line that loses a few
+        // of its lines still serves: what comes is stamped right), the loop itself quick.
+        const int lost = out.missedPresses + out.missedReleases + out.notPressed;
+        const double looped = double(std::min(out.press.count, out.release.count)) / double(kSelfTestPresses);
+        const bool passed = complete && out.earlyPresses + out.earlyReleases == 0 && looped >= 0.95 &&
+                            out.press.medianMs < 1.0 && out.release.medianMs < 1.0 && out.boundMs < 2.0;
         if (complete || m_selfTests.count(m_port) == 0 || !m_selfTests[m_port])
             m_selfTests[m_port] = passed && complete;
         m_selfTestResult = out;
@@ -409,8 +422,9 @@ void LatencyProvider::runFinished() {
                                     QString::number(out.release.medianMs * 1000.0, 'f', 0), ms(out.serial.medianMs),
                                     QString::number(out.boundMs, 'f', 3));
             if (!passed)
-                text = text.arg(out.missedPresses + out.missedReleases + out.notPressed)
-                           .arg(out.earlyPresses + out.earlyReleases);
+                text = text.arg(lost).arg(out.earlyPresses + out.earlyReleases);
+            else if (lost > 0)
+                text += u' ' + s.latencySelfTestLost().arg(lost);
             m_selfTestSummary = text;
         } else {
             m_selfTestSummary = s.latencySelfTestUnfinished();
@@ -474,11 +488,9 @@ void LatencyProvider::reset() {
             m_run->cancel();
         }
     }
-    m_hasResult = false;
+    clearResult();
     m_result = {};
-    m_figures.clear();
     setNotice({});
-    emit resultChanged();
 }
 
 void LatencyProvider::leavePage() {

@@ -154,6 +154,7 @@ private:
     void samplerEnded(int how, int exitCode);
     void runFinished();
     void setNotice(const QString& text);
+    void clearResult();
     void stopSampler();
     [[nodiscard]] QString stopNotice() const;
     [[nodiscard]] QString buttonLabel(int button) const;

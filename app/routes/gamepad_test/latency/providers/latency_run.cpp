@@ -114,11 +114,16 @@ void LatencyRun::halt(Stop why, const QString& detail) {
     // A rig that may still hold the pad's button lets go of it.
     if (m_line && why != Stop::portFailed && why != Stop::rigLost)
         m_line->write(rig::stopCommand(), kOtherTag);
-    consoleLine(QStringLiteral("Latency run stopped after %1 of %2 presses (%3)%4")
+    consoleLine(QStringLiteral("Latency run stopped after %1 of %2 presses (%3)%4; pings answered %5, lost %6; "
+                               "lines not understood %7, rig errors %8")
                     .arg(m_done)
                     .arg(m_options.presses)
                     .arg(QString::fromLatin1(QMetaEnum::fromType<Stop>().valueToKey(int(why))))
-                    .arg(detail.isEmpty() ? QString() : QStringLiteral(": ") + detail));
+                    .arg(detail.isEmpty() ? QString() : QStringLiteral(": ") + detail)
+                    .arg(m_pings.size())
+                    .arg(m_lostPings)
+                    .arg(m_garbled)
+                    .arg(m_rigErrors));
     refit();
     m_outcome = classifyPresses(m_records, m_mapping, m_options.mode == Mode::selfTest, m_options.answerTimeoutMs);
     setStage(Stage::stopped);

@@ -1561,8 +1561,9 @@ private slots:
         step(QStringLiteral("the drawer's History lists both runs"));
         QVERIFY(press(ui::menu));
         QVERIFY(press(ui::historyRow));
-        // A run is read from its tick box: date, pad, test and result, newest first.
-        const QRegularExpression run(QStringLiteral("^[-0-9: ]+, Pad ([AB]), 回报率测试, [0-9.]+ Hz$"));
+        // A run is read from its tick box: date, pad, test, what it measured and how, newest first.
+        const QRegularExpression run(QStringLiteral(
+            "^[-0-9: ]+, Pad ([AB]), 回报率测试, 中位 [0-9.]+ Hz · 标准档位 [0-9]+ Hz, 摇杆移动 · [0-9 /]+ 个样本$"));
         QStringList listed;
         QVERIFY(waitUntil([&] {
             listed.clear();

@@ -5,7 +5,8 @@ import Padbench
 import PadbenchTest
 
 // The history view over two report-rate runs made on the page (the page's holder writes each run
-// as it completes): both listed newest first with their mean rates, compared side by side and as
+// as it completes): both listed newest first with their median rates and classes, how each was
+// timed and its count, compared side by side (with a note for two methods) and as
 // two histograms in one chart, a note kept, a delete only after its confirmation, the filter by
 // controller, one run opened again in the distribution view and exported, a pace run opened again
 // in the large chart, a stick-check run in the stick's panel and a button check as its summary, with
@@ -77,8 +78,12 @@ Item {
             run(200, "1.950000")   // 2 ms: 500 Hz
             openView()
             compare(view.list.count, 2)
-            compare(findChild(row(0), "historyHeadline").text, "500.000 Hz")
-            compare(findChild(row(1), "historyHeadline").text, "1000.000 Hz")
+            compare(findChild(row(0), "historyHeadline").text, "Median 500.000 Hz · class 500 Hz")
+            compare(findChild(row(0), "historyDetail").text, "Stick movement · 200 samples")
+            compare(findChild(row(1), "historyHeadline").text, "Median 1000.000 Hz · class 1000 Hz")
+            // The row as a screen reader reads it, what it measured and how included.
+            const name = findChild(row(0), "historyTick").Accessible.name
+            verify(name.endsWith(", POLLRATE TEST, Median 500.000 Hz · class 500 Hz, Stick movement · 200 samples"), name)
             verify(!view.compareButton.enabled)
 
             mouseClick(findChild(row(0), "historyTick"))
@@ -89,9 +94,17 @@ Item {
             tryCompare(view.comparisonTable, "visible", true)
             waitForRendering(view.contentItem)
             const shown = texts(view.comparisonTable)
-            // The older run first, then the newer, then newer minus older.
-            for (const t of ["1000.000 Hz", "500.000 Hz", "-500.000 Hz", "+1.000 ms", App.s.historyDifference])
+            // How both were made, then the older run first, then the newer, then newer minus older.
+            for (const t of [App.s.historyMethod, "Stick movement", App.s.medianRate, "1000.000 Hz", "500.000 Hz",
+                             "-500.000 Hz", App.s.historyStandardClass, "-500 Hz", App.s.samples, "200",
+                             App.s.historyDifference])
                 verify(shown.indexOf(t) >= 0, t + " in " + JSON.stringify(shown))
+            // The same method: no note.
+            verify(!findChild(view.comparisonTable, "historyComparisonNote").visible)
+            const median = findChild(view.comparisonTable, "historyComparisonRow_medianRateHz")
+            compare(median.Accessible.name, App.s.medianRate + ": 1000.000 Hz | 500.000 Hz, -500.000 Hz")
+            compare(findChild(view.comparisonTable, "historyComparisonRow_method").Accessible.name,
+                    App.s.historyMethod + ": Stick movement | Stick movement")
 
             // The filter keeps what it shows to one test.
             mouseClick(findChild(view.contentItem, "historyKind_pace"))
@@ -126,7 +139,7 @@ Item {
             openView()
             compare(view.list.count, 2)
 
-            compare(findChild(row(0), "historyHeadline").text, "250.000 Hz")
+            compare(findChild(row(0), "historyHeadline").text, "Median 250.000 Hz · class 250 Hz")
             const note = findChild(row(1), "historyNoteField")
             mouseClick(note)
             keyClick(Qt.Key_B)
@@ -145,7 +158,7 @@ Item {
             mouseClick(findChild(view.confirmDelete.contentItem, "historyDeleteConfirmButton"))
             tryCompare(view.list, "count", 1)
             // The list lays its rows out again on its next polish.
-            tryVerify(() => findChild(row(0), "historyHeadline").text === "125.000 Hz")
+            tryVerify(() => findChild(row(0), "historyHeadline").text === "Median 125.000 Hz · class 125 Hz")
             compare(App.history.get(0, "note"), "bt")
         }
 
@@ -158,8 +171,10 @@ Item {
             App.language.isZh = data.zh
             openView()
             const shown = texts(view.contentItem)
-            for (const t of [App.s.history, App.s.historyDate, App.s.historyPad, App.s.historyKind,
-                             App.s.historyResult, App.s.historyCompare, App.s.historyClose, App.s.pollRateTest])
+            for (const t of [App.s.history, App.s.historyDate + " · " + App.s.historyKind, App.s.historyPad,
+                             App.s.historyResult, App.s.historyCompare, App.s.historyClose, App.s.pollRateTest,
+                             App.s.historyMedianHeadline.arg("1000.000 Hz").arg("1000 Hz"),
+                             App.s.methodStick + " · " + App.s.historySamples.arg(100)])
                 verify(shown.indexOf(t) >= 0, t + " in " + JSON.stringify(shown))
             verify(shown.indexOf(data.zh ? "记录" : "History") >= 0)
             if (!data.zh)
@@ -183,7 +198,7 @@ Item {
             view.padFilter.activated(2)
             tryCompare(view.list, "count", 1)
             compare(App.history.padFilter, "pad-one")
-            compare(findChild(row(0), "historyHeadline").text, "1000.000 Hz")
+            compare(findChild(row(0), "historyHeadline").text, "Median 1000.000 Hz · class 1000 Hz")
 
             verify(!view.openButton.enabled)
             verify(!view.exportButton.enabled)
@@ -239,6 +254,98 @@ Item {
             verify(view.list.height >= 88, "list height " + view.list.height)
         }
 
+        function test_twoMethodsComparedWithANote_data() {
+            return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
+        }
+        // A run by the stick and one at rest by the pad's clock: compared, with the note that their
+        // rates do not compare like for like above the rows, each method named; nothing of it cut.
+        function test_twoMethodsComparedWithANote(data) {
+            App.language.isZh = data.zh
+            const intervals = []
+            for (let i = 0; i < 300; ++i)
+                intervals.push(2)
+            verify(TestSupport.storeRun("pollrate", "stick", "Pad A",
+                                        { medianRateHz: 500.01, standardRateHz: 500, received: 300, rateHz: 496.3,
+                                          outliers: 1, longIntervals: 3, bunchedIntervals: 0 }, intervals))
+            verify(TestSupport.storeRun("pollrate", "sensor", longName,
+                                        { medianRateHz: 1000, standardRateHz: 1000, ratesByPadClock: true,
+                                          received: 300, rateHz: 998.2, outliers: 0, longIntervals: 0,
+                                          bunchedIntervals: 12 }, intervals))
+            openView()
+            compare(view.list.count, 2)
+            compare(findChild(row(0), "historyDetail").text,
+                    App.s.methodSensor + " · " + App.s.historyPadClock + " · " + App.s.historySamples.arg(300))
+            verifyNothingCut(row(0))
+            verifyNothingCut(row(1))
+            mouseClick(findChild(row(0), "historyTick"))
+            mouseClick(findChild(row(1), "historyTick"))
+            tryVerify(() => view.compareButton.enabled)
+            mouseClick(view.compareButton)
+            tryCompare(view.comparisonTable, "visible", true)
+            waitForRendering(view.contentItem)
+            const note = findChild(view.comparisonTable, "historyComparisonNote")
+            verify(note.visible)
+            compare(note.text, App.s.historyMethodsDiffer)
+            compare(note.Accessible.name, App.s.historyMethodsDiffer)
+            compare(findChild(view.comparisonTable, "historyComparisonRow_method").Accessible.name,
+                    App.s.historyMethod + ": " + App.s.methodStick + " | " + App.s.methodSensor + " · "
+                    + App.s.historyPadClock)
+            compare(findChild(view.comparisonTable, "historyComparisonRow_bunchedIntervals").Accessible.name,
+                    App.s.bunchedIntervals + ": 0 | 12, +12")
+            verifyNothingCut(view.comparisonTable)
+            // Above the buttons, and the list keeps room for a row.
+            const bottom = view.closeButton.mapToItem(view.contentItem, 0, 0).y
+            verify(view.overlay.mapToItem(view.contentItem, 0, view.overlay.height).y <= bottom)
+            verify(view.list.height >= 64, "list height " + view.list.height)
+            if (!data.zh)
+                compare(texts(view.comparisonTable).filter(hasHan), [])
+        }
+
+        function test_everyKindSummedUp_data() {
+            return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
+        }
+        // One run of each kind as the list shows it: what it measured and how, in the language in
+        // force, nothing cut, the longest pad name included.
+        function test_everyKindSummedUp(data) {
+            App.language.isZh = data.zh
+            const radii = []
+            for (let i = 0; i < 36; ++i)
+                radii.push(-1)
+            verify(TestSupport.storeRun("pollrate", "sensor", longName,
+                                        { medianRateHz: 1025.641, standardRateHz: 1000, ratesByPadClock: false,
+                                          received: 2998, rateHz: 1020.5 }, [1, 1, 1]))
+            const table = []
+            for (let i = 0; i < 6; ++i)
+                table.push([i, 0, 0, 0, 0, 0])
+            verify(TestSupport.storeRun("pace", "rsY", longName, { avgPace: 128, singleLevelAvg: 256, received: 6 },
+                                        table))
+            verify(TestSupport.storeRun("stick", "right", longName,
+                                        { driftMax: 100, driftMean: 99.99528770000004, circularityError: null,
+                                          sectorsReached: 0, turns: 0 }, radii))
+            verify(TestSupport.storeRun("buttons", "", longName, { checked: 15, total: 17, chatter: 3 }, []))
+            openView()
+            compare(view.list.count, 4)
+            const s = App.s
+            const expected = [
+                [s.buttonsChecked.arg(15).arg(17), s.buttonsChatter + " 3"],
+                [s.maxOffset + " 100.0 % · " + s.drifting, s.centreCheck + " · " + s.meanOffset + " 100.0 %"],
+                [s.avgPace + " 128 · " + s.avgResolution + " 256", s.rsY + " · " + s.historySamples.arg(6)],
+                [s.historyMedianHeadline.arg("1025.641 Hz").arg("1000 Hz"),
+                 s.methodSensor + " · " + s.historyComputerClock + " · " + s.historySamplesOf.arg(2998).arg(3)],
+            ]
+            for (let i = 0; i < expected.length; ++i) {
+                compare([findChild(row(i), "historyHeadline").text, findChild(row(i), "historyDetail").text],
+                        expected[i], "row " + i)
+                verifyNothingCut(row(i))
+                const pad = findChild(row(i), "historyPadName")
+                compare(pad.ToolTip.text, longName)
+                verify(findChild(row(i), "historyTick").Accessible.name.indexOf(longName) > 0)
+            }
+            compare(findChild(row(1), "historyKindText").text, s.stickCheck + " · " + s.rightStick)
+            if (!data.zh)
+                compare(texts(view.list).filter(hasHan), [])
+        }
+
         function test_nothingCut_data() {
             return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
         }
@@ -262,10 +369,15 @@ Item {
             }
         }
 
-        // Every text of `item` drawn whole: none elided, none wider than its item.
+        // Every text of `item` drawn whole: none elided, none wider than its item. A list row's pad
+        // name may be cut after three lines, as the controller list cuts it: it is whole on hovering
+        // and in the row's name.
         function verifyNothingCut(item) {
-            for (const t of TestSupport.shownTexts(item))
-                verify(!t.truncated && !t.overflow, t.path + ": " + t.text)
+            for (const t of TestSupport.shownTexts(item)) {
+                if (t.truncated && t.path.endsWith("historyPadName") && t.text === longName)
+                    continue
+                verify(!t.truncated && !t.overflow, t.path + ": " + t.text + (t.truncated ? " (cut)" : " (over)"))
+            }
         }
         // The view over the window and its Back button inside it.
         function verifyInWindow(shown, back) {
@@ -308,7 +420,9 @@ Item {
             App.language.isZh = data.zh
             openView()
             compare(view.list.count, 1)
-            compare(findChild(row(0), "historyHeadline").text, "138")
+            compare(findChild(row(0), "historyHeadline").text,
+                    App.s.avgPace + " 138 · " + App.s.avgResolution + " " + holder.singleLevelAvg)
+            compare(findChild(row(0), "historyDetail").text, App.s.rsX + " · " + App.s.historySamples.arg(6))
             const shown = openTickedRow(0)
             verify(shown.chart, "the large chart")
             const series = shown.chart.series
@@ -347,10 +461,14 @@ Item {
         }
         function test_stickRunReopened_data() {
             return [
-                { tag: "en, every sector", zh: false, missing: 0, error: "10.0 %", sectors: "36/36" },
-                { tag: "zh, every sector", zh: true, missing: 0, error: "10.0 %", sectors: "36/36" },
-                { tag: "en, six sectors missing", zh: false, missing: 6, error: "", sectors: "30/36" },
-                { tag: "zh, six sectors missing", zh: true, missing: 6, error: "", sectors: "30/36" },
+                { tag: "en, every sector", zh: false, missing: 0, error: "10.0 %", sectors: "36/36",
+                  range: "Circularity error 10.0 %" },
+                { tag: "zh, every sector", zh: true, missing: 0, error: "10.0 %", sectors: "36/36",
+                  range: "圆度误差 10.0 %" },
+                { tag: "en, six sectors missing", zh: false, missing: 6, error: "", sectors: "30/36",
+                  range: "Sectors 30/36 · Incomplete" },
+                { tag: "zh, six sectors missing", zh: true, missing: 6, error: "", sectors: "30/36",
+                  range: "扇区 30/36 · 未完成" },
             ]
         }
         // A stored check of the right stick opened from the list: the stick's panel draws the
@@ -363,7 +481,9 @@ Item {
                                           minX: -95.54, maxX: 96, minY: -97.26, maxY: 94 }, radii(data.missing)))
             openView()
             compare(view.list.count, 1)
-            compare(findChild(row(0), "historyHeadline").text, "3.26 %")
+            // What it measured, in words and units, as its panel writes the figures.
+            compare(findChild(row(0), "historyHeadline").text, App.s.maxOffset + " 3.3 % · " + App.s.noDrift)
+            compare(findChild(row(0), "historyDetail").text, data.range)
             const shown = openTickedRow(0)
             const panel = shown.panel
             verify(panel, "the stick's panel")
@@ -409,7 +529,8 @@ Item {
             compare(view.list.count, 2)
             mouseClick(findChild(view.contentItem, "historyKind_buttons"))
             tryCompare(view.list, "count", 1)
-            compare(findChild(row(0), "historyHeadline").text, "3/5")
+            compare(findChild(row(0), "historyHeadline").text, App.s.buttonsChecked.arg(3).arg(5))
+            compare(findChild(row(0), "historyDetail").text, App.s.buttonsChatter + " 2")
             compare(App.history.get(0, "kindText"), App.s.buttonsTest)
 
             const shown = openTickedRow(0)

@@ -70,7 +70,9 @@ Popup {
         const views = {
             pollrate: ["../routes/gamepad_test/pollrate/PollrateDistributionView.qml",
                        { distribution: history.openedDistribution }],
-            pace: ["../routes/gamepad_test/resolution/JoystickChartBig.qml", { provider: history.openedPace }],
+            pace: ["../routes/gamepad_test/resolution/JoystickChartBig.qml",
+                   { provider: history.openedPace,
+                     samplesText: Qt.binding(() => (App.s.samplesOf, history.openedPaceSamplesText())) }],
             stick: ["../routes/gamepad_test/stick_check/StoredStickView.qml",
                     { provider: history.openedStick, stickIndex: history.openedStickIndex }],
             buttons: ["../routes/gamepad_test/buttons/StoredButtonsView.qml",

@@ -7,6 +7,7 @@
 #include "history/history_export.h"
 #include "history/run_history.h"
 #include "history/run_kinds.h"
+#include "routes/gamepad_test/buttons/models/button_checklist.h"
 
 namespace {
 
@@ -95,6 +96,25 @@ void showStick(StickCheckStick& stick, const RunRecord& run) {
             radii, turns, figureOr(run, QStringLiteral("minX"), 0.0), figureOr(run, QStringLiteral("maxX"), 0.0),
             figureOr(run, QStringLiteral("minY"), 0.0), figureOr(run, QStringLiteral("maxY"), 0.0));
     stick.showStored(centre, range);
+}
+
+// The buttons and triggers of a stored button check as its page held them: a trigger stored before
+// its full-travel and dead-zone flags gets them from its figures, by the page's rules.
+QVariantList buttonItemsOf(const RunRecord& run) {
+    QVariantList items;
+    for (const QJsonValue& value : run.samples) {
+        QVariantMap item = value.toObject().toVariantMap();
+        if (item.contains(QStringLiteral("trigger"))) {
+            if (!item.contains(QStringLiteral("full")))
+                item.insert(QStringLiteral("full"), item.value(QStringLiteral("max")).toDouble() >=
+                                                        TriggerFigures::percent(TriggerFigures::kFull));
+            if (!item.contains(QStringLiteral("deadZone")))
+                item.insert(QStringLiteral("deadZone"), item.value(QStringLiteral("rest")).toDouble() >
+                                                            TriggerFigures::percent(TriggerFigures::kRestBand));
+        }
+        items << item;
+    }
+    return items;
 }
 
 } // namespace
@@ -316,13 +336,24 @@ QString HistoryListModel::openRun(int row) {
         showStick(m_openedStickIndex == 1 ? *m_openedStick.right() : *m_openedStick.left(), *run);
         (m_openedStickIndex == 1 ? *m_openedStick.left() : *m_openedStick.right()).showStored({}, {});
     }
-    m_openedItems = run->kind == runkind::buttons ? run->samples.toVariantList() : QVariantList();
+    m_openedItems = run->kind == runkind::buttons ? buttonItemsOf(*run) : QVariantList();
     m_openedFigures = run->figures.toVariantMap();
     m_openedTitle = runTimeText(*run) + QStringLiteral(" · ") + run->padName;
     if (!run->note.isEmpty())
         m_openedTitle += QStringLiteral(" · ") + run->note;
     emit openedChanged();
     return run->kind;
+}
+
+QString HistoryListModel::openedPaceSamplesText() const {
+    const int in = m_openedPace.samplesIn();
+    const int count = m_openedPace.sampleCount();
+    if (in >= count)
+        return {};
+    // As the page's holder tells it once the sampler has written its count: every sample not in was
+    // refused.
+    const S texts;
+    return texts.samplesOf().arg(in).arg(count) + QStringLiteral(" · ") + texts.samplesRefused().arg(count - in);
 }
 
 int HistoryListModel::tickedRow() const {

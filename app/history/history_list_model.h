@@ -112,6 +112,9 @@ public:
     // check openedItems(); every run openedFigures(). Returns the run's kind, "" when it cannot be
     // opened.
     Q_INVOKABLE QString openRun(int row);
+    // What the page of the pace run opened said of its samples once complete, "998 of 1000 · 2
+    // refused", in the current language; "" when none was lost.
+    Q_INVOKABLE QString openedPaceSamplesText() const;
     // The row of the only ticked run, -1 unless exactly one is ticked (or it is filtered out).
     Q_INVOKABLE int tickedRow() const;
     // Saves row `row`'s run as its page's Save Data would (history_export.h) to the desktop folder,

@@ -172,6 +172,8 @@ RunRecord buttonsRecord(const ButtonCheckProvider& check) {
                 {QStringLiteral("checked"), trigger.value(QStringLiteral("checked")).toBool()},
                 {QStringLiteral("rest"), rest},
                 {QStringLiteral("max"), max},
+                {QStringLiteral("full"), trigger.value(QStringLiteral("full")).toBool()},
+                {QStringLiteral("deadZone"), trigger.value(QStringLiteral("deadZone")).toBool()},
             });
     }
     return run;

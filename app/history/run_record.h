@@ -18,7 +18,9 @@
 //   "pace"      one array per table entry: [pace, left X, left Y, right X, right Y, speed]
 //   "stick"     the largest radius of every 10° sector (negative: not reached), 0..1
 //   "buttons"   one object per button the pad has, {button, label, checked, chatter}, then one per
-//               trigger it has, {trigger: "left"/"right", label, checked, rest, max} (% of travel)
+//               trigger it has, {trigger: "left"/"right", label, checked, rest, max (% of travel), full
+//               (full travel reached), deadZone (it rests beyond the band of a trigger at rest)};
+//               runs stored before those two flags lack them
 // `details` holds what else a view needs to draw the run as its page did:
 //   "pollrate"  "indexes": the sampler's index of each sample, only when some were lost;
 //               "floor": the sampler's floor line, {medianUs, p99Us, maxUs, counterHz};

@@ -77,13 +77,6 @@ bool writeAll(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Interval lines as the sampler prints them, `ms` each.
-QStringList lines(const QList<double>& ms) {
-    QStringList printed;
-    for (qsizetype i = 0; i < ms.size(); ++i)
-        printed << QStringLiteral("|%1|%2\r").arg(i).arg(ms[i] / 1.025641, 0, 'f', 6);
-    return printed;
-}
 constexpr double none = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace

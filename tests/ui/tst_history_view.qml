@@ -18,6 +18,8 @@ Item {
 
     Component { id: pageComponent; PagePollRate { width: 900; height: 540 } }
     Component { id: viewComponent; HistoryView {} }
+    Component { id: buttonsComponent; PageButtons { width: 900; height: 540 } }
+    Component { id: resultBoxComponent; ResolutionResultBox { visible: false } }
     Component { id: drawerComponent; KorvanDrawer {} }
 
     TestCase {
@@ -254,6 +256,48 @@ Item {
             verify(view.list.height >= 88, "list height " + view.list.height)
         }
 
+        function test_atRestRunReopened_data() {
+            return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
+        }
+        // A run timed at rest on both clocks, stored with its pad clock and floor line: the
+        // distribution view shows its two clocks, their verdict, the floor and its warning, and
+        // quotes the median rate and class by the pad's clock, as the page did.
+        function test_atRestRunReopened(data) {
+            App.language.isZh = data.zh
+            // Reports made every 2 ms by the pad, passed on in pairs: 0.05 and 3.95 ms here.
+            const computer = [], pad = []
+            for (let i = 0; i < 300; ++i) {
+                computer.push(i % 2 ? 0.05 : 3.95)
+                pad.push(2)
+            }
+            verify(TestSupport.storeRun("pollrate", "sensor", longName,
+                                        { medianRateHz: 500, standardRateHz: 500, ratesByPadClock: true,
+                                          received: 300, rateHz: 500 }, computer,
+                                        { clock: "pad", padIntervals: pad,
+                                          floor: { medianUs: 0.2, p99Us: 0.5, maxUs: 3000, counterHz: 10000000 } }))
+            openView()
+            compare(findChild(row(0), "historyHeadline").text, App.s.historyMedianHeadline.arg("500.000 Hz").arg("500 Hz"))
+            const shown = openTickedRow(0)
+            const d = App.history.openedDistribution
+            verify(d.ratesByPadClock)
+            const clocks = findChild(shown.contentItem, "clocksBox")
+            verify(clocks.visible)
+            compare(findChild(clocks, "clocksFigures").text, d.clocksText)
+            compare(findChild(clocks, "clocksVerdict").text, App.s.clocksDelayedOnWay)
+            compare(findChild(shown.figures, "standardRate").text, "500 Hz")
+            compare(findChild(findChild(shown.figures, "medianRate"), "value").text, "500.000 Hz")
+            compare(findChild(shown.figures, "floorText").text, d.floorText)
+            verify(findChild(shown.figures, "floorWarning").visible)
+            compare(findChild(shown.figures, "floorWarning").text, App.s.floorStall.arg("3.000"))
+            compare(findChild(findChild(shown.figures, "bunchedIntervals"), "value").text, "150/300")
+            verifyInWindow(shown, shown.backButton)
+            verifyNothingCut(shown.contentItem)
+            if (!data.zh)
+                compare(texts(shown.contentItem).filter(hasHan), [])
+            mouseClick(shown.backButton)
+            tryVerify(() => view.openedRun === null)
+        }
+
         function test_twoMethodsComparedWithANote_data() {
             return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
         }
@@ -397,11 +441,13 @@ Item {
         }
 
         function test_paceRunReopened_data() {
-            return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
+            return [{ tag: "en", zh: false, lost: -1 }, { tag: "zh", zh: true, lost: -1 },
+                    { tag: "en, the last line refused", zh: false, lost: 5 }]
         }
         // A pace run of the right stick's X made by the page's holder, opened from the list: the
         // large chart holds a dot for each entry after the first, where the page's chart had it,
-        // and the caption line names the run and gives its step figures as the page did.
+        // and the caption line names the run; right of the chart its figures and its lost samples
+        // as the page's result box gave them.
         function test_paceRunReopened(data) {
             const holder = App.createResolution(root)
             holder.testAxis = 2
@@ -411,36 +457,46 @@ Item {
             const lines = [[0, 5, 0, -200, 10], [1, 5, 0, -100, 20], [2, 5, 0, 50, 30], [3, 5, 0, 50, -40],
                            [4, 5, 0, 300, 50], [5, 5, 0, 260, 60]]
             for (const l of lines)
-                holder.listData("|" + l.join("|") + "|1.5")
+                holder.listData("|" + l.join("|") + (l[0] === data.lost ? "|fast" : "|1.5"))
             holder.listData("exit|0")
             verify(holder.complete)
             // Steps 100, 150, 150 (a repeat keeps the step before), 250, 40.
-            compare([holder.minPace, holder.maxPace, holder.avgPace], [40, 250, 138])
+            if (data.lost < 0)
+                compare([holder.minPace, holder.maxPace, holder.avgPace], [40, 250, 138])
+            const box = createTemporaryObject(resultBoxComponent, root, { provider: holder })
 
             App.language.isZh = data.zh
             openView()
             compare(view.list.count, 1)
             compare(findChild(row(0), "historyHeadline").text,
-                    App.s.avgPace + " 138 · " + App.s.avgResolution + " " + holder.singleLevelAvg)
-            compare(findChild(row(0), "historyDetail").text, App.s.rsX + " · " + App.s.historySamples.arg(6))
+                    App.s.avgPace + " " + holder.avgPace + " · " + App.s.avgResolution + " " + holder.singleLevelAvg)
+            compare(findChild(row(0), "historyDetail").text, App.s.rsX + " · "
+                    + (data.lost < 0 ? App.s.historySamples.arg(6) : App.s.historySamplesOf.arg(5).arg(6)))
             const shown = openTickedRow(0)
             verify(shown.chart, "the large chart")
             const series = shown.chart.series
-            tryCompare(series, "count", 5)
+            // A dot an entry, as on the page's chart (a lost one's lies off the axes).
+            tryCompare(series, "count", lines.length - 1)
             for (let i = 1; i < lines.length; ++i) {
                 const p = series.at(i - 1)
-                compare([p.x, p.y], [lines[i][3], -lines[i][4]], "dot " + i)
+                if (i !== data.lost)
+                    compare([p.x, p.y], [lines[i][3], -lines[i][4]], "dot " + i)
             }
-            for (const [name, title, value] of [["minPace", App.s.minPace, "40"], ["maxPace", App.s.maxPace, "250"],
-                                                ["avgPace", App.s.avgPace, "138"]]) {
+            for (const [name, title] of [["minPace", App.s.minPace], ["maxPace", App.s.maxPace],
+                                         ["avgPace", App.s.avgPace], ["singleLevel", App.s.minResolution],
+                                         ["singleLevelAvg", App.s.avgResolution]]) {
                 const figure = findChild(shown.storedFigures, name)
                 verify(figure, name)
-                compare([findChild(figure, "title").text, findChild(figure, "value").text], [title, value])
+                compare([findChild(figure, "title").text, findChild(figure, "value").text],
+                        [title, findChild(box, name).value], name)
                 // Right of the chart, inside the window.
                 const at = figure.mapToItem(shown.contentItem, 0, 0)
                 verify(at.x >= shown.chart.mapToItem(shown.contentItem, shown.chart.width, 0).x, name + " at " + at.x)
                 verify(at.x + figure.width <= shown.width, name + " at " + at.x + " + " + figure.width)
             }
+            const samples = findChild(shown.storedFigures, "samplesText")
+            compare(samples.text, findChild(box, "samplesText").text)
+            compare(samples.visible, data.lost >= 0)
             compare(shown.captionLine.text, App.history.openedTitle)
             verify(App.history.openedTitle.indexOf(" · ") > 0)
             verifyInWindow(shown, shown.backButton)
@@ -509,6 +565,47 @@ Item {
             tryVerify(() => view.openedRun === null)
         }
 
+        // A button check made on its page (a press, a bounce, the left trigger pulled all the way)
+        // and ended with Reset, opened from the list: the summary, the chatter line and each
+        // trigger's figures read as the page read them at the end.
+        function test_buttonsPageReopened() {
+            verify(TestSupport.setAxis(0, 0, 5000))
+            tryVerify(() => App.padUnderTest.lsX === 5000, 10000)
+            verify(TestSupport.setAxis(0, 0, 0))
+            tryVerify(() => App.padUnderTest.lsX === 0, 10000)
+            const buttons = createTemporaryObject(buttonsComponent, root)
+            waitForRendering(buttons)
+            verify(TestSupport.setButton(0, 0, true))
+            tryVerify(() => buttons.buttons[0].pressed, 5000)
+            verify(TestSupport.setButton(0, 0, false))
+            verify(TestSupport.bounce(0, 3, 1))
+            verify(TestSupport.setButton(0, 3, false))
+            verify(TestSupport.setAxis(0, 4, 32767))
+            tryVerify(() => buttons.provider.leftTrigger.full, 5000)
+            verify(TestSupport.setAxis(0, 4, -32768))
+            tryCompare(buttons.checkedText, "text", App.s.buttonsChecked.arg(3).arg(17), 5000)
+            const page = {
+                checked: buttons.checkedText.text,
+                chatter: buttons.chatterText.text,
+                left: findChild(findChild(buttons, "leftTriggerBar"), "figures").text,
+                right: findChild(findChild(buttons, "rightTriggerBar"), "figures").text,
+            }
+            verify(page.chatter.indexOf("Y ×1") > 0, page.chatter)
+            mouseClick(buttons.resetButton)
+            buttons.destroy()
+
+            openView()
+            compare(view.list.count, 1)
+            compare(findChild(row(0), "historyHeadline").text, page.checked)
+            const shown = openTickedRow(0)
+            compare(shown.summary.text, page.checked)
+            compare(shown.chatterLine.text, page.chatter)
+            compare(findChild(findChild(shown.triggers, "trigger_left"), "figures").text, page.left)
+            compare(findChild(findChild(shown.triggers, "trigger_right"), "figures").text, page.right)
+            mouseClick(shown.backButton)
+            tryVerify(() => view.openedRun === null)
+        }
+
         function test_buttonsRunReopened_data() {
             return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
         }
@@ -536,13 +633,11 @@ Item {
             const shown = openTickedRow(0)
             verify(shown.itemGrid, "the button check's summary")
             compare(shown.summary.text, App.s.buttonsChecked.arg(3).arg(5))
-            compare(shown.chatterLine.text, App.s.buttonsChatterSome.arg(2).arg("A (2)"))
+            compare(shown.chatterLine.text, App.s.buttonsChatterSome.arg(2).arg("A ×2"))
             const expected = {
-                item_0: ["A", App.s.buttonsCheckedMark, App.s.buttonsChatter + " 2"],
+                item_0: ["A", App.s.buttonsCheckedMark, App.s.buttonsChatter + " ×2"],
                 item_1: ["B", App.s.buttonsCheckedMark, ""],
                 item_3: ["Y", App.s.buttonsToCheck, ""],
-                trigger_left: ["LT", App.s.buttonsCheckedMark, App.s.buttonsRest + " 5.0 % · " + App.s.buttonsMax + " 100.0 %"],
-                trigger_right: ["RT", App.s.buttonsToCheck, App.s.buttonsRest + " 0.0 % · " + App.s.buttonsMax + " 96.1 %"]
             }
             for (const name in expected) {
                 const line = findChild(shown.itemGrid, name)
@@ -550,6 +645,17 @@ Item {
                 compare([findChild(line, "label").text, findChild(line, "state").text, findChild(line, "figures").text],
                         expected[name], name)
             }
+            // The triggers as the page's bars: stored before the full-travel and dead-zone flags,
+            // they get them by the page's rules (98 % of travel, a rest beyond 2 %).
+            const left = findChild(shown.triggers, "trigger_left")
+            const right = findChild(shown.triggers, "trigger_right")
+            compare(findChild(left, "figures").text, App.s.buttonsRest + " 5.0 %   " + App.s.buttonsMax + " 100.0 %   ✓ "
+                    + App.s.buttonsFullTravel)
+            verify(findChild(left, "deadZone").visible)
+            compare(findChild(left, "deadZone").text, App.s.buttonsRestDeadZone.arg("5.0"))
+            compare(findChild(right, "figures").text, App.s.buttonsRest + " 0.0 %   " + App.s.buttonsMax + " 96.1 %   "
+                    + App.s.buttonsNotFullTravel)
+            verify(!findChild(right, "deadZone").visible)
             verifyInWindow(shown, shown.backButton)
             verifyNothingCut(shown.contentItem)
             if (!data.zh)

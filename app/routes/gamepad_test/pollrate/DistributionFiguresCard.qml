@@ -114,12 +114,15 @@ Rectangle {
                 // Read as one line, label and value ("Median: 0.994 ms").
                 Accessible.role: Accessible.StaticText
                 Accessible.name: label + ": " + value
+                // A label with its rule ("Long (≥ 1.5 × median)") may take two lines.
                 Text {
                     Layout.fillWidth: true
                     text: modelData.label
                     color: Style.colorOnSurface
                     font.family: Style.body.family
                     font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                 }
                 Text {

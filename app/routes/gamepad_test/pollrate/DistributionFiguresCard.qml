@@ -117,6 +117,8 @@ Rectangle {
                 // A label with its rule ("Long (≥ 1.5 × median)") may take two lines.
                 Text {
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    verticalAlignment: Text.AlignVCenter
                     text: modelData.label
                     color: Style.colorOnSurface
                     font.family: Style.body.family

@@ -82,6 +82,8 @@ Popup {
         Cell {
             id: summary
             objectName: "buttonsSummary"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.leftMargin: 20
             text: App.s.buttonsChecked.arg(dialog.figures.checked ?? 0).arg(dialog.figures.total ?? 0)
             color: (dialog.figures.total ?? 0) > 0 && dialog.figures.checked === dialog.figures.total
@@ -92,6 +94,8 @@ Popup {
         Cell {
             id: chatterLine
             objectName: "buttonsChatterLine"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20

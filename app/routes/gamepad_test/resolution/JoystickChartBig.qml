@@ -89,6 +89,9 @@ Popup {
                         required property var modelData
                         objectName: modelData[0]
                         width: storedFigures.width
+                        // Read as one line, as the page's result cards are ("Avg step: 138").
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: (children[0].text + ": " + children[1].text).replace(/\u2060/g, "")
                         Text {
                             objectName: "title"
                             width: parent.width
@@ -112,6 +115,8 @@ Popup {
                 }
                 Text {
                     objectName: "samplesText"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: storedFigures.width
                     visible: text !== ""
                     text: dialog.samplesText

@@ -211,7 +211,7 @@ QByteArray historyJson(const QList<RunRecord>& runs) {
             {QStringLiteral("method"), run.method},
             {QStringLiteral("sampleCount"), run.sampleCount},
             {QStringLiteral("note"), run.note},
-            {QStringLiteral("figures"), run.figures},
+            {QStringLiteral("figures"), roundedFigures(run.figures)},
             {QStringLiteral("samples"), run.samples},
             {QStringLiteral("details"), run.details},
         });

@@ -36,5 +36,6 @@ inline const QString historyJsonFileName = QStringLiteral("padbench_history.json
 [[nodiscard]] QByteArray historyCsv(const QList<RunRecord>& runs);
 
 // The whole history as JSON: {"format": "padbench-history", "version": 1, "runs": [...]}, each run
-// with its figures, raw samples and details, so that it can be drawn again elsewhere.
+// with its figures (rounded as the CSV rounds them), raw samples and details, so that it can be
+// drawn again elsewhere.
 [[nodiscard]] QByteArray historyJson(const QList<RunRecord>& runs);

@@ -82,7 +82,7 @@ QString rounded(double value, int decimals) {
 
 FigureFormat figureFormat(const QString& key) {
     const FigureRow& row = rowOf(key);
-    return {row.decimals, QString::fromUtf8(row.unit)};
+    return {row.decimals, QString::fromUtf8(row.unit), &row != &plainRow};
 }
 
 QString figureText(const QString& key, double value, bool signedText) {
@@ -99,7 +99,17 @@ QString figureText(const QString& key, double value, bool signedText) {
 QByteArray figureNumber(const QString& key, double value) {
     if (!std::isfinite(value))
         return {};
-    return rounded(value, figureFormat(key).decimals).toLatin1();
+    const FigureFormat format = figureFormat(key);
+    return format.known ? rounded(value, format.decimals).toLatin1() : QByteArray::number(value, 'g', 15);
+}
+
+QJsonObject roundedFigures(const QJsonObject& figures) {
+    QJsonObject result = figures;
+    for (auto it = result.begin(); it != result.end(); ++it) {
+        if (it.value().isDouble() && figureFormat(it.key()).known)
+            it.value() = figureNumber(it.key(), it.value().toDouble()).toDouble();
+    }
+    return result;
 }
 
 QString figureLabel(const QString& key) {

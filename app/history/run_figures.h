@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 // How every figure the history keeps is written: its decimals and unit are the ones its page
@@ -11,6 +12,8 @@ struct FigureFormat {
     int decimals = 0;
     // Written after the number: " Hz", " ms", " %" or "".
     QString unit;
+    // False for a key the table does not hold (written as a whole number in texts).
+    bool known = false;
 };
 [[nodiscard]] FigureFormat figureFormat(const QString& key);
 
@@ -19,7 +22,9 @@ struct FigureFormat {
 // has no sign.
 [[nodiscard]] QString figureText(const QString& key, double value, bool signedText = false);
 // The number alone, rounded as figureText rounds it, for the exports ("998.123", "3.5", "128");
-// empty for none.
+// a key the table does not hold to 15 significant digits; empty for none.
 [[nodiscard]] QByteArray figureNumber(const QString& key, double value);
+// `figures` with every number of a known key rounded as its page shows it (the history's JSON).
+[[nodiscard]] QJsonObject roundedFigures(const QJsonObject& figures);
 // The catalogue label of a figure in the current language; the key itself for one it does not know.
 [[nodiscard]] QString figureLabel(const QString& key);

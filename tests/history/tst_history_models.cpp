@@ -1052,6 +1052,13 @@ private slots:
             QCOMPARE(runs[0].toObject()["padName"].toString(), QStringLiteral("手柄 B"));
             QCOMPARE(runs[1].toObject()["samples"].toArray(), rate.samples);
             QCOMPARE(runs[1].toObject()["details"].toObject(), rate.details);
+            // The figures rounded as the CSV rounds them; the samples as they were.
+            const QJsonObject figures = runs[1].toObject()["figures"].toObject();
+            QCOMPARE(figures["meanMs"].toDouble(), 2.0);
+            QCOMPARE(figures["medianRateHz"].toDouble(), 1000.0);
+            QCOMPARE(figures["rateHz"].toDouble(), 500.012);
+            QCOMPARE(figures["ratesByPadClock"].toBool(), true);
+            QVERIFY(!data.contains("1.99995"));
             QCOMPARE(runs[1].toObject()["note"].toString(), rate.note);
             QCOMPARE(runs[1].toObject()["finishedAt"].toString(), QStringLiteral("2026-12-01T20:00:00.000Z"));
         }

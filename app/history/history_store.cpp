@@ -41,34 +41,41 @@ struct Migration {
     bool (*runs)(QSqlDatabase& db, QString* error) = nullptr;
 };
 
-// 2 → 3: the report-rate runs stored so far get the figures the list headlines them by.
+// 2 → 3: the report-rate runs stored so far get the figures the list headlines them by. One run at
+// a time, so that a long history is not held in memory whole.
 bool upgradeStoredPollrateRuns(QSqlDatabase& db, QString* error) {
-    QSqlQuery select(db);
-    select.setForwardOnly(true);
-    if (!select.exec(
-            QStringLiteral("SELECT id, method, sample_count, figures, samples FROM runs WHERE kind = 'pollrate'"))) {
-        *error = errorOf(select);
-        return false;
+    QList<qint64> ids;
+    {
+        QSqlQuery select(db);
+        select.setForwardOnly(true);
+        if (!select.exec(QStringLiteral("SELECT id FROM runs WHERE kind = 'pollrate'"))) {
+            *error = errorOf(select);
+            return false;
+        }
+        while (select.next())
+            ids << select.value(0).toLongLong();
     }
-    QList<RunRecord> upgraded;
-    while (select.next()) {
-        RunRecord run;
-        run.id = select.value(0).toLongLong();
-        run.kind = runkind::pollrate;
-        run.method = select.value(1).toString();
-        run.sampleCount = select.value(2).toInt();
-        run.figures = QJsonDocument::fromJson(select.value(3).toByteArray()).object();
-        run.samples = QJsonDocument::fromJson(select.value(4).toByteArray()).array();
-        upgradeStoredRun(run);
-        upgraded << run;
-    }
-    select.finish();
+    QSqlQuery read(db);
+    read.prepare(QStringLiteral("SELECT method, sample_count, figures, samples FROM runs WHERE id = ?"));
     QSqlQuery update(db);
     update.prepare(QStringLiteral("UPDATE runs SET figures = ?, details = ? WHERE id = ?"));
-    for (const RunRecord& run : std::as_const(upgraded)) {
+    for (qint64 id : std::as_const(ids)) {
+        read.addBindValue(id);
+        if (!read.exec() || !read.next()) {
+            *error = errorOf(read);
+            return false;
+        }
+        RunRecord run;
+        run.kind = runkind::pollrate;
+        run.method = read.value(0).toString();
+        run.sampleCount = read.value(1).toInt();
+        run.figures = QJsonDocument::fromJson(read.value(2).toByteArray()).object();
+        run.samples = QJsonDocument::fromJson(read.value(3).toByteArray()).array();
+        read.finish();
+        upgradeStoredRun(run);
         update.addBindValue(QString::fromUtf8(QJsonDocument(run.figures).toJson(QJsonDocument::Compact)));
         update.addBindValue(QString::fromUtf8(QJsonDocument(run.details).toJson(QJsonDocument::Compact)));
-        update.addBindValue(run.id);
+        update.addBindValue(id);
         if (!update.exec()) {
             *error = errorOf(update);
             return false;

@@ -7,9 +7,11 @@
 
 // What the history knows of each kind of run, one entry a kind (run_kinds.cpp): the figures it
 // keeps, which of them a comparison lists, how the list sums a run up, how the run was made, and
-// what a comparison of two runs must say when they do not compare like for like. A new kind of run
-// (or a new measurement of a kind) adds or extends its entry there, and its figures' formats in
-// run_figures.cpp; the list, the comparison and the exports follow.
+// what a comparison of two runs must say when they do not compare like for like. A new measurement
+// of a kind adds its figures to the kind's entry there and their formats to run_figures.cpp; the
+// list, the comparison and the CSV and JSON exports follow. A new kind of run adds an entry, its
+// record (run_history.h), its file export (runExport, history_export.cpp), how it opens again
+// (HistoryListModel::openRun) and its view and filter in HistoryView.qml.
 //
 // Every text is in the current language.
 

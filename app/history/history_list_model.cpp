@@ -32,6 +32,8 @@ void fillDistribution(PollrateDistribution& distribution, const RunRecord& run) 
         floor.loopP99Us = floorLine.value(QStringLiteral("p99Us")).toDouble();
         floor.loopMaxUs = floorLine.value(QStringLiteral("maxUs")).toDouble();
         floor.counterHz = floorLine.value(QStringLiteral("counterHz")).toInteger();
+        floor.priority = floorLine.value(QStringLiteral("priority")).toString();
+        floor.priorityAsked = floorLine.value(QStringLiteral("priorityAsked")).toString();
     }
     distribution.setFloor(floor);
     const QString clock = run.details.value(QStringLiteral("clock")).toString();

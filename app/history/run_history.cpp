@@ -76,11 +76,17 @@ RunRecord pollrateRecord(const PollrateProvider& holder, const QString& padName,
             kept.append(index);
         run.details.insert(QStringLiteral("indexes"), kept);
     }
-    if (const SamplerFloor& floor = distribution.floor(); floor.known)
-        run.details.insert(QStringLiteral("floor"), QJsonObject{{QStringLiteral("medianUs"), floor.loopMedianUs},
-                                                                {QStringLiteral("p99Us"), floor.loopP99Us},
-                                                                {QStringLiteral("maxUs"), floor.loopMaxUs},
-                                                                {QStringLiteral("counterHz"), floor.counterHz}});
+    if (const SamplerFloor& floor = distribution.floor(); floor.known) {
+        QJsonObject line{{QStringLiteral("medianUs"), floor.loopMedianUs},
+                         {QStringLiteral("p99Us"), floor.loopP99Us},
+                         {QStringLiteral("maxUs"), floor.loopMaxUs},
+                         {QStringLiteral("counterHz"), floor.counterHz}};
+        if (!floor.priority.isEmpty()) {
+            line.insert(QStringLiteral("priority"), floor.priority);
+            line.insert(QStringLiteral("priorityAsked"), floor.priorityAsked);
+        }
+        run.details.insert(QStringLiteral("floor"), line);
+    }
     if (distribution.sensorRun()) {
         run.details.insert(QStringLiteral("clock"),
                            distribution.hasPadClock() ? QStringLiteral("pad") : QStringLiteral("sdl"));

@@ -23,7 +23,8 @@
 //               runs stored before those two flags lack them
 // `details` holds what else a view needs to draw the run as its page did:
 //   "pollrate"  "indexes": the sampler's index of each sample, only when some were lost;
-//               "floor": the sampler's floor line, {medianUs, p99Us, maxUs, counterHz};
+//               "floor": the sampler's floor line, {medianUs, p99Us, maxUs, counterHz} and, when it
+//               told them, the priority it ran at and the one it asked for {priority, priorityAsked};
 //               a run timed at rest: "clock", "pad" when the pad stamps its own time, "sdl" when
 //               SDL makes the stamps up, "notKept" for a run an earlier version stored without it;
 //               with "pad", "padIntervals": the pad clock's interval of each sample (null: none)

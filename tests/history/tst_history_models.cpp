@@ -676,15 +676,18 @@ private slots:
         stood[7] = 0.0;
         stood[8] = -2.0;
         const QString fine = QStringLiteral("floor|0.200|0.500|40.000|10000000");
-        QTest::newRow("steady 1000 Hz") << steady << QList<double>{} << "" << fine << -1;
+        QTest::newRow("steady 1000 Hz, at the priority asked for")
+            << steady << QList<double>{} << ""
+            << "floor|0.200|0.500|40.000|10000000|nice-20|nice-20" << -1;
         QTest::newRow("with stalls (outliers both sides), no floor") << stalls << QList<double>{} << ""
                                                                      << "" << -1;
         QTest::newRow("125 Hz, three intervals, a coarse floor") << mixed << QList<double>{} << ""
                                                                  << "floor|0.200|2500.000|9000.000|3579545" << -1;
         QTest::newRow("a lost sample") << stalls << QList<double>{} << "" << fine << 5;
         QTest::newRow("at rest, bursts on the way, the pad's clock even") << pairs << even << "pad" << fine << -1;
-        QTest::newRow("at rest, the pad skips, the sampler stalled") << skipping << skipping << "pad"
-                                                                     << "floor|0.200|0.500|3000.000|10000000" << -1;
+        QTest::newRow("at rest, the pad skips, the sampler stalled at a priority it was refused")
+            << skipping << skipping << "pad"
+            << "floor|0.200|0.500|3000.000|10000000|high|realtime" << -1;
         QTest::newRow("at rest, the pad's clock stood still and went back") << even << stood << "pad" << fine << 9;
         QTest::newRow("at rest, SDL's own stamps") << pairs << QList<double>{} << "sdl" << fine << -1;
     }

@@ -59,10 +59,6 @@ else()
         libsecret-1-0
         fonts-noto-cjk
     )
-    if(PADBENCH_ACCOUNT_SERVICE_BASE STREQUAL "")
-        # The local account service makes its certificate with the openssl command.
-        list(APPEND PADBENCH_DEB_RUNTIME_DEPENDS openssl)
-    endif()
     list(JOIN PADBENCH_DEB_RUNTIME_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
     # The login token is kept by a Secret Service (on a desktop without one, no login can be kept).
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring")

@@ -41,7 +41,9 @@ foreach(i RANGE ${last})
     string(JSON path ERROR_VARIABLE no_path GET "${imports}" ${i} path)
     # The app's own module (Padbench) is compiled into the program and has no path under Qt.
     string(FIND "${path}" "${PADBENCH_DEPLOY_QT_QML}/" under)
-    if(type STREQUAL "module" AND NOT no_path AND under EQUAL 0)
+    # QtQuick.Controls names every style as an optional import; the app loads only its own.
+    if(type STREQUAL "module" AND NOT no_path AND under EQUAL 0 AND
+       NOT name MATCHES "^QtQuick\\.(Controls\\.[A-Z][A-Za-z]*(\\.impl)?|NativeStyle)$")
         list(APPEND modules "${name}")
     endif()
 endforeach()

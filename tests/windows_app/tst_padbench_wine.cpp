@@ -416,7 +416,10 @@ private slots:
         QCOMPARE(app.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(windowsProcesses("stickprobe.exe").isEmpty(), 10000);
         const QByteArray console = output(app);
+        // The sampler went into the job, and got the real-time priority class (its stderr, which
+        // the app relays, would say otherwise).
         QVERIFY2(!console.contains("Sampler not tied to the app"), console.constData());
+        QVERIFY2(!console.contains("stickprobe: Failed to set priority class"), console.constData());
 
         // The stored run, read from a copy (SQLite's WAL file included).
         QTemporaryDir copyDir;

@@ -25,6 +25,7 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -109,6 +110,7 @@ class TestPadbenchWine : public QObject {
                    const QProcessEnvironment& env) {
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(workingDir);
+        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         process.start(WINE64, arguments);
         QVERIFY2(process.waitForStarted(30000), qPrintable(process.errorString()));
     }
@@ -254,6 +256,8 @@ private slots:
             if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
                 QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
                 continue;
+            // The screen goes with the test, also when the test is killed.
+            m_xvfb.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
             m_xvfb.start("Xvfb", {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
             if (!m_xvfb.waitForStarted(10000))
                 break;

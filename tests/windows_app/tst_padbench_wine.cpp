@@ -4,7 +4,7 @@
 // the test screen, and a test-only build with virtual pads linked in runs a report-rate run to the
 // end (the sampler as a child in a kill-on-close job, its pipe, the performance counter, the
 // priority class, the desktop known folder for the CSV, the history in %APPDATA%), then exits from
-// the drawer and leaves no sampler behind.
+// the drawer and leaves no sampler behind. Last, the uninstaller takes it all away.
 //
 // What wine needs and real Windows does not: QSG_RHI_BACKEND=opengl (wine cannot compile Qt's
 // Direct3D shaders) and QSG_RENDER_LOOP=basic (a process whose Qt Quick render thread ran on wine's
@@ -462,6 +462,19 @@ private slots:
             ::kill(pid, SIGKILL);
         QVERIFY(waitForExit(app));
         QTRY_VERIFY_WITH_TIMEOUT(windowsProcesses("stickprobe.exe").isEmpty(), 30000);
+    }
+
+    // The uninstaller, silent as well, takes the programs and the start-menu entry away. It hands
+    // its work to a copy of itself and returns at once, so the test waits for the files to go.
+    void uninstallsSilently() {
+        QProcess uninstaller;
+        startWine(uninstaller, m_installed, {"C:\\Program Files\\padbench\\Uninstall.exe", "/S"}, environment());
+        QVERIFY(waitForExit(uninstaller, kWaitMs));
+        QCOMPARE(uninstaller.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(m_installed + "/padbench.exe"), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(drive("C:\\Program Files\\padbench")), kWaitMs);
+        QVERIFY(!QFileInfo::exists(
+            drive("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\padbench\\padbench.lnk")));
     }
 };
 

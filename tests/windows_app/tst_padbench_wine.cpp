@@ -9,8 +9,10 @@
 // What wine needs and real Windows does not: QSG_RHI_BACKEND=opengl (wine cannot compile Qt's
 // Direct3D shaders) and QSG_RENDER_LOOP=basic (a process whose Qt Quick render thread ran on wine's
 // OpenGL hangs in its teardown after main() has returned, in libstdc++'s DLL detach, with Mesa's
-// threads still there). The controls are reached by their place in the 900 x 800 window, as the
-// screenshots in the artifacts folder show them; wine has no accessibility bridge to read.
+// threads still there). wine has no accessibility bridge to read: the drawer's Exit App and the
+// notice bar's Save Data are found by their text (tesseract), the buttons on the primary colour
+// (Begin, the login page's Exit) and the menu button by their place in the 900 x 800 window, as
+// the screenshots in the artifacts folder show them.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -39,9 +41,10 @@ constexpr QRgb kNotice = qRgb(0xd7, 0xe3, 0xf7);
 // Places in the window (900 x 800), as the screenshots show them.
 constexpr QPoint kLoginExit(649, 521);
 constexpr QPoint kBegin(752, 653);
-constexpr QPoint kSaveData(794, 774);
 constexpr QPoint kMenu(869, 37);
-constexpr QPoint kDrawerExit(78, 119);
+// Where the drawer's entries and the notice bar's action are looked for.
+constexpr QRect kDrawer(0, 0, 300, 520);
+constexpr QRect kNoticeBarArea(0, 740, 900, 60);
 constexpr QPoint kLeftHalf(100, 400);
 constexpr QPoint kRightHalf(700, 100);
 constexpr QPoint kTitleBar(450, 20);
@@ -212,6 +215,38 @@ class TestPadbenchWine : public QObject {
                  "1"});
     }
 
+    // Where `word` is written inside `area` of the window (window coordinates), read with
+    // tesseract; (-1, -1) until it is there. Dark text on a light ground reads reliably (drawer
+    // entries, the notice bar's action); the places of the light-on-primary buttons are fixed.
+    QPoint findWord(const QPoint& origin, const QRect& area, const QString& word) const {
+        constexpr int scale = 2;
+        const QImage part = screen().copy(area.translated(origin)).scaled(area.size() * scale, Qt::IgnoreAspectRatio,
+                                                                           Qt::SmoothTransformation);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("area.png");
+        if (part.isNull() || !part.save(file))
+            return {-1, -1};
+        QProcess ocr;
+        ocr.start("tesseract", {file, "-", "--psm", "11", "tsv"});
+        if (!ocr.waitForFinished(60000))
+            return {-1, -1};
+        // level page block par line word left top width height conf text
+        for (const QByteArray& line : ocr.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> f = line.split('\t');
+            if (f.size() == 12 && QString::fromUtf8(f[11]).trimmed() == word)
+                return area.topLeft() + QPoint((f[6].toInt() + f[8].toInt() / 2) / scale,
+                                               (f[7].toInt() + f[9].toInt() / 2) / scale);
+        }
+        return {-1, -1};
+    }
+
+    QPoint waitForWord(const QPoint& origin, const QRect& area, const QString& word) {
+        QPoint place(-1, -1);
+        if (!QTest::qWaitFor([&] { return (place = findWord(origin, area, word)).x() >= 0; }, 30000))
+            keepScreenshot("no-" + word);
+        return place;
+    }
+
     static bool waitForExit(QProcess& process, int ms = 60000) {
         return process.state() == QProcess::NotRunning || process.waitForFinished(ms);
     }
@@ -380,7 +415,9 @@ private slots:
         QVERIFY(origin.x() >= 0);
         keepScreenshot("report-rate-complete");
         QVERIFY(windowsProcesses("stickprobe.exe").isEmpty()); // ended by itself after its count
-        click(origin, kSaveData);
+        const QPoint saveData = waitForWord(origin, kNoticeBarArea, "Save");
+        QVERIFY2(saveData.x() >= 0, "no Save Data in the notice bar");
+        click(origin, saveData);
 
         const QString csv = userFolder() + "/Desktop/Korvan_pollrate_data.csv";
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(csv).size() > 0, kWaitMs);
@@ -412,18 +449,20 @@ private slots:
         click(origin, kBegin);
         QTRY_VERIFY_WITH_TIMEOUT(!windowsProcesses("stickprobe.exe").isEmpty(), kWaitMs);
         click(origin, kMenu);
-        QTest::qWait(1500);
+        const QPoint exitEntry = waitForWord(origin, kDrawer, "Exit");
         keepScreenshot("drawer");
-        click(origin, kDrawerExit);
+        QVERIFY2(exitEntry.x() >= 0, "no Exit App in the drawer");
+        click(origin, exitEntry);
         QVERIFY(waitForExit(app));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(windowsProcesses("stickprobe.exe").isEmpty(), 10000);
         const QByteArray console = output(app);
-        // The sampler went into the job, and got the real-time priority class (its stderr, which
-        // the app relays, would say otherwise).
+        // The sampler went into the job, and the priority class it read back is the real-time one
+        // it asked for (its stderr, which the app relays, would say otherwise).
         QVERIFY2(!console.contains("Sampler not tied to the app"), console.constData());
         QVERIFY2(!console.contains("stickprobe: Failed to set priority class"), console.constData());
+        QVERIFY2(!console.contains("stickprobe: Priority class granted"), console.constData());
 
         // The stored run, read from a copy (SQLite's WAL file included).
         QTemporaryDir copyDir;

@@ -378,6 +378,37 @@ class S : public QObject {
     Q_PROPERTY(QString latencySelfTestLost READ latencySelfTestLost NOTIFY textsChanged)
     Q_PROPERTY(QString latencyCancelled READ latencyCancelled NOTIFY textsChanged)
     Q_PROPERTY(QString latencyStatus READ latencyStatus NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressMedian READ latencyPressMedian NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressMin READ latencyPressMin NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressMean READ latencyPressMean NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressSd READ latencyPressSd NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressP90 READ latencyPressP90 NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressP95 READ latencyPressP95 NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressP99 READ latencyPressP99 NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressIqr READ latencyPressIqr NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressMax READ latencyPressMax NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseMedian READ latencyReleaseMedian NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseMin READ latencyReleaseMin NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseMean READ latencyReleaseMean NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseSd READ latencyReleaseSd NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseP90 READ latencyReleaseP90 NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseP95 READ latencyReleaseP95 NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseP99 READ latencyReleaseP99 NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseIqr READ latencyReleaseIqr NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseMax READ latencyReleaseMax NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressOnTime READ latencyPressOnTime NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseOnTime READ latencyReleaseOnTime NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyEarlyPresses READ latencyEarlyPresses NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyMissedPresses READ latencyMissedPresses NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyEarlyReleases READ latencyEarlyReleases NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyMissedReleases READ latencyMissedReleases NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyNotMade READ latencyNotMade NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyBoundLabel READ latencyBoundLabel NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReportRate READ latencyReportRate NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyDrift READ latencyDrift NOTIFY textsChanged)
+    Q_PROPERTY(QString historyLatencyDetail READ historyLatencyDetail NOTIFY textsChanged)
+    Q_PROPERTY(QString historyConnectionsDiffer READ historyConnectionsDiffer NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyStoredTitle READ latencyStoredTitle NOTIFY textsChanged)
     Q_PROPERTY(QString historyKindLatency READ historyKindLatency NOTIFY textsChanged)
     Q_PROPERTY(QString historyLatencyHeadline READ historyLatencyHeadline NOTIFY textsChanged)
 public:
@@ -758,6 +789,37 @@ public:
     [[nodiscard]] QString latencySelfTestLost() const { return text(QStringLiteral("latencySelfTestLost")); }
     [[nodiscard]] QString latencyCancelled() const { return text(QStringLiteral("latencyCancelled")); }
     [[nodiscard]] QString latencyStatus() const { return text(QStringLiteral("latencyStatus")); }
+    [[nodiscard]] QString latencyPressMedian() const { return text(QStringLiteral("latencyPressMedian")); }
+    [[nodiscard]] QString latencyPressMin() const { return text(QStringLiteral("latencyPressMin")); }
+    [[nodiscard]] QString latencyPressMean() const { return text(QStringLiteral("latencyPressMean")); }
+    [[nodiscard]] QString latencyPressSd() const { return text(QStringLiteral("latencyPressSd")); }
+    [[nodiscard]] QString latencyPressP90() const { return text(QStringLiteral("latencyPressP90")); }
+    [[nodiscard]] QString latencyPressP95() const { return text(QStringLiteral("latencyPressP95")); }
+    [[nodiscard]] QString latencyPressP99() const { return text(QStringLiteral("latencyPressP99")); }
+    [[nodiscard]] QString latencyPressIqr() const { return text(QStringLiteral("latencyPressIqr")); }
+    [[nodiscard]] QString latencyPressMax() const { return text(QStringLiteral("latencyPressMax")); }
+    [[nodiscard]] QString latencyReleaseMedian() const { return text(QStringLiteral("latencyReleaseMedian")); }
+    [[nodiscard]] QString latencyReleaseMin() const { return text(QStringLiteral("latencyReleaseMin")); }
+    [[nodiscard]] QString latencyReleaseMean() const { return text(QStringLiteral("latencyReleaseMean")); }
+    [[nodiscard]] QString latencyReleaseSd() const { return text(QStringLiteral("latencyReleaseSd")); }
+    [[nodiscard]] QString latencyReleaseP90() const { return text(QStringLiteral("latencyReleaseP90")); }
+    [[nodiscard]] QString latencyReleaseP95() const { return text(QStringLiteral("latencyReleaseP95")); }
+    [[nodiscard]] QString latencyReleaseP99() const { return text(QStringLiteral("latencyReleaseP99")); }
+    [[nodiscard]] QString latencyReleaseIqr() const { return text(QStringLiteral("latencyReleaseIqr")); }
+    [[nodiscard]] QString latencyReleaseMax() const { return text(QStringLiteral("latencyReleaseMax")); }
+    [[nodiscard]] QString latencyPressOnTime() const { return text(QStringLiteral("latencyPressOnTime")); }
+    [[nodiscard]] QString latencyReleaseOnTime() const { return text(QStringLiteral("latencyReleaseOnTime")); }
+    [[nodiscard]] QString latencyEarlyPresses() const { return text(QStringLiteral("latencyEarlyPresses")); }
+    [[nodiscard]] QString latencyMissedPresses() const { return text(QStringLiteral("latencyMissedPresses")); }
+    [[nodiscard]] QString latencyEarlyReleases() const { return text(QStringLiteral("latencyEarlyReleases")); }
+    [[nodiscard]] QString latencyMissedReleases() const { return text(QStringLiteral("latencyMissedReleases")); }
+    [[nodiscard]] QString latencyNotMade() const { return text(QStringLiteral("latencyNotMade")); }
+    [[nodiscard]] QString latencyBoundLabel() const { return text(QStringLiteral("latencyBoundLabel")); }
+    [[nodiscard]] QString latencyReportRate() const { return text(QStringLiteral("latencyReportRate")); }
+    [[nodiscard]] QString latencyDrift() const { return text(QStringLiteral("latencyDrift")); }
+    [[nodiscard]] QString historyLatencyDetail() const { return text(QStringLiteral("historyLatencyDetail")); }
+    [[nodiscard]] QString historyConnectionsDiffer() const { return text(QStringLiteral("historyConnectionsDiffer")); }
+    [[nodiscard]] QString latencyStoredTitle() const { return text(QStringLiteral("latencyStoredTitle")); }
     [[nodiscard]] QString historyKindLatency() const { return text(QStringLiteral("historyKindLatency")); }
     [[nodiscard]] QString historyLatencyHeadline() const { return text(QStringLiteral("historyLatencyHeadline")); }
 signals:

@@ -26,7 +26,7 @@ Popup {
     // The view of the run opened, while it is open.
     property Popup openedRun: null
     // The filter buttons' kinds, in order.
-    readonly property var kinds: ["", "pollrate", "pace", "stick", "buttons"]
+    readonly property var kinds: ["", "pollrate", "pace", "stick", "buttons", "latency"]
     property bool comparing: false
 
     objectName: "historyView"
@@ -61,7 +61,7 @@ Popup {
 
     // The only ticked run, opened in its own view: a report-rate run in the distribution view, a
     // pace run in the large chart, a stick-check run in the stick's panel, a button check as its
-    // summary.
+    // summary, a latency run as its page's figures and charts.
     function openTicked() {
         const row = history.tickedRow()
         const kind = row >= 0 ? history.openRun(row) : ""
@@ -76,7 +76,8 @@ Popup {
             stick: ["../routes/gamepad_test/stick_check/StoredStickView.qml",
                     { provider: history.openedStick, stickIndex: history.openedStickIndex }],
             buttons: ["../routes/gamepad_test/buttons/StoredButtonsView.qml",
-                      { items: history.openedItems, figures: history.openedFigures }]
+                      { items: history.openedItems, figures: history.openedFigures }],
+            latency: ["../routes/gamepad_test/latency/StoredLatencyView.qml", { holder: history.openedLatency }]
         }
         if (!views[kind])
             return
@@ -141,7 +142,8 @@ Popup {
                     text: modelData === "pollrate" ? App.s.pollRateTest
                         : modelData === "pace" ? App.s.paceTest
                         : modelData === "stick" ? App.s.stickCheck
-                        : modelData === "buttons" ? App.s.buttonsTest : App.s.historyAll
+                        : modelData === "buttons" ? App.s.buttonsTest
+                        : modelData === "latency" ? App.s.historyKindLatency : App.s.historyAll
                     font.family: Style.body.family
                     font.pixelSize: 13
                     onClicked: {

@@ -155,6 +155,7 @@ LatencyProvider* MainApp::createLatency(QObject* owner) {
     auto* holder = new LatencyProvider(m_padUnderTest, nullptr, owner);
     if (!m_samplerProgram.isEmpty())
         holder->setSamplerProgram(m_samplerProgram);
+    m_runHistory->watchLatency(holder);
     QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
     return holder;
 }

@@ -84,6 +84,7 @@ set(PADBENCH_QML_FILES
     routes/gamepad_test/latency/PageLatency.qml
     routes/gamepad_test/latency/ButtonsModeSwitch.qml
     routes/gamepad_test/latency/LatencyFigureCard.qml
+    routes/gamepad_test/latency/StoredLatencyView.qml
 )
 set(PADBENCH_QML_SOURCES
     ui/app_start.cpp ui/app_start.h

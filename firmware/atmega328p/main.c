@@ -14,8 +14,7 @@ static uint8_t ping_open;
 static uint32_t ping_id;
 
 static void line_end(void) {
-    uart_put('\r');
-    uart_put('\n');
+    uart_end_line(0);
 }
 
 static void hello(void) {
@@ -122,9 +121,8 @@ static void command(const char* line, uint32_t first_byte_us) {
         uart_put_u32(id);
         uart_put(' ');
         uart_put_u32(first_byte_us);
-        uart_put('\r');
-        uart_mark_next();
-        uart_put('\n');
+        // Its line end is marked: the "sent" line tells when it went to the transmitter.
+        uart_end_line(1);
         ping_open = 1;
         ping_id = id;
         return;

@@ -7,7 +7,7 @@
 #define RIG_FIRMWARE "1.0"
 
 #define RIG_BAUD 1000000UL
-// Longest line either side may send, without its line end.
+// Longest line either side may send, without its line end (and, from the rig, without its " *HH").
 #define RIG_LINE_MAX 63
 // press <id> <delay_us> <hold_us>
 #define RIG_DELAY_MAX_US 10000000UL

@@ -145,13 +145,42 @@ enum uart_take uart_take_line(char* line, uint8_t size, uint32_t* first_byte_us)
     }
 }
 
-void uart_put(char c) {
+// The CRC-8 (polynomial 0x07, CRC-8/SMBUS) of the line being put, over its bytes before " *".
+static uint8_t line_crc;
+
+static uint8_t crc8(uint8_t crc, uint8_t byte) {
+    crc ^= byte;
+    for (uint8_t i = 0; i < 8; ++i)
+        crc = (crc & 0x80) ? (uint8_t)((crc << 1) ^ 0x07) : (uint8_t)(crc << 1);
+    return crc;
+}
+
+static void put_raw(char c) {
     const uint8_t next = tx_head + 1;
     while (next == tx_tail) {
     }
     tx[tx_head] = (uint8_t)c;
     tx_head = next;
     UCSR0B |= _BV(UDRIE0);
+}
+
+void uart_put(char c) {
+    line_crc = crc8(line_crc, (uint8_t)c);
+    put_raw(c);
+}
+
+void uart_end_line(uint8_t mark_line_end) {
+    static const char hex[] = "0123456789ABCDEF";
+    const uint8_t crc = line_crc;
+    put_raw(' ');
+    put_raw('*');
+    put_raw(hex[crc >> 4]);
+    put_raw(hex[crc & 15]);
+    put_raw('\r');
+    if (mark_line_end)
+        uart_mark_next();
+    put_raw('\n');
+    line_crc = 0;
 }
 
 void uart_puts(const char* text) {

@@ -17,9 +17,12 @@ enum uart_fault { UART_FAULT_OVERRUN = 1, UART_FAULT_FRAMING = 2 };
 // overrun everything received so far is dropped and reading starts again at the next line.
 uint8_t uart_faults(void);
 
+// A line's bytes; uart_end_line() ends it with " *HH" (its CRC-8 in hex) and CR LF, marking the
+// line feed (uart_mark_next) when asked.
 void uart_put(char c);
 void uart_puts(const char* text);
 void uart_put_u32(uint32_t value);
+void uart_end_line(uint8_t mark_line_end);
 // The next byte put is marked: once the transmitter takes it, uart_mark_time() gives the rig time
 // just before it did. One mark at a time; uart_mark_pending() is true until the byte went.
 void uart_mark_next(void);

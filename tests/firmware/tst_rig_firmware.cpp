@@ -15,6 +15,17 @@
 
 namespace {
 
+// CRC-8/SMBUS, polynomial 0x07, as the protocol document gives it.
+quint8 crc8(const QByteArray& text) {
+    quint8 crc = 0;
+    for (char c : text) {
+        crc ^= quint8(c);
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 0x80) ? quint8((crc << 1) ^ 0x07) : quint8(crc << 1);
+    }
+    return crc;
+}
+
 struct SimEvent {
     QString kind; // "rx", "tx-lf", "out", "in"
     int level = -1;
@@ -150,7 +161,12 @@ private:
             m_rigOut.remove(0, end + 1);
             QVERIFY2(line.endsWith('\r'), "the rig ends its lines with CR LF");
             line.chop(1);
-            m_lines << QString::fromLatin1(line);
+            // Every line carries its check, which the app's parser verifies the same way.
+            QVERIFY2(line.size() > 4 && line.at(line.size() - 4) == ' ' && line.at(line.size() - 3) == '*',
+                     line.constData());
+            const QByteArray text = line.left(line.size() - 4);
+            QCOMPARE(line.right(2), QByteArray::number(crc8(text), 16).rightJustified(2, '0').toUpper());
+            m_lines << QString::fromLatin1(text);
         }
     }
 

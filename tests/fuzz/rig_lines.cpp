@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(rig::parseLine(line) == m);
         const QString back = written(m);
         if (!back.isEmpty())
-            FUZZ_CHECK(rig::parseLine(back) == m);
+            FUZZ_CHECK(rig::parseLine(rig::withCheck(back)) == m);
         host += 50'000 + qint64(line.size()) * 1000;
         if (const auto* p = std::get_if<rig::Pong>(&m)) {
             rig::PingStamps s;

@@ -5,6 +5,9 @@
 // measured whatever ends a run: a pad that never answers, a rig wired to another button, a pad
 // pulled out.
 #include "catalogue/s.h"
+#include "history/history_export.h"
+#include "history/run_history.h"
+#include "history/run_kinds.h"
 #include "latency_loop.h"
 #include "models/gamepad_model.h"
 #include "providers/pad_under_test.h"
@@ -119,17 +122,50 @@ void TestLatencyProvider::recoversTheInjectedLatency() {
     QVERIFY(std::all_of(out.samples.begin(), out.samples.end(), [](const auto& s) { return s.pressPhase >= 0; }));
     // Latency against phase shows the polling: a press just after the pad read its buttons
     // (phase 0) waits almost the whole 1 ms for the next report, one just before it (phase 1)
-    // hardly at all. By tenths of the interval, the mean latency falls by most of that.
-    double sum[10] = {}, n[10] = {};
-    for (const LatencySample& s : out.samples) {
-        const int tenth = std::min(9, int(s.pressPhase * 10));
-        sum[tenth] += s.pressMs;
-        ++n[tenth];
-    }
-    QVERIFY(n[0] > 0 && n[9] > 0);
-    QVERIFY2(sum[0] / n[0] - sum[9] / n[9] > 0.6, qPrintable(QString::number(sum[0] / n[0] - sum[9] / n[9])));
+    // hardly at all. By tenths of the interval, the median latency (a stalled press does not move
+    // it) falls by most of that.
+    QList<double> tenths[10];
+    for (const LatencySample& s : out.samples)
+        tenths[std::min(9, int(s.pressPhase * 10))] << s.pressMs;
+    QVERIFY(!tenths[0].isEmpty() && !tenths[9].isEmpty());
+    const double fall = percentile(tenths[0], 0.5) - percentile(tenths[9], 0.5);
+    QVERIFY2(fall > 0.6, qPrintable(QString::number(fall)));
     QVERIFY(std::abs(h.run().mapping().driftPpm() + 35) < 10);
     QCOMPARE(h.notice(), S().latencyDone().arg(150).arg(QString::number(out.press.medianMs, 'f', 2)));
+
+    // The history keeps the run as the page showed it: every press, the figures, the connection.
+    const RunRecord record = latencyRecord(h);
+    QCOMPARE(record.kind, runkind::latency);
+    QCOMPARE(record.method, QStringLiteral("cable"));
+    QCOMPARE(record.sampleCount, 150);
+    QCOMPARE(record.samples.size(), 150);
+    QCOMPARE(record.figures.value("pressMedianMs").toDouble(), out.press.medianMs);
+    QCOMPARE(record.figures.value("boundMs").toDouble(), out.boundMs);
+    QVERIFY(std::abs(record.figures.value("reportRateHz").toDouble() - 1000.0) < 3.0);
+    const LatencyOutcome again = latencyOutcomeOf(record);
+    QCOMPARE(again.press.count, out.press.count);
+    QCOMPARE(again.press.medianMs, out.press.medianMs);
+    QCOMPARE(again.release.p95Ms, out.release.p95Ms);
+    QCOMPARE(again.samples.size(), out.samples.size());
+    QCOMPARE(again.samples.back().pressPhase, out.samples.back().pressPhase);
+    // Its file: the public tables' fields, then one row a press.
+    const RunExport file = runExport(record);
+    QCOMPARE(file.fileName, QStringLiteral("Korvan_latency_data.csv"));
+    const QList<QByteArray> rows = file.data.split('\n');
+    QVERIFY(rows[0].startsWith(
+        "min_latency_ms,avg_latency_ms,max_latency_ms,jitter_ms,polling_rate_hz,connection,presses,"));
+    const QList<QByteArray> figures = rows[1].split(',');
+    QCOMPARE(figures[0], QByteArray::number(out.press.minMs, 'f', 2));
+    QCOMPARE(figures[1], QByteArray::number(out.press.meanMs, 'f', 2));
+    QCOMPARE(figures[3], QByteArray::number(out.press.sdMs, 'f', 2));
+    QCOMPARE(figures[5], QByteArray("\"cable\""));
+    QCOMPARE(rows[2], QByteArray());
+    QCOMPARE(rows[3], QByteArray("press,press_verdict,press_ms,release_verdict,release_ms,bound_ms,phase"));
+    QCOMPARE(rows.size(), 4 + 150 + 1);
+    QVERIFY(rows[4].startsWith("1,timed," + QByteArray::number(out.samples[0].pressMs, 'f', 3) + ",timed,"));
+    QCOMPARE(runSummary(record).headline,
+             S().historyLatencyHeadline().arg(QString::number(out.press.medianMs, 'f', 2) + " ms",
+                                              QString::number(out.release.medianMs, 'f', 2) + " ms"));
 }
 
 void TestLatencyProvider::countsEarlyAndMissedPresses() {
@@ -146,16 +182,24 @@ void TestLatencyProvider::countsEarlyAndMissedPresses() {
     QVERIFY(loop.waitWhileRunning(120000));
     QCOMPARE(h.run().stage(), LatencyRun::Stage::done);
     const LatencyOutcome& out = h.outcome();
-    int early = 0, missed = 0;
-    for (const RigEmulator::Press& p : loop.rig->presses().mid(LatencyProvider::kSelfTestPresses)) {
-        early += p.early ? 1 : 0;
-        missed += p.missed ? 1 : 0;
+    // A false trigger is early when its report came before the rig pressed. The pad makes it 5 ms
+    // before; a machine that stalls the sampler longer than that hands it over after the press, and
+    // then the page rightly times it: the press's own record tells which it was.
+    int early = 0, missed = 0, stalledEarly = 0;
+    const QList<RigEmulator::Press> injected = loop.padRunPresses();
+    for (qsizetype i = 0; i < injected.size(); ++i) {
+        const PressRecord& r = h.run().records()[i];
+        if (injected[i].early && r.answerDownNs && *r.answerDownNs < injected[i].downNs)
+            ++early;
+        stalledEarly += injected[i].early && r.answerDownNs && *r.answerDownNs >= injected[i].downNs ? 1 : 0;
+        missed += injected[i].missed ? 1 : 0;
     }
     QVERIFY(early > 0 && missed > 0);
     QCOMPARE(out.earlyPresses, early);
     QCOMPARE(out.missedPresses, missed);
     QCOMPARE(out.missedReleases, missed);
     QCOMPARE(out.press.count, 80 - early - missed);
+    QVERIFY(stalledEarly <= 2);
     QCOMPARE(out.samples.size(), 80);
 }
 

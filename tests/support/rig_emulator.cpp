@@ -60,6 +60,19 @@ bool number(const char*& p, std::uint32_t& value) {
     return true;
 }
 
+// The line's check, as the firmware appends it: CRC-8 (polynomial 0x07), " *HH".
+std::string withCheck(const std::string& text) {
+    std::uint8_t crc = 0;
+    for (char c : text) {
+        crc ^= std::uint8_t(c);
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 0x80) ? std::uint8_t((crc << 1) ^ 0x07) : std::uint8_t(crc << 1);
+    }
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, " *%02X", crc);
+    return text + suffix;
+}
+
 struct Chunk {
     std::int64_t dueNs;
     std::string bytes;
@@ -168,7 +181,7 @@ void RigEmulator::run() {
     const auto send = [&](const std::string& text, std::int64_t now) {
         // One chunk a line; a later line never overtakes an earlier one.
         lastOut = std::max(now + lineDelayNs(), lastOut);
-        outbound.push_back({lastOut, text + "\r\n"});
+        outbound.push_back({lastOut, withCheck(text) + "\r\n"});
     };
     const auto stamp = [](std::int64_t rig) { return std::to_string(std::uint32_t(rig)); };
     const auto toPad = [&](int value, std::int64_t dueNs) {

@@ -44,10 +44,38 @@ template <typename T> Message idAndTime(const QList<QStringView>& f) {
 
 } // namespace
 
+quint8 lineCheck(QStringView text) {
+    quint8 crc = 0;
+    for (QChar c : text) {
+        crc ^= quint8(c.unicode());
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 0x80) ? quint8((crc << 1) ^ 0x07) : quint8(crc << 1);
+    }
+    return crc;
+}
+
+QString withCheck(const QString& text) {
+    return text + QStringLiteral(" *") + QStringLiteral("%1").arg(lineCheck(text), 2, 16, QLatin1Char('0')).toUpper();
+}
+
 Message parseLine(QStringView line) {
     if (line.endsWith(u'\r'))
         line.chop(1);
-    if (line.isEmpty() || line.size() > maxLineLength || !printable(line))
+    // " *HH" at the end, and HH the check of the rest.
+    if (line.size() < 5 || line[line.size() - 4] != u' ' || line[line.size() - 3] != u'*')
+        return Garbled{};
+    uint check = 0;
+    for (QChar c : line.right(2)) {
+        const ushort u = c.unicode();
+        if (u >= '0' && u <= '9')
+            check = check * 16 + (u - '0');
+        else if (u >= 'A' && u <= 'F')
+            check = check * 16 + (u - 'A' + 10);
+        else
+            return Garbled{};
+    }
+    line.chop(4);
+    if (line.isEmpty() || line.size() > maxLineLength || !printable(line) || check != lineCheck(line))
         return Garbled{};
     // Split at single spaces; an empty field (two spaces, or one at either end) is no grammar.
     const QList<QStringView> f = line.split(u' ');

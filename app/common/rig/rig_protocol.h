@@ -72,10 +72,17 @@ struct Garbled {
 
 using Message = std::variant<Garbled, Hello, Pong, Sent, Down, Up, Input, Idle, Error>;
 
-// One line the rig sent, without its line feed; a carriage return before it is allowed. Only the
-// exact grammar is taken: one space between fields, numbers of 1 to 10 digits below 2^32, printable
-// ASCII, at most maxLineLength characters. A greeting may carry more fields after its three.
+// One line the rig sent, without its line feed; a carriage return before it is allowed. The line
+// must end in " *HH", the CRC-8 of what comes before it in two upper-case hex digits: a line with
+// a garbled digit would otherwise read as another time. Only the exact grammar is taken: one
+// space between fields, numbers of 1 to 10 digits below 2^32, printable ASCII, at most
+// maxLineLength characters before the check. A greeting may carry more fields after its three.
 [[nodiscard]] Message parseLine(QStringView line);
+
+// CRC-8 (polynomial 0x07, initial 0: CRC-8/SMBUS) of the ASCII text.
+[[nodiscard]] quint8 lineCheck(QStringView text);
+// `text` with its check appended as the rig sends it: "pong 7 803469" → "pong 7 803469 *3D".
+[[nodiscard]] QString withCheck(const QString& text);
 
 // The host's commands, each with its line feed.
 [[nodiscard]] QByteArray versionCommand();

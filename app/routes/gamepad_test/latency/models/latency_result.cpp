@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -22,32 +24,42 @@ Verdict judge(const std::optional<qint64>& edgeUs, const std::optional<qint64>& 
 // The grid's phase counts from the moment the pad's reports arrive, which lies one transport after
 // the moment the pad reads its buttons. Turned so that phase 0 is that reading: a press right after
 // it waits the whole interval, one just before it none, and the latency falls from phase 0 to 1.
-// The turn is the one under which the latency falls most steadily with the phase.
+// The turn is the one under which the latency falls most steadily with the phase, by rank (so that
+// a press a stalled machine delayed does not pull it).
 void alignPhases(QList<LatencySample>& samples) {
     QList<LatencySample*> phased;
     for (LatencySample& s : samples) {
         if (s.press == Verdict::timed && s.pressPhase >= 0)
             phased << &s;
     }
-    if (phased.size() < 8)
+    const qsizetype n = phased.size();
+    if (n < 8)
         return;
-    double bestTurn = 0, bestCorrelation = 1;
-    for (int k = 0; k < 100; ++k) {
-        const double turn = k / 100.0;
-        double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
-        for (const LatencySample* s : phased) {
-            const double x = s->pressPhase - turn - std::floor(s->pressPhase - turn);
-            sx += x;
-            sy += s->pressMs;
-            sxx += x * x;
-            syy += s->pressMs * s->pressMs;
-            sxy += x * s->pressMs;
-        }
-        const double n = double(phased.size());
-        const double cov = sxy - sx * sy / n, vx = sxx - sx * sx / n, vy = syy - sy * sy / n;
-        const double r = vx > 0 && vy > 0 ? cov / std::sqrt(vx * vy) : 0;
-        if (r < bestCorrelation) {
-            bestCorrelation = r;
+    // The latencies' ranks do not depend on the turn; the phases' do.
+    std::vector<qsizetype> byLatency(static_cast<std::size_t>(n));
+    std::iota(byLatency.begin(), byLatency.end(), 0);
+    std::sort(byLatency.begin(), byLatency.end(),
+              [&](qsizetype a, qsizetype b) { return phased[a]->pressMs < phased[b]->pressMs; });
+    std::vector<double> latencyRank(static_cast<std::size_t>(n));
+    for (qsizetype r = 0; r < n; ++r)
+        latencyRank[std::size_t(byLatency[std::size_t(r)])] = double(r);
+    std::vector<qsizetype> byPhase(static_cast<std::size_t>(n));
+    double bestTurn = 0, bestCorrelation = 2;
+    for (int k = 0; k < 200; ++k) {
+        const double turn = k / 200.0;
+        const auto turned = [&](qsizetype i) {
+            return phased[i]->pressPhase - turn - std::floor(phased[i]->pressPhase - turn);
+        };
+        std::iota(byPhase.begin(), byPhase.end(), 0);
+        std::sort(byPhase.begin(), byPhase.end(), [&](qsizetype a, qsizetype b) { return turned(a) < turned(b); });
+        double sum = 0;
+        for (qsizetype r = 0; r < n; ++r)
+            sum += double(r) * latencyRank[std::size_t(byPhase[std::size_t(r)])];
+        // Spearman's coefficient from the sum of rank products.
+        const double mean = double(n - 1) / 2.0;
+        const double correlation = (sum / double(n) - mean * mean) / ((double(n) * double(n) - 1.0) / 12.0);
+        if (correlation < bestCorrelation) {
+            bestCorrelation = correlation;
             bestTurn = turn;
         }
     }

@@ -66,7 +66,6 @@ LatencyProvider::LatencyProvider(PadUnderTest* pad, SerialLine* line, QObject* p
             }
         });
     }
-    refreshPorts();
 }
 
 LatencyProvider::~LatencyProvider() {
@@ -432,6 +431,7 @@ void LatencyProvider::runFinished() {
         emit selfTestChanged();
     }
     m_result = out;
+    m_resultDriftPpm = m_run->mapping().driftPpm();
     m_hasResult = out.press.count + out.release.count > 0 || !out.samples.isEmpty();
     if (m_hasResult)
         m_figures.setFigures(out.press, out.release, self);
@@ -477,6 +477,15 @@ QString LatencyProvider::stopNotice() const {
         return m_stopForPad ? m_padStop : s.latencyCancelled();
     }
     return {};
+}
+
+void LatencyProvider::showStored(const LatencyOutcome& outcome, const QString& padName, double driftPpm) {
+    m_result = outcome;
+    m_resultPad = padName;
+    m_resultDriftPpm = driftPpm;
+    m_hasResult = true;
+    m_figures.setFigures(outcome.press, outcome.release, outcome.selfTest);
+    emit resultChanged();
 }
 
 void LatencyProvider::reset() {

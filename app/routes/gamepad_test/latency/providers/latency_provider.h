@@ -100,10 +100,13 @@ public:
     [[nodiscard]] QString notice() const { return m_notice; }
     [[nodiscard]] QString padName() const { return m_resultPad; }
     [[nodiscard]] bool shown() const { return m_shown; }
+    // Showing the mode lists the ports afresh.
     void setShown(bool on) {
         if (on == m_shown)
             return;
         m_shown = on;
+        if (on)
+            refreshPorts();
         emit shownChanged();
     }
 
@@ -120,6 +123,9 @@ public:
     void setSamplerEnvironment(const QProcessEnvironment& environment);
     // Test seam: the run's options start from these (schedule, timeouts).
     void setRunOptions(const LatencyRun::Options& options) { m_baseOptions = options; }
+
+    // Shows a stored run (the history's): its figures as the page showed them; runs nothing.
+    void showStored(const LatencyOutcome& outcome, const QString& padName, double driftPpm);
 
     Q_INVOKABLE void refreshPorts();
     // The self-test on the chosen port: the rig's output wired to its own input.
@@ -190,6 +196,7 @@ private:
     LatencyOutcome m_result;
     QString m_resultPad;
     QString m_resultPadIdentity;
+    double m_resultDriftPpm = 0.0;
     int m_resultButton = 0;
     int m_resultConnection = cable;
     LatencyFigureTable m_figures;

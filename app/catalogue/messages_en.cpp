@@ -401,7 +401,7 @@ const MessageTable& messages::english() {
         {u"latencyBoundLabel"_s, u"Clock mapping bound"_s},
         {u"latencyReportRate"_s, u"Report rate (from the run)"_s},
         {u"latencyDrift"_s, u"Rig clock drift"_s},
-        {u"historyLatencyDetail"_s, u"%1 presses · %2 · button %3"_s},
+        {u"historyLatencyDetail"_s, u"%1 presses · %2"_s},
         {u"historyConnectionsDiffer"_s, u"The two runs went over different connections: their latencies do not compare like for like."_s},
         {u"latencyStoredTitle"_s, u"Latency"_s},
         {u"historyKindLatency"_s, u"Latency"_s},

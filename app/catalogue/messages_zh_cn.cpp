@@ -401,7 +401,7 @@ const MessageTable& messages::chineseChina() {
         {u"latencyBoundLabel"_s, u"时钟映射误差界"_s},
         {u"latencyReportRate"_s, u"回报率（由本次测试得出）"_s},
         {u"latencyDrift"_s, u"测试板时钟偏差"_s},
-        {u"historyLatencyDetail"_s, u"%1 次按压 · %2 · 按键 %3"_s},
+        {u"historyLatencyDetail"_s, u"%1 次按压 · %2"_s},
         {u"historyConnectionsDiffer"_s, u"两次测试的连接方式不同：延迟不能直接比较。"_s},
         {u"latencyStoredTitle"_s, u"输入延迟"_s},
         {u"historyKindLatency"_s, u"输入延迟"_s},

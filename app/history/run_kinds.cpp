@@ -170,10 +170,9 @@ QString latencyMethod(const RunRecord& run) {
     return connectionText(S(), run.method);
 }
 
-QString latencyTitle(const RunRecord& run) {
-    const S s;
-    const QString label = run.details.value(QStringLiteral("buttonLabel")).toString();
-    return s.latencyStoredTitle() + (label.isEmpty() ? QString() : separator + label);
+// (The list reads runs without their details, so the button stays for the opened run.)
+QString latencyTitle(const RunRecord&) {
+    return S().latencyStoredTitle();
 }
 
 RunSummary latencySummary(const RunRecord& run) {
@@ -181,9 +180,7 @@ RunSummary latencySummary(const RunRecord& run) {
     return {s.historyLatencyHeadline().arg(
                 figureText(QStringLiteral("pressMedianMs"), figureOf(run, QStringLiteral("pressMedianMs"))),
                 figureText(QStringLiteral("releaseMedianMs"), figureOf(run, QStringLiteral("releaseMedianMs")))),
-            s.historyLatencyDetail()
-                .arg(run.sampleCount)
-                .arg(connectionText(s, run.method), run.details.value(QStringLiteral("buttonLabel")).toString())};
+            s.historyLatencyDetail().arg(run.sampleCount).arg(connectionText(s, run.method))};
 }
 
 QString latencyNote(const RunRecord& older, const RunRecord& newer) {

@@ -150,6 +150,26 @@ private slots:
             QRegularExpression(QStringLiteral("^提前（误触发）：按下 0，松开 0 · 漏报：按下 0，松开 0 · 未执行：0$"))));
         QVERIFY(find(nodes, QStringLiteral("chart"), QRegularExpression(QStringLiteral("^延迟分布$"))));
         QVERIFY2(unnamedControls(nodes).isEmpty(), qPrintable(unnamedControls(nodes).join(u'|')));
+
+        step(QStringLiteral("the run in the history: its line, and opened in its page's view"));
+        dismissNotice();
+        QVERIFY(press(ui::menu));
+        QVERIFY(press(ui::historyRow));
+        const QString headline = QStringLiteral("按下中位数 %1 ms · 松开中位数 %2 ms, 100 次按压 · 有线")
+                                     .arg(median->first, 0, 'f', 2)
+                                     .arg(median->second, 0, 'f', 2);
+        const auto row = waitFor(QStringLiteral("check box"),
+                                 QRegularExpression(QStringLiteral("^[-0-9]+ [0-9]+:[0-9]+, Korvan Pad, 输入延迟, ") +
+                                                    QRegularExpression::escape(headline) + u'$'));
+        QVERIFY2(row, qPrintable(headline));
+        m_session.click(row->extents.center());
+        m_session.park();
+        QVERIFY(press(ui::button, QStringLiteral("打开")));
+        QVERIFY(waitFor(QStringLiteral("label"), QStringLiteral("中位数：按下 %1 ms，松开 %2 ms")
+                                                     .arg(median->first, 0, 'f', 2)
+                                                     .arg(median->second, 0, 'f', 2)));
+        QVERIFY(waitFor(QStringLiteral("label"), bound->name));
+        QVERIFY(press(ui::button, QStringLiteral("返回")));
     }
 
     void portThatIsNoRig() {

@@ -531,10 +531,10 @@ private slots:
         latency.details.insert("buttonLabel", "A");
         QTest::newRow("latency") << latency << "en"
                                  << "Press median 3.71 ms · release median 3.68 ms"
-                                 << "1000 presses · Bluetooth · button A";
+                                 << "1000 presses · Bluetooth";
         QTest::newRow("latency, zh") << latency << "zh"
                                      << "按下中位数 3.71 ms · 松开中位数 3.68 ms"
-                                     << "1000 次按压 · 蓝牙 · 按键 A";
+                                     << "1000 次按压 · 蓝牙";
     }
     // The list sums up each kind in words and units: what it measured, and how.
     void summaries() {

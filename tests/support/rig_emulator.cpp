@@ -81,6 +81,7 @@ struct Chunk {
 struct InputEdge {
     std::int64_t dueNs;
     bool closed;
+    std::int64_t rigUs; // its stamp: the input's capture unit takes it exactly
 };
 
 } // namespace
@@ -238,7 +239,7 @@ void RigEmulator::run() {
                 const std::int64_t rig = rigUs(now);
                 send("up " + std::to_string(active->id) + " " + stamp(rig), now);
                 if (m_loopback)
-                    inputEdges.push_back({now + o.loopOffUs * 1000, false});
+                    inputEdges.push_back({now + o.loopOffUs * 1000, false, rigUs(now) + o.loopOffUs});
                 else if (!active->missed)
                     toPad(0, padArrival(now));
             }
@@ -292,8 +293,8 @@ void RigEmulator::run() {
             record.downNs = a.downAtNs;
             record.upNs = a.upAtNs;
             if (m_loopback) {
-                inputEdges.push_back({a.downAtNs + o.loopOnUs * 1000, true});
-                inputEdges.push_back({a.upAtNs + o.loopOffUs * 1000, false});
+                inputEdges.push_back({hostNsOf(a.downRig + o.loopOnUs), true, a.downRig + o.loopOnUs});
+                inputEdges.push_back({hostNsOf(a.downRig + hold + o.loopOffUs), false, a.downRig + hold + o.loopOffUs});
             } else if (!a.missed && !o.padSilent && m_fifo >= 0) {
                 // A false trigger: the pad reports a press before the rig made one.
                 const std::int64_t pressDue = a.early ? a.downAtNs - 5'000'000 : padArrival(a.downAtNs);
@@ -392,7 +393,7 @@ void RigEmulator::run() {
             // The input's capture unit stamps the edge itself, exactly.
             const InputEdge e = inputEdges.front();
             inputEdges.pop_front();
-            send(std::string(e.closed ? "in 1 " : "in 0 ") + stamp(rigUs(e.dueNs)), now);
+            send(std::string(e.closed ? "in 1 " : "in 0 ") + stamp(e.rigUs), now);
         }
 
         while (!outbound.empty() && outbound.front().dueNs <= now) {

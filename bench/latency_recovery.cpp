@@ -58,14 +58,14 @@ int main(int argc, char** argv) {
                         {"8 kHz pad (0.5 ms + U(0,0.125) + 0.1)", 500, 125, 100}};
     const Line lines[] = {{"quick line (60 us)", 60, 0, 0, 0},
                           {"jittery line (150 us + U(0,900))", 150, 900, 0, 0},
-                          {"lossy line (0.2 % bytes lost/garbled)", 100, 300, 0.002, 0.002}};
+                          {"lossy line (100 us + U(0,300), 0.01 % lost, 0.01 % garbled)", 100, 300, 0.0001, 0.0001}};
 
     std::printf("latency recovery: %d runs per row, %d presses a run (%s schedule), figures pooled over the runs\n",
                 runs, presses, pageSchedule ? "the page's" : "a quick");
     std::printf("injected = the emulator's delay from the rig's edge to the pad's report reaching this computer;\n"
                 "recovered = what the page reports; map err = |mapped edge - true edge|, all presses; bound = the\n"
                 "page's stated bound (median and largest over the runs). ms unless marked.\n\n");
-    std::printf("%-38s %-38s %7s %7s %7s | %7s %7s %7s | %7s %7s %7s | %7s %7s | %8s %8s | %s\n", "pad", "line",
+    std::printf("%-38s %-56s %7s %7s %7s | %7s %7s %7s | %7s %7s %7s | %7s %7s | %8s %8s | %s\n", "pad", "line",
                 "inj med", "inj p95", "inj p99", "rec med", "rec p95", "rec p99", "err med", "err p95", "err p99",
                 "bound", "max bd", "map p99", "map max", "early/missed/lost");
     for (const Pad& pad : pads) {
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
             }
             const auto fig = [](const std::vector<double>& v, double p) { return percentile(v, p); };
             std::printf(
-                "%-38s %-38s %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %+7.3f %+7.3f %+7.3f | %7.3f %7.3f | %6.1fus "
+                "%-38s %-56s %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %+7.3f %+7.3f %+7.3f | %7.3f %7.3f | %6.1fus "
                 "%6.1fus | %d/%d/%d%s\n",
                 pad.name, line.name, fig(row.injected, 0.5), fig(row.injected, 0.95), fig(row.injected, 0.99),
                 fig(row.recovered, 0.5), fig(row.recovered, 0.95), fig(row.recovered, 0.99),

@@ -1,6 +1,7 @@
 // A trigger's resolution from one slow pull: the distinct values, the step and the bits it
 // implies, rest and largest value, the travel before it reports, and a pull too fast to count.
 #include "input/axis_reader.h"
+#include "pad_model.h"
 #include "routes/gamepad_test/stick_check/models/trigger_resolution.h"
 
 #include <QtTest>
@@ -13,17 +14,16 @@ Q_DECLARE_METATYPE(std::vector<int>)
 
 namespace {
 
-// A trigger of `levels` steps (0 .. levels - 1) and a dead zone over the first `deadZone` of its
-// travel, pulled through `ticks` positions from rest to the end and back, as SDL's game-controller
-// interface reads it (0..32767) and the input worker passes it on (0..65535). Every `skip`-th
-// position only (a fast pull), and the positions the pad repeats give no value.
+// The shim's trigger of `levels` steps with a dead zone over the first `deadZone` of its travel
+// (tests/support/pad_model.h), pulled through `ticks` positions from rest to the end and back, as
+// the input worker passes SDL's reading on (0..65535). Every `skip`-th position only (a fast pull);
+// positions the pad repeats give no value.
 std::vector<int> pull(int levels, double deadZone = 0, int ticks = 4000, int skip = 1) {
+    const padmodel::Trigger model{levels, deadZone};
     std::vector<int> values;
     for (int k = 0; k <= 2 * ticks; k += skip) {
         const double t = k <= ticks ? double(k) / ticks : double(2 * ticks - k) / ticks;
-        const long level = t < deadZone ? 0 : std::lround(t * (levels - 1));
-        const int reading = int(std::lround(double(level) * 32767 / (levels - 1)));
-        const int value = AxisReader::triggerFromController(reading);
+        const int value = AxisReader::triggerFromController(padmodel::reading(model, t));
         if (values.empty() || values.back() != value)
             values.push_back(value);
     }

@@ -107,15 +107,17 @@ private slots:
 
         // Diagonals: a round dead zone leaves at its radius; a square one only where both axes
         // have left theirs: on the diagonal at √2 times it (2 × 3267 raw at the 141st tick), 5°
-        // off it further out still (x 3891 and y 3265 at the 155th tick), and with a smaller
-        // first step, since x had left already.
-        QTest::newRow("round, diagonal") << 1 << push({.deadZone = 0.0995}, 45) << measured << 3277 << true << 99.3
+        // off it further out still (x 3891 and y 3265 at the 155th tick). A diagonal's steps are
+        // those of the axis that moves further: the round one's first step is 2317 on each axis
+        // against 23 a tick, the square one's 3267 against 23, and 5° off the diagonal y's 3265
+        // alone (x had left already) against x's 25 a tick.
+        QTest::newRow("round, diagonal") << 1 << push({.deadZone = 0.0995}, 45) << measured << 3277 << true << 100.7
                                          << 2 / 901.0;
         QTest::newRow("square, diagonal")
-            << 3 << push({.deadZone = 0.0995, .square = true}, 135) << measured << 4620 << true << 140.0
+            << 3 << push({.deadZone = 0.0995, .square = true}, 135) << measured << 4620 << true << 142.0
             << 2 / 860.0;
         QTest::newRow("square, 5° off the diagonal")
-            << 7 << push({.deadZone = 0.0995, .square = true}, 320) << measured << 5079 << true << 71.0 << 0.0;
+            << 7 << push({.deadZone = 0.0995, .square = true}, 320) << measured << 5079 << true << 130.6 << 0.0;
 
         QTest::newRow("too fast: 2.5 % a report") << 0 << push({.deadZone = 0.0995}, 0, 40) << PushOutcome::tooFast
                                                   << 0 << false << 0.0 << 0.0;

@@ -143,6 +143,19 @@ private slots:
         QVERIFY(!p.add(65535));
         QCOMPARE(p.figures()->max, 65535);
 
+        // Up in 160 positions and back half a position off, as the shim pulls: the way up skips
+        // some of the low levels, the way back passes them before it is back at rest (0), and
+        // only then does the pull end.
+        TriggerPull shim;
+        shim.begin(0);
+        const padmodel::Trigger bits8{256, 0};
+        for (int k = 1; k <= 321; ++k) {
+            const double t = k <= 160 ? k / 160.0 : k <= 320 ? (320 - k + 0.5) / 160 : 0.0;
+            shim.add(AxisReader::triggerFromController(padmodel::reading(bits8, t)));
+        }
+        QVERIFY(shim.done());
+        QCOMPARE(shim.figures()->distinct, 256);
+
         const TriggerPull again = TriggerPull::stored(*p.figures());
         QVERIFY(again.done());
         QCOMPARE(again.figures()->levels, p.figures()->levels);

@@ -57,7 +57,8 @@ inline std::pair<int, int> output(const Stick& m, double x, double y) {
         ox = x / r * s;
         oy = y / r * s;
     }
-    return {quantise(m, ox), -quantise(m, oy)};
+    // Full scale down is -32768 up: negated, it is one past the axis' end.
+    return {quantise(m, ox), std::clamp(-quantise(m, oy), -32768, 32767)};
 }
 
 // Where the stick is, along the direction it was held in, at swing k after letting go (k = 0 the

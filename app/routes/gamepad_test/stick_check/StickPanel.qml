@@ -37,6 +37,14 @@ Column {
                                          ? stick.minX.toFixed(1) + " … " + percent(stick.maxX) : Style.noFigure
     readonly property string yRangeText: stick && stick.rangeState !== 0
                                          ? stick.minY.toFixed(1) + " … " + percent(stick.maxY) : Style.noFigure
+    // By the 48-bin convention, and the outer dead zone along the edge.
+    readonly property string error48Text: !stick || stick.rangeState === 0 ? Style.noFigure
+                                          : stick.circularity48 < 0 ? App.s.incomplete
+                                          : percent(stick.circularity48)
+    readonly property string fullScaleText: stick && stick.rangeState !== 0
+                                            ? stick.fullScaleSectors + "/" + stick.sectorCount : Style.noFigure
+    readonly property string lowestText: stick && stick.rangeState !== 0 && stick.lowestSector >= 0
+                                         ? percent(stick.lowestSector) : Style.noFigure
 
     readonly property real plotSize: 200
 
@@ -206,5 +214,30 @@ Column {
         Item { Layout.columnSpan: 2; implicitHeight: 1 }
         RangeLabel { text: App.s.yRange }
         Label { objectName: "yRangeValue"; text: panel.yRangeText }
+
+        // Each read out with its label.
+        Item { Layout.columnSpan: 2; implicitHeight: 1 }
+        RangeLabel { text: App.s.circularity48; Accessible.ignored: true }
+        Label {
+            objectName: "error48Value"
+            text: panel.error48Text
+            Accessible.name: App.s.circularity48 + " " + text
+        }
+
+        Item { Layout.columnSpan: 2; implicitHeight: 1 }
+        RangeLabel { text: App.s.fullScaleSectors; Accessible.ignored: true }
+        Label {
+            objectName: "fullScaleValue"
+            text: panel.fullScaleText
+            Accessible.name: App.s.fullScaleSectors + " " + text
+        }
+
+        Item { Layout.columnSpan: 2; implicitHeight: 1 }
+        RangeLabel { text: App.s.lowestSector; Accessible.ignored: true }
+        Label {
+            objectName: "lowestValue"
+            text: panel.lowestText
+            Accessible.name: App.s.lowestSector + " " + text
+        }
     }
 }

@@ -126,11 +126,17 @@ PushResult measurePush(int direction, const std::vector<StickReport>& reports) {
         }
     }
 
-    // Steps from the leave out to the edge.
-    f.firstStep = component[leave] - component[lastZero];
+    // Steps from the leave out to the edge: of the pushed axis, or on a diagonal of the axis that
+    // moved further (one step of a stick's resolution on both axes at once is still one step).
+    const auto stepAt = [&](std::size_t i) {
+        if (!isDiagonal(direction))
+            return std::abs(component[i] - component[i - 1]);
+        return std::max(std::abs(positions[i].x - positions[i - 1].x), std::abs(positions[i].y - positions[i - 1].y));
+    };
+    f.firstStep = stepAt(leave);
     std::vector<double> steps;
     for (std::size_t i = leave + 1; i <= peak; ++i) {
-        const double step = std::abs(component[i] - component[i - 1]);
+        const double step = stepAt(i);
         if (step > 0)
             steps.push_back(step);
     }

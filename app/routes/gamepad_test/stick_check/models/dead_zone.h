@@ -22,17 +22,18 @@
 // - A push starts from rest (within the drift limit of the centre) and ends when the stick is back
 //   at rest. It counts when it reached the edge (component at least kPushEdge), its largest
 //   radius lay within kDirectionTolerance of d, and it was slow: the median step between
-//   successive reports from the leave to the edge at most kMaxPushStep of full scale. Otherwise
-//   the user is asked to go again (tooFast, wrongDirection, notToEdge).
+//   successive reports from the leave to the edge at most kMaxPushStep of full scale. A step is
+//   that of the pushed axis, on a diagonal that of the axis that moved further. Otherwise the user
+//   is asked to go again (tooFast, wrongDirection, notToEdge).
 // - The output is at 0 while the push's axes have not left 0 towards d: for an axis direction
 //   while the pushed axis is 0 or on the other side, for a diagonal while either axis is. The
 //   leave is the first report after the last report at 0 before the edge.
 // - Dead zone: the leave's value (the pushed axis' raw value; for a diagonal the radius, in raw
 //   units), and its share of full scale; 0 when the report before the leave did not hold a pushed
 //   axis at exactly 0 (no dead zone holds a stick that rests elsewhere).
-// - Anti-dead zone: the first step (the component at the leave less the one before it) set
-//   against the median step of the rest of the push up to the edge; a jump when it is at least
-//   kJumpRatio times that median and at least kMinJump of full scale.
+// - Anti-dead zone: the first step (from the report before the leave to the leave) set against
+//   the median step of the rest of the push up to the edge; a jump when it is at least kJumpRatio
+//   times that median and at least kMinJump of full scale.
 // - Outer dead zone: the share of the push's time, from the leave until the component drops below
 //   the edge again (letting go), that the component spent at full scale (kFullScaleTolerance).
 // - Shape (from the leaves of all eight pushes): round when the diagonal pushes leave at about the

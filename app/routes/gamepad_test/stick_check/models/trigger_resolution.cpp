@@ -110,6 +110,7 @@ bool TriggerPull::add(int value) {
         seen_.assign(kRange + 1, false);
         values_.clear();
         passedHalf_ = false;
+        restValue_ = value;
         break;
     case Phase::pulling:
         if (value == last_)
@@ -125,9 +126,9 @@ bool TriggerPull::add(int value) {
         values_.push_back(value);
     }
     passedHalf_ = passedHalf_ || value >= kHalf;
-    if (!passedHalf_ || value > kRestBand)
+    // Back where it rested: the levels near rest count on the way back too.
+    if (!passedHalf_ || value > restValue_)
         return false;
-    // Back at rest after the pull.
     const PullResult result = measurePull(values_);
     if (result.outcome == PullOutcome::measured) {
         figures_ = result.figures;

@@ -9,8 +9,8 @@
 // on a 16-bit scale, at most 32768 distinct readings through its game-controller interface. A pad
 // itself often resolves far less (8 bits: 256 values); what is counted here is what reaches SDL.
 //
-// Rules, over the pull (every value reported from the trigger at rest until it is back at rest
-// after passing half of its travel):
+// Rules, over the pull (every value reported from the trigger at rest, within kRestBand of 0,
+// until it is back where it rested after passing half of its travel):
 // - distinct values: how many different values were reported, the rest value included;
 // - the trigger's step: the one whose multiples, counted from the rest value, the values lie on
 //   (within SDL's rounding, for nine in ten of them); levels: full scale over that step, plus one
@@ -83,6 +83,7 @@ private:
     Phase phase_ = Phase::idle;
     bool retry_ = false;
     bool passedHalf_ = false;
+    int restValue_ = 0; // where the trigger rested when the pull began
     int last_ = -1;
     std::vector<int> values_; // distinct, unsorted
     std::vector<bool> seen_;  // one flag per value of the range

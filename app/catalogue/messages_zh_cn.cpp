@@ -294,7 +294,7 @@ const MessageTable& messages::chineseChina() {
         {u"deadZoneRowName"_s, u"%1：离开 0 于 %2，首步为中位步长的 %3 倍%4，满量程占推动时间 %5"_s},
         {u"circularity48"_s, u"48 区间圆度误差"_s},
         {u"fullScaleSectors"_s, u"达到满量程"_s},
-        {u"lowestSector"_s, u"最低扇区"_s},
+        {u"lowestSector"_s, u"最低"_s},
         {u"snapbackCheck"_s, u"回弹"_s},
         {u"snapbackTips"_s, u"将摇杆向任一方向推到底并保持，然后立即松手。"_s},
         {u"snapbackHold"_s, u"推到边缘并保持住。"_s},

@@ -53,7 +53,9 @@ Column {
     readonly property string statusText: !deadZone || deadZone.state === 0 ? ""
                                          : deadZone.state === 1 ? App.s.measuring + " " + deadZone.step + "/"
                                                                   + deadZone.stepCount
-                                         : capitalised(shapeText)
+                                         : capitalised(deadZone.shape === 1 ? App.s.deadZoneNoShape
+                                                       : deadZone.shape === 3 ? App.s.deadZoneSquare
+                                                       : App.s.deadZoneRound)
     readonly property string instructionText: !deadZone || deadZone.state !== 1 ? ""
                                               : deadZone.phase === 1 ? App.s.deadZoneLetGo
                                               : App.s.deadZonePush.arg(directionName(deadZone.direction))
@@ -135,7 +137,7 @@ Column {
         id: table
         objectName: "deadZoneTable"
         spacing: 3
-        readonly property var widths: [110, 135, 100, 75]
+        readonly property var widths: [110, 130, 92, 88]
         Row {
             spacing: 0
             Cell { width: table.widths[0]; text: App.s.deadZoneDirection; color: Style.secondary }

@@ -66,7 +66,7 @@ Item {
                 required property int index
                 required property string modelData
                 objectName: "section" + index
-                width: 150
+                width: 170
                 height: 32
                 text: modelData
                 value: index

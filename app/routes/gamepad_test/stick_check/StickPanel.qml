@@ -41,10 +41,11 @@ Column {
     readonly property string error48Text: !stick || stick.rangeState === 0 ? Style.noFigure
                                           : stick.circularity48 < 0 ? App.s.incomplete
                                           : percent(stick.circularity48)
-    readonly property string fullScaleText: stick && stick.rangeState !== 0
-                                            ? stick.fullScaleSectors + "/" + stick.sectorCount : Style.noFigure
-    readonly property string lowestText: stick && stick.rangeState !== 0 && stick.lowestSector >= 0
-                                         ? percent(stick.lowestSector) : Style.noFigure
+    // Sectors at full scale, and how far the stick gets in the sector it gets least far in.
+    readonly property string fullScaleText: !stick || stick.rangeState === 0 ? Style.noFigure
+                                            : stick.fullScaleSectors + "/" + stick.sectorCount
+                                              + (stick.lowestSector >= 0 ? " · " + App.s.lowestSector + " "
+                                                                           + percent(stick.lowestSector) : "")
 
     readonly property real plotSize: 200
 
@@ -184,7 +185,7 @@ Column {
         objectName: "figures"
         columns: 4
         columnSpacing: 10
-        rowSpacing: 6
+        rowSpacing: 4
 
         // The value columns keep their width whatever they show, so nothing moves as figures come.
         Label { text: App.s.meanOffset }
@@ -232,12 +233,5 @@ Column {
             Accessible.name: App.s.fullScaleSectors + " " + text
         }
 
-        Item { Layout.columnSpan: 2; implicitHeight: 1 }
-        RangeLabel { text: App.s.lowestSector; Accessible.ignored: true }
-        Label {
-            objectName: "lowestValue"
-            text: panel.lowestText
-            Accessible.name: App.s.lowestSector + " " + text
-        }
     }
 }

@@ -89,11 +89,43 @@ Column {
     Column {
         objectName: "figures"
         spacing: 6
-        FigureLine { objectName: "distinct"; label: App.s.triggerDistinct; value: panel.distinctText }
-        FigureLine { objectName: "bits"; label: App.s.triggerBits; value: panel.bitsText }
-        FigureLine { objectName: "levels"; label: App.s.triggerLevels; value: panel.levelsText }
-        FigureLine { objectName: "rest"; label: App.s.triggerRest; value: panel.restText }
-        FigureLine { objectName: "max"; label: App.s.triggerMax; value: panel.maxText }
-        FigureLine { objectName: "travel"; label: App.s.triggerTravel; value: panel.travelText }
+        // The longest label ("Travel before it reports") and some room.
+        readonly property real labelWidth: 180
+        FigureLine {
+            objectName: "distinct"
+            labelWidth: parent.labelWidth
+            label: App.s.triggerDistinct
+            value: panel.distinctText
+        }
+        FigureLine {
+            objectName: "bits"
+            labelWidth: parent.labelWidth
+            label: App.s.triggerBits
+            value: panel.bitsText
+        }
+        FigureLine {
+            objectName: "levels"
+            labelWidth: parent.labelWidth
+            label: App.s.triggerLevels
+            value: panel.levelsText
+        }
+        FigureLine {
+            objectName: "rest"
+            labelWidth: parent.labelWidth
+            label: App.s.triggerRest
+            value: panel.restText
+        }
+        FigureLine {
+            objectName: "max"
+            labelWidth: parent.labelWidth
+            label: App.s.triggerMax
+            value: panel.maxText
+        }
+        FigureLine {
+            objectName: "travel"
+            labelWidth: parent.labelWidth
+            label: App.s.triggerTravel
+            value: panel.travelText
+        }
     }
 }

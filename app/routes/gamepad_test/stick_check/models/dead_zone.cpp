@@ -91,12 +91,12 @@ PushResult measurePush(int direction, const std::vector<StickReport>& reports) {
         if (radius(positions[i]) > radius(positions[widest]))
             widest = i;
     }
+    f.peak = n ? component[peak] : 0.0;
+    f.peakDegrees = n ? angleDegrees(positions[widest]) : 0.0;
     if (n < 2 || radius(positions[widest]) < kPushEdge) {
         result.outcome = PushOutcome::notToEdge;
         return result;
     }
-    f.peak = component[peak];
-    f.peakDegrees = angleDegrees(positions[widest]);
     if (angularDistance(f.peakDegrees, directionDegrees(direction)) > kDirectionTolerance) {
         result.outcome = PushOutcome::wrongDirection;
         return result;
@@ -212,6 +212,7 @@ bool DeadZoneSweep::add(const StickReport& report) {
             return false;
         const int direction = currentDirection();
         const PushResult result = measurePush(direction, reports_);
+        last_ = result.figures;
         if (result.outcome == PushOutcome::measured) {
             pushes_[static_cast<std::size_t>(direction)] = result.figures;
             retry_.reset();

@@ -87,7 +87,8 @@ struct PushFigures {
     bool jump = false;
     // Share of the push's time at full scale, 0..1.
     double saturatedShare = 0;
-    // The push's largest component and the direction of its largest radius, degrees.
+    // The push's largest component and the direction of its largest radius, degrees (also for a
+    // push that did not count).
     double peak = 0;
     double peakDegrees = 0;
 };
@@ -132,6 +133,8 @@ public:
     [[nodiscard]] int currentDirection() const { return running() ? kPushOrder[static_cast<std::size_t>(step_)] : -1; }
     // Why the last push was asked for again, if it was and no push counted since.
     [[nodiscard]] std::optional<PushOutcome> retry() const { return retry_; }
+    // The figures of the last push that ended, counted or not (as far as they were worked out).
+    [[nodiscard]] const PushFigures& lastPush() const { return last_; }
     // The figures of the push in direction d, once it counted.
     [[nodiscard]] const std::optional<PushFigures>& push(int direction) const {
         return pushes_[static_cast<std::size_t>(direction)];
@@ -146,6 +149,7 @@ private:
     Phase phase_ = Phase::idle;
     int step_ = 0;
     std::optional<PushOutcome> retry_;
+    PushFigures last_;
     std::array<std::optional<PushFigures>, kPushDirections> pushes_;
     // The present push's reports, from its last report at rest.
     std::vector<StickReport> reports_;

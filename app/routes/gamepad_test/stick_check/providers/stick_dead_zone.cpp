@@ -102,9 +102,21 @@ void StickDeadZone::take(qint64 nowMs, int rawX, int rawY) {
         return;
     updateProgress(rawX, rawY);
     dirty_ = true;
+    const int direction = sweep_.currentDirection();
     if (!sweep_.add({nowMs, rawX, rawY}))
         return;
     emit pushesChanged();
+    if (const auto retry = sweep_.retry()) {
+        consoleLine(QStringLiteral("Stick check: %1 stick push %2 asked for again: %3 (out to %4 %, furthest at %5°)")
+                        .arg(parent() ? parent()->objectName() : QString())
+                        .arg(QLatin1String(kDirectionNames[direction]))
+                        .arg(*retry == stick::PushOutcome::tooFast          ? QStringLiteral("too fast")
+                             : *retry == stick::PushOutcome::wrongDirection ? QStringLiteral("another direction")
+                                                                            : QStringLiteral("not to the edge"))
+                        .arg(sweep_.lastPush().peak * 100.0, 0, 'f', 1)
+                        .arg(sweep_.lastPush().peakDegrees, 0, 'f', 0));
+        return;
+    }
     if (!sweep_.done())
         return;
     // One line for the whole sweep: the dead zone where the output leaves 0, the first step over

@@ -292,6 +292,7 @@ const MessageTable& messages::english() {
         {u"deadZoneNoShape"_s, u"no dead zone"_s},
         {u"deadZoneRatio"_s, u"diagonal ÷ axis %1"_s},
         {u"deadZoneRowName"_s, u"%1: leaves 0 at %2, first step %3 times the median step%4, at full scale %5 of the push"_s},
+        {u"deadZoneRowJump"_s, u", jump"_s},
         {u"circularity48"_s, u"48-bin circularity"_s},
         {u"fullScaleSectors"_s, u"At full scale"_s},
         {u"lowestSector"_s, u"lowest"_s},

@@ -292,6 +292,7 @@ const MessageTable& messages::chineseChina() {
         {u"deadZoneNoShape"_s, u"无死区"_s},
         {u"deadZoneRatio"_s, u"对角 ÷ 轴向 %1"_s},
         {u"deadZoneRowName"_s, u"%1：离开 0 于 %2，首步为中位步长的 %3 倍%4，满量程占推动时间 %5"_s},
+        {u"deadZoneRowJump"_s, u"，跳变"_s},
         {u"circularity48"_s, u"48 区间圆度误差"_s},
         {u"fullScaleSectors"_s, u"达到满量程"_s},
         {u"lowestSector"_s, u"最低"_s},

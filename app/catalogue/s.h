@@ -295,6 +295,7 @@ class S : public QObject {
     Q_PROPERTY(QString deadZoneNoShape READ deadZoneNoShape NOTIFY textsChanged)
     Q_PROPERTY(QString deadZoneRatio READ deadZoneRatio NOTIFY textsChanged)
     Q_PROPERTY(QString deadZoneRowName READ deadZoneRowName NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneRowJump READ deadZoneRowJump NOTIFY textsChanged)
     Q_PROPERTY(QString circularity48 READ circularity48 NOTIFY textsChanged)
     Q_PROPERTY(QString fullScaleSectors READ fullScaleSectors NOTIFY textsChanged)
     Q_PROPERTY(QString lowestSector READ lowestSector NOTIFY textsChanged)
@@ -624,6 +625,7 @@ public:
     [[nodiscard]] QString deadZoneNoShape() const { return text(QStringLiteral("deadZoneNoShape")); }
     [[nodiscard]] QString deadZoneRatio() const { return text(QStringLiteral("deadZoneRatio")); }
     [[nodiscard]] QString deadZoneRowName() const { return text(QStringLiteral("deadZoneRowName")); }
+    [[nodiscard]] QString deadZoneRowJump() const { return text(QStringLiteral("deadZoneRowJump")); }
     [[nodiscard]] QString circularity48() const { return text(QStringLiteral("circularity48")); }
     [[nodiscard]] QString fullScaleSectors() const { return text(QStringLiteral("fullScaleSectors")); }
     [[nodiscard]] QString lowestSector() const { return text(QStringLiteral("lowestSector")); }

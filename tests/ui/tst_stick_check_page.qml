@@ -274,7 +274,7 @@ Item {
             verify(Math.abs(panel.snapback.settleMs - 160) <= 40, "settle " + panel.snapback.settleMs)
             verify(panel.snapback.oppositeInput)
             verify(Math.abs(panel.snapback.oppositeMs - 80) <= 40, "opposite " + panel.snapback.oppositeMs)
-            compare(findChild(panel, "overshoot").Accessible.name, "Overshoot " + panel.overshootText)
+            compare(findChild(panel, "overshoot").Accessible.name, "Overshoot: " + panel.overshootText)
             compare(findChild(panel, "opposite").value, "yes, " + panel.snapback.oppositeMs + " ms")
             compare(Math.round(panel.snapback.heldDegrees), 0)
             compare(page.snapbackPanels.rightStick.snapback.state, 0)
@@ -309,7 +309,7 @@ Item {
             verify(Math.abs(right.trigger.travel - 10) <= 100 / 63, "travel " + right.trigger.travel)
             compare(right.trigger.rest, 0)
             compare(right.trigger.max, 100)
-            compare(findChild(right, "bits").Accessible.name, "Effective bits 6.0")
+            compare(findChild(right, "bits").Accessible.name, "Effective bits: 6.0")
             compare(findChild(right, "levels").value, "64 (step 1040)")
             cleanupModels()
         }

@@ -158,7 +158,7 @@ Column {
                 Accessible.name: measured
                                  ? App.s.deadZoneRowName.arg(panel.capitalised(panel.directionName(modelData)))
                                        .arg(panel.leavesText(row)).arg(row.ratio.toFixed(1))
-                                       .arg(row.jump ? ", " + App.s.deadZoneJump : "")
+                                       .arg(row.jump ? App.s.deadZoneRowJump : "")
                                        .arg(panel.percent(row.saturated))
                                  : panel.capitalised(panel.directionName(modelData)) + ": " + Style.noFigure
                 Cell {

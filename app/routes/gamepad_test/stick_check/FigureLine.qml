@@ -1,8 +1,8 @@
 import QtQuick
 import Padbench
 
-// One figure of a measurement: its label and its value side by side, read out as one ("Overshoot
-// 26.6 %"), the texts inside silent so that nothing is read twice.
+// One figure of a measurement: its label and its value side by side, read out as one, as the result
+// cards are ("Overshoot: 26.6 %"), the texts inside silent so that nothing is read twice.
 Row {
     id: line
     property string label
@@ -13,7 +13,7 @@ Row {
 
     spacing: 10
     Accessible.role: Accessible.StaticText
-    Accessible.name: label + " " + value
+    Accessible.name: label + ": " + value
 
     Text {
         width: line.labelWidth

@@ -39,6 +39,9 @@ Column {
         width: parent.width
         visible: !header.stored
         text: header.tips
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        Accessible.ignored: !visible
         color: Style.secondary
         font.family: Style.body.family
         font.pixelSize: 12
@@ -60,6 +63,9 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             width: header.width - (button.visible ? button.width + parent.spacing : 0)
             text: header.status
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.ignored: text === ""
             elide: Text.ElideRight
             color: header.statusColor
             font.family: Style.body.family
@@ -73,6 +79,9 @@ Column {
         width: parent.width
         visible: text !== "" && !header.stored
         text: header.instruction
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        Accessible.ignored: !visible
         color: Style.primary
         font.family: Style.body.family
         font.pixelSize: 12

@@ -222,7 +222,7 @@ Column {
         Label {
             objectName: "error48Value"
             text: panel.error48Text
-            Accessible.name: App.s.circularity48 + " " + text
+            Accessible.name: App.s.circularity48 + ": " + text
         }
 
         Item { Layout.columnSpan: 2; implicitHeight: 1 }
@@ -230,7 +230,7 @@ Column {
         Label {
             objectName: "fullScaleValue"
             text: panel.fullScaleText
-            Accessible.name: App.s.fullScaleSectors + " " + text
+            Accessible.name: App.s.fullScaleSectors + ": " + text
         }
 
     }

@@ -371,6 +371,24 @@ class S : public QObject {
     Q_PROPERTY(QString triggerMax READ triggerMax NOTIFY textsChanged)
     Q_PROPERTY(QString triggerTravel READ triggerTravel NOTIFY textsChanged)
     Q_PROPERTY(QString triggerSdlNote READ triggerSdlNote NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDeadZoneRight READ historyDeadZoneRight NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDeadZoneLeft READ historyDeadZoneLeft NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDeadZoneUp READ historyDeadZoneUp NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDeadZoneDown READ historyDeadZoneDown NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFirstStepRight READ historyFirstStepRight NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFirstStepLeft READ historyFirstStepLeft NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFirstStepUp READ historyFirstStepUp NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFirstStepDown READ historyFirstStepDown NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFullScaleRight READ historyFullScaleRight NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFullScaleLeft READ historyFullScaleLeft NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFullScaleUp READ historyFullScaleUp NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFullScaleDown READ historyFullScaleDown NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDeadZoneShape READ historyDeadZoneShape NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDeadZoneRatio READ historyDeadZoneRatio NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFullScaleSectors READ historyFullScaleSectors NOTIFY textsChanged)
+    Q_PROPERTY(QString historyTriggerStep READ historyTriggerStep NOTIFY textsChanged)
+    Q_PROPERTY(QString historyTriggerFiner READ historyTriggerFiner NOTIFY textsChanged)
+    Q_PROPERTY(QString historyStickOrTrigger READ historyStickOrTrigger NOTIFY textsChanged)
     // Report-rate distribution: counts that need no normal distribution; run history: what each
     // run measured, and the comparison of two
     Q_PROPERTY(QString longIntervals READ longIntervals NOTIFY textsChanged)
@@ -758,6 +776,24 @@ public:
     [[nodiscard]] QString triggerMax() const { return text(QStringLiteral("triggerMax")); }
     [[nodiscard]] QString triggerTravel() const { return text(QStringLiteral("triggerTravel")); }
     [[nodiscard]] QString triggerSdlNote() const { return text(QStringLiteral("triggerSdlNote")); }
+    [[nodiscard]] QString historyDeadZoneRight() const { return text(QStringLiteral("historyDeadZoneRight")); }
+    [[nodiscard]] QString historyDeadZoneLeft() const { return text(QStringLiteral("historyDeadZoneLeft")); }
+    [[nodiscard]] QString historyDeadZoneUp() const { return text(QStringLiteral("historyDeadZoneUp")); }
+    [[nodiscard]] QString historyDeadZoneDown() const { return text(QStringLiteral("historyDeadZoneDown")); }
+    [[nodiscard]] QString historyFirstStepRight() const { return text(QStringLiteral("historyFirstStepRight")); }
+    [[nodiscard]] QString historyFirstStepLeft() const { return text(QStringLiteral("historyFirstStepLeft")); }
+    [[nodiscard]] QString historyFirstStepUp() const { return text(QStringLiteral("historyFirstStepUp")); }
+    [[nodiscard]] QString historyFirstStepDown() const { return text(QStringLiteral("historyFirstStepDown")); }
+    [[nodiscard]] QString historyFullScaleRight() const { return text(QStringLiteral("historyFullScaleRight")); }
+    [[nodiscard]] QString historyFullScaleLeft() const { return text(QStringLiteral("historyFullScaleLeft")); }
+    [[nodiscard]] QString historyFullScaleUp() const { return text(QStringLiteral("historyFullScaleUp")); }
+    [[nodiscard]] QString historyFullScaleDown() const { return text(QStringLiteral("historyFullScaleDown")); }
+    [[nodiscard]] QString historyDeadZoneShape() const { return text(QStringLiteral("historyDeadZoneShape")); }
+    [[nodiscard]] QString historyDeadZoneRatio() const { return text(QStringLiteral("historyDeadZoneRatio")); }
+    [[nodiscard]] QString historyFullScaleSectors() const { return text(QStringLiteral("historyFullScaleSectors")); }
+    [[nodiscard]] QString historyTriggerStep() const { return text(QStringLiteral("historyTriggerStep")); }
+    [[nodiscard]] QString historyTriggerFiner() const { return text(QStringLiteral("historyTriggerFiner")); }
+    [[nodiscard]] QString historyStickOrTrigger() const { return text(QStringLiteral("historyStickOrTrigger")); }
     // Report-rate distribution and run history, part 4
     [[nodiscard]] QString longIntervals() const { return text(QStringLiteral("longIntervals")); }
     [[nodiscard]] QString bunchedIntervals() const { return text(QStringLiteral("bunchedIntervals")); }

@@ -104,11 +104,26 @@ void store(const StickCheckStick& stick, QJsonObject& figures, QJsonObject& deta
     }
 }
 
-QJsonObject triggerFigures(const StickCheckTrigger& trigger) {
+QList<QString> comparedKeys() {
+    QList<QString> keys = stickKeys();
+    // A code and a direction: the ratio and the figures say what they tell.
+    keys.removeAll(QStringLiteral("deadZoneShape"));
+    keys.removeAll(QStringLiteral("snapbackHeldDegrees"));
+    QList<QString> trigger = triggerKeys();
+    trigger.removeAll(QStringLiteral("triggerFiner"));
+    return keys + trigger;
+}
+
+bool measureKey(const QString& key) {
+    static const QList<QString> keys = stickKeys() + triggerKeys();
+    return keys.contains(key);
+}
+
+void storeTrigger(const StickCheckTrigger& trigger, QJsonObject& figures, QJsonObject& details) {
     const auto& f = trigger.pull().figures();
     if (!f)
-        return {};
-    return {
+        return;
+    const QJsonObject measured{
         {QStringLiteral("triggerDistinct"), f->distinct},
         {QStringLiteral("triggerBits"), f->bits},
         {QStringLiteral("triggerLevels"), f->levels},
@@ -117,11 +132,13 @@ QJsonObject triggerFigures(const StickCheckTrigger& trigger) {
         {QStringLiteral("triggerMax"), trigger::percent(f->max)},
         {QStringLiteral("triggerTravel"), trigger::percent(f->travelBeforeReport)},
         {QStringLiteral("triggerFiner"), f->finer ? 1 : 0},
-        // The values themselves, for the view shown again (the figures above are rounded).
-        {QStringLiteral("triggerRestValue"), f->rest},
-        {QStringLiteral("triggerMaxValue"), f->max},
-        {QStringLiteral("triggerTravelValue"), f->travelBeforeReport},
     };
+    for (auto it = measured.begin(); it != measured.end(); ++it)
+        figures.insert(it.key(), it.value());
+    // The values themselves, for the view shown again (the figures above are rounded).
+    details.insert(QStringLiteral("trigger"), QJsonObject{{QStringLiteral("rest"), f->rest},
+                                                          {QStringLiteral("max"), f->max},
+                                                          {QStringLiteral("travel"), f->travelBeforeReport}});
 }
 
 std::optional<stick::DeadZoneSweep> deadZone(const QJsonObject& details) {
@@ -169,7 +186,7 @@ std::optional<stick::SnapbackWatch> snapback(const QJsonObject& figures) {
     return stick::SnapbackWatch::stored(f);
 }
 
-std::optional<trigger::TriggerPull> triggerPull(const QJsonObject& figures) {
+std::optional<trigger::TriggerPull> triggerPull(const QJsonObject& figures, const QJsonObject& details) {
     const double distinct = numberOr(figures, QStringLiteral("triggerDistinct"), -1.0);
     if (distinct < 0)
         return std::nullopt;
@@ -178,9 +195,10 @@ std::optional<trigger::TriggerPull> triggerPull(const QJsonObject& figures) {
     f.bits = numberOr(figures, QStringLiteral("triggerBits"), 0.0);
     f.levels = static_cast<int>(numberOr(figures, QStringLiteral("triggerLevels"), 0.0));
     f.step = static_cast<int>(numberOr(figures, QStringLiteral("triggerStep"), 0.0));
-    f.rest = static_cast<int>(numberOr(figures, QStringLiteral("triggerRestValue"), 0.0));
-    f.max = static_cast<int>(numberOr(figures, QStringLiteral("triggerMaxValue"), 0.0));
-    f.travelBeforeReport = static_cast<int>(numberOr(figures, QStringLiteral("triggerTravelValue"), 0.0));
+    const QJsonObject values = details.value(QStringLiteral("trigger")).toObject();
+    f.rest = values.value(QStringLiteral("rest")).toInt();
+    f.max = values.value(QStringLiteral("max")).toInt();
+    f.travelBeforeReport = values.value(QStringLiteral("travel")).toInt();
     f.finer = numberOr(figures, QStringLiteral("triggerFiner"), 0.0) != 0.0;
     return trigger::TriggerPull::stored(f);
 }

@@ -27,7 +27,8 @@ class StickCheckTrigger;
 //   "snapbackOppositeMs" (0: no input the other way), "snapbackHeldDegrees".
 // A trigger's run (method "leftTrigger" or "rightTrigger") keeps "triggerDistinct", "triggerBits",
 // "triggerLevels", "triggerStep", "triggerRest", "triggerMax", "triggerTravel" (% of full travel)
-// and "triggerFiner" (1 when the figures are at least these).
+// and "triggerFiner" (1 when the figures are at least these), and in its details "trigger": the
+// rest, largest and first values as SDL gave them (0..65535), {rest, max, travel}.
 namespace stickmeasures {
 
 inline const QString leftTrigger = QStringLiteral("leftTrigger");
@@ -39,16 +40,25 @@ inline const QString rightTrigger = QStringLiteral("rightTrigger");
 // The figure keys, in the order the exports list them.
 [[nodiscard]] QList<QString> stickKeys();
 [[nodiscard]] QList<QString> triggerKeys();
+// The figures a comparison of two runs lists, of a stick's measurements and a trigger's.
+[[nodiscard]] QList<QString> comparedKeys();
 
 // Adds what `stick` measured (only what was done) to a run's figures and details.
 void store(const StickCheckStick& stick, QJsonObject& figures, QJsonObject& details);
-// A trigger's figures, once its pull was measured.
-[[nodiscard]] QJsonObject triggerFigures(const StickCheckTrigger& trigger);
+// A trigger's figures and details, once its pull was measured.
+void storeTrigger(const StickCheckTrigger& trigger, QJsonObject& figures, QJsonObject& details);
+// Whether `key` is a figure of these measurements: a comparison leaves it out where neither run
+// made the measurement (a stick's run has no trigger figures, a trigger's no stick figures).
+[[nodiscard]] bool measureKey(const QString& key);
+// Whether the run is of a trigger.
+[[nodiscard]] inline bool isTrigger(const QString& method) {
+    return method == leftTrigger || method == rightTrigger;
+}
 
 // The measurements again from what was kept, for a stored run shown anew; none when it was not done.
 [[nodiscard]] std::optional<stick::DeadZoneSweep> deadZone(const QJsonObject& details);
 [[nodiscard]] std::optional<stick::SnapbackWatch> snapback(const QJsonObject& figures);
-[[nodiscard]] std::optional<trigger::TriggerPull> triggerPull(const QJsonObject& figures);
+[[nodiscard]] std::optional<trigger::TriggerPull> triggerPull(const QJsonObject& figures, const QJsonObject& details);
 
 // The rows of the stick check's export for these measurements, "figure,value,unit,rule", each
 // with the rule it was measured by; `number` writes a figure's value as the history rounds it.

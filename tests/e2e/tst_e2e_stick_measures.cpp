@@ -5,6 +5,7 @@
 // The fixture, and how the app is started and read, are in e2e_case.h.
 #include "e2e_case.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@ const Control kLeftDeadZoneBegin{ui::button, QStringLiteral("开始, 左摇杆, 
 const Control kRightSnapbackBegin{ui::button, QStringLiteral("开始, 右摇杆, 回弹")};
 const Control kLeftTriggerBegin{ui::button, QStringLiteral("开始, 左扳机, 扳机分辨率")};
 const Control kRightTriggerBegin{ui::button, QStringLiteral("开始, 右扳机, 扳机分辨率")};
+const Control kExportRun{ui::button, QStringLiteral("导出")};
 
 } // namespace
 
@@ -146,6 +148,56 @@ private slots:
         }
         QVERIFY(waitFor(QStringLiteral("label"), QStringLiteral("有效位数: 6.0")));
         QVERIFY(waitFor(QStringLiteral("label"), QStringLiteral("不同数值: 256")));
+
+        step(QStringLiteral("each measurement kept in the history, the dead zones exported with their rules"));
+        QVERIFY(press(ui::menu));
+        QVERIFY(press(ui::historyRow));
+        // Newest first: the right trigger, the left one, the right stick's snapback, the left
+        // stick's dead zones, each read with what it measured.
+        const QRegularExpression anyRun(QStringLiteral("^[-0-9]+ [0-9]+:[0-9]+, Korvan Pad, 摇杆检测 · "));
+        QList<AccessibleNode> rows;
+        QVERIFY(waitUntil([&] {
+            rows.clear();
+            for (const AccessibleNode& node : tree())
+                if (node.role == QStringLiteral("check box") && anyRun.match(node.name).hasMatch())
+                    rows << node;
+            std::sort(rows.begin(), rows.end(),
+                      [](const AccessibleNode& a, const AccessibleNode& b) { return a.extents.y() < b.extents.y(); });
+            return rows.size() == 4;
+        }));
+        QVERIFY2(rows[0].name.contains(QStringLiteral("摇杆检测 · 右扳机, 有效位数 6.0 · 不同数值 59")),
+                 qPrintable(rows[0].name));
+        QVERIFY2(rows[1].name.contains(QStringLiteral("摇杆检测 · 左扳机, 有效位数 8.0 · 不同数值 256")),
+                 qPrintable(rows[1].name));
+        QVERIFY2(rows[2].name.contains(QStringLiteral("摇杆检测 · 右摇杆, 过冲 ") + s.captured(1)),
+                 qPrintable(rows[2].name));
+        QVERIFY2(rows[3].name.contains(QStringLiteral("摇杆检测 · 左摇杆, 死区 方形 · ")), qPrintable(rows[3].name));
+        m_session.click(rows[3].extents.center());
+        m_session.park();
+        QVERIFY(press(kExportRun));
+        const QString exported = QDir(m_desktop).filePath(QStringLiteral("Korvan_stick_data.csv"));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(exported); }, 10000));
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.value(0), QByteArray("figure,value,unit,rule"));
+        QCOMPARE(lines.value(1), QByteArray("stick,left,,\"which stick of the pad\""));
+        int directions = 0;
+        for (const QByteArray& line : lines) {
+            if (!line.startsWith("dead_zone_raw_"))
+                continue;
+            ++directions;
+            const int raw = line.split(',').value(1).toInt();
+            // The axes leave 0 near 15 %, the diagonals near 15 % on each axis (√2 times out).
+            const int model = line.contains("_up_") || line.contains("_down_") ? 6951 : 4915;
+            QVERIFY2(std::abs(raw - model) <= 2 * kStepRaw, line.constData());
+        }
+        QCOMPARE(directions, 8);
+        QVERIFY(
+            lines.contains(QByteArray("dead_zone_shape,square,,\"the diagonals' mean leave radius over the axes' mean "
+                                      "dead zone: square from (1 + √2) / 2, round below; none when the axes "
+                                      "leave 0 within 0.5 %\"")));
+        QVERIFY(file.remove());
     }
 };
 

@@ -98,17 +98,24 @@ private slots:
         pulled.max = 65535;
         pulled.travelBeforeReport = 6243;
         trigger.showStored(trigger::TriggerPull::stored(pulled));
-        const QJsonObject figures = triggerFigures(trigger);
+        QJsonObject figures;
+        QJsonObject details;
+        storeTrigger(trigger, figures, details);
         for (const QString& key : triggerKeys())
-            QVERIFY2(figures.contains(key), qPrintable(key));
+            QVERIFY2(figures.contains(key) && measureKey(key), qPrintable(key));
+        QVERIFY(!measureKey(QStringLiteral("driftMax")));
         QCOMPARE(figures.value(QStringLiteral("triggerTravel")).toDouble(), 9.5);
         QCOMPARE(figures.value(QStringLiteral("triggerFiner")).toInt(), 0);
-        const auto again = triggerPull(figures);
+        const auto again = triggerPull(figures, details);
         QVERIFY(again);
         QCOMPARE(again->figures()->travelBeforeReport, 6243);
+        QCOMPARE(again->figures()->max, 65535);
         QCOMPARE(again->figures()->levels, 64);
-        QVERIFY(triggerFigures(StickCheckTrigger{}).isEmpty());
-        QVERIFY(!triggerPull({}));
+        QJsonObject none;
+        storeTrigger(StickCheckTrigger{}, none, details);
+        QVERIFY(none.isEmpty());
+        QVERIFY(!triggerPull({}, {}));
+        QVERIFY(isTrigger(leftTrigger) && !isTrigger(QStringLiteral("left")));
     }
 
     // The export's rows: a figure, its value, its unit and the rule it was measured by, one a

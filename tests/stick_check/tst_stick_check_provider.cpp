@@ -466,6 +466,31 @@ private slots:
         QCOMPARE(clock->wakeTime(), -1);
     }
 
+    // Reports held up on their way (the UI thread was busy) are timed by SDL's stamps: a snapback
+    // whose swings all came at once, 150 ms after the first, settles 80 ms after letting go.
+    void heldUpReportsTimedByTheirStamps() {
+        StickSnapback* sb = holder->right()->snapback();
+        holder->beginSnapback(1);
+        const auto stamped = [](Gamepad g, quint32 ms) {
+            g.timestampMs = ms;
+            return g;
+        };
+        clock->setTime(10'100);
+        send(feed, {stamped(sticks(0, 0, 0, -32768), 90'100)});
+        clock->setTime(11'000);
+        send(feed, {stamped(sticks(0, 0, 0, int(std::lround(-0.4 * 32767))), 91'000)});
+        clock->setTime(11'150);
+        quint32 at = 91'020;
+        for (double swing : {-0.24, 0.12, -0.06, 0.03, 0.0}) {
+            send(feed, {stamped(sticks(0, 0, 0, int(std::lround(-swing * 32767))), at)});
+            at += 20;
+        }
+        clock->advanceTo(11'080 + stick::kSettleWindowMs);
+        QCOMPARE(sb->state(), 2);
+        QCOMPARE(sb->settleMs(), 80);
+        QCOMPARE(sb->oppositeMs(), 40);
+    }
+
     // A trigger's pull through the feed: 64 steps and a dead zone of a tenth of the travel, as SDL
     // reads it; the other trigger measures nothing.
     void triggerPull() {

@@ -42,9 +42,11 @@ void StickCheckProvider::takeValues() {
         return;
     const PadState& values = pad_->state();
     const qint64 now = clock_->nowMs();
+    // When the pad made this report: the dead zones' and snapback's times, the drift's weights.
+    const qint64 at = times_.place(now, pad_->eventMs());
     // A window whose time ran out before this report closes without it.
-    const bool closed = left_.closeCentreIfDue(now) | right_.closeCentreIfDue(now);
-    const bool moved = left_.take(now, values.lsX, values.lsY) | right_.take(now, values.rsX, values.rsY);
+    const bool closed = left_.closeCentreIfDue(at) | right_.closeCentreIfDue(at);
+    const bool moved = left_.take(at, values.lsX, values.lsY) | right_.take(at, values.rsX, values.rsY);
     leftTrigger_.take(values.leftTrigger);
     rightTrigger_.take(values.rightTrigger);
     // A snapback let go, or ended, wants its own wake-up.
@@ -56,6 +58,7 @@ void StickCheckProvider::takeValues() {
 
 // The pad under test went, came back, or is another pad now.
 void StickCheckProvider::padChanged() {
+    times_.reset();
     const bool present = pad_->present();
     const bool samePad = present && pad_->instanceId() == measuredInstance_;
     updateTriggers();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "providers/pad_under_test.h"
+#include "routes/gamepad_test/stick_check/models/report_times.h"
 #include "routes/gamepad_test/stick_check/providers/stick_check_stick.h"
 #include "routes/gamepad_test/stick_check/providers/stick_check_trigger.h"
 #include "routes/gamepad_test/stick_check/providers/stick_clock.h"
@@ -103,6 +104,8 @@ private:
     // The pad the figures are of (its instance id when they were begun); -1: none.
     int measuredInstance_ = -1;
     bool pending_ = false;
+    // When each report was made (SDL's stamps on this clock): the timed figures go by it.
+    ReportTimes times_;
     // The wake-up the clock was last asked for; -1: none.
     qint64 scheduledWake_ = -1;
 };

@@ -40,6 +40,8 @@ MainApp::MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvide
     });
     connect(m_runHistory, &RunHistory::writeFailed, this,
             [this](const QString& error) { emit historyNotice(m_catalogue->historyWriteFailed().arg(error)); });
+    connect(m_runHistory, &RunHistory::busy, this,
+            [this](const QString& error) { emit historyNotice(m_catalogue->historyBusy().arg(error)); });
     connect(m_historyList, &HistoryListModel::changeFailed, this,
             [this](const QString& error) { emit historyNotice(m_catalogue->historyChangeFailed().arg(error)); });
     connect(language, &LanguageProvider::isZhChanged, this, &MainApp::applyLocale);

@@ -20,6 +20,11 @@ Item {
         function cleanup() {
             App.theme.setTheme(0)
         }
+        // The last case's popup goes, with its textures, while the window still draws: the test's
+        // process ends right after this file.
+        function cleanupTestCase() {
+            wait(100)
+        }
 
         function test_qrCodeDecodesToTheContactLink_data() {
             return [

@@ -42,6 +42,11 @@ Item {
                 Notice.current.dismiss()
             App.language.isZh = false
         }
+        // The last case's popup goes, with its textures, while the window still draws: the test's
+        // process ends right after this file.
+        function cleanupTestCase() {
+            wait(100)
+        }
 
         // A completed run of `count` intervals of `printed` ms as the sampler prints them, of the
         // pad `identity` when given.

@@ -20,10 +20,10 @@ Item {
         function cleanup() {
             App.theme.setTheme(0)
         }
-        // The last case's popup goes, with its textures, while the window still draws: the test's
-        // process ends right after this file.
+        // The last case's popup is gone: a frame drawn without it frees its textures, before the
+        // window goes with the end of the process (else the sanitizer finds them leaked).
         function cleanupTestCase() {
-            wait(100)
+            waitForRendering(root)
         }
 
         function test_qrCodeDecodesToTheContactLink_data() {

@@ -42,10 +42,10 @@ Item {
                 Notice.current.dismiss()
             App.language.isZh = false
         }
-        // The last case's popup goes, with its textures, while the window still draws: the test's
-        // process ends right after this file.
+        // The last case's popup is gone: a frame drawn without it frees its textures, before the
+        // window goes with the end of the process (else the sanitizer finds them leaked).
         function cleanupTestCase() {
-            wait(100)
+            waitForRendering(root)
         }
 
         // A completed run of `count` intervals of `printed` ms as the sampler prints them, of the

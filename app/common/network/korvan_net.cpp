@@ -79,7 +79,6 @@ struct KorvanNet::Response {
 
     [[nodiscard]] bool accepted() const { return answered && status >= 200 && status <= 299; }
     [[nodiscard]] QJsonObject object() const { return isJson ? json.toObject() : QJsonObject(); }
-    [[nodiscard]] QString bodyText() const { return isJson ? textForm(json) : text; }
 };
 
 KorvanNet::KorvanNet(QObject* parent)
@@ -135,8 +134,9 @@ void KorvanNet::sendMsg(const QString& phone, QObject* context, OutcomeResult do
 
 KorvanNet::Outcome KorvanNet::_sendMsgOutcome(const Response& response) {
     if (response.accepted()) {
-        consoleLine(QStringLiteral("验证码已发送: ") + response.bodyText());
-        return {QStringLiteral("ok")};
+        // The answer's body stays off the console: it is the service's, and nothing reads it.
+        consoleLine(QStringLiteral("验证码已发送"));
+        return {QStringLiteral("ok"), Failure::none, QString()};
     }
     if (!response.answered) {
         const QString line = QStringLiteral("Request error: ") + response.failure;
@@ -223,7 +223,7 @@ QString KorvanNet::_userInfoOutcome(const Response& response) {
         if (!record) {
             return failure;
         }
-        consoleLine(QString::number(record->data.info.coin));
+        // Decoded and checked, nothing more: none of the record goes to the console.
     } else if (response.accepted()) {
         consoleLine(QStringLiteral("Error: ") + QString::number(response.status));
     } else if (!response.answered) {
@@ -239,7 +239,7 @@ void KorvanNet::_login(const QString& path, const QJsonObject& body, QObject* co
     _send("POST", path, body, context, [done = whileAlive(context, std::move(done))](const Response& response) {
         const QString token = _loginToken(response);
         if (!token.isEmpty()) {
-            done(Outcome{token});
+            done(Outcome{token, Failure::none, QString()});
         } else if (!response.answered) {
             done(Outcome{QString(), response.kind, response.failure});
         } else {

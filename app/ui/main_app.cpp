@@ -118,6 +118,24 @@ ResolutionProvider* MainApp::createResolution(QObject* owner) {
     return holder;
 }
 
+StickCheckProvider* MainApp::createStickCheck(QObject* owner) {
+    auto* holder = new StickCheckProvider(m_padUnderTest, nullptr, owner);
+    m_runHistory->watchStickCheck(holder);
+    QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
+    return holder;
+}
+
+ButtonCheckProvider* MainApp::createButtonCheck(QObject* owner) {
+    auto* holder = new ButtonCheckProvider(m_padUnderTest, m_gamepad->stream(), owner);
+    holder->setCommands(m_gamepad->commandChannel());
+    // The worker may announce its channel later.
+    connect(m_gamepad, &GamepadProvider::commandChannelReady, holder,
+            [this, holder] { holder->setCommands(m_gamepad->commandChannel()); });
+    m_runHistory->watchButtonCheck(holder);
+    QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
+    return holder;
+}
+
 void MainApp::setHistoryPath(const QString& path) {
     m_runHistory->setPath(path);
 }

@@ -29,6 +29,8 @@ set(PADBENCH_QML_FILES
     controls/FocusRing.qml
     controls/Elevation.qml
     controls/HistoryView.qml
+    controls/SecretInput.qml
+    controls/PasswordDialog.qml
     routes/login/LoginPage.qml
     routes/login/LoginBody.qml
     routes/login/LoginPageLeftView.qml
@@ -38,6 +40,8 @@ set(PADBENCH_QML_FILES
     routes/login/PwdTextField.qml
     routes/login/LoginButton.qml
     routes/login/ExitButton.qml
+    routes/login/LocalCodeButton.qml
+    routes/login/ResetPasswordDialog.qml
     routes/gamepad_test/GamepadTest.qml
     routes/gamepad_test/MainBody.qml
     routes/gamepad_test/PageIndex.qml

@@ -136,6 +136,11 @@ private slots:
                                                          {QStringLiteral("PADSHIM_SCRIPT"), script.join(u';')}}));
         QVERIFY(reachTestScreen());
         QVERIFY(openPage(ui::navButtons, false));
+        // While the page is shown the input worker reads the pads every 0.5 ms, and the page says so
+        // beside the chatter rule.
+        QVERIFY(QTest::qWaitFor([&] { return console().contains(QStringLiteral("Input pump every 0.5 ms")); }, 20000));
+        QVERIFY(waitFor(QStringLiteral("label"),
+                        QRegularExpression(QStringLiteral("^同一按键在 30.ms 内松开又按下即为抖动. 本页每 0\\.5.ms 读取一次手柄"))));
 
         step(QStringLiteral("every button pressed once, one bouncing"));
         QFile goFile(go);
@@ -148,6 +153,10 @@ private slots:
         const QRegularExpressionMatch m = chatter.match(console());
         QCOMPARE(m.captured(1), QStringLiteral("Y"));
         QCOMPARE(m.captured(2), QStringLiteral("1"));
+
+        step(QStringLiteral("another page: the input worker back at its normal pace"));
+        QVERIFY(openPage(ui::navRumble, false));
+        QVERIFY(QTest::qWaitFor([&] { return console().contains(QStringLiteral("Input pump every 10 ms")); }, 20000));
     }
 };
 

@@ -180,7 +180,8 @@ private slots:
                 last = it.next().captured(1);
             return last;
         };
-        const QString codeLine = QStringLiteral("^code\\|") + kPhone + QStringLiteral("\\|(\\S+)$");
+        // "code|<phone>|<code>|<seconds it is valid>"
+        const QString codeLine = QStringLiteral("^code\\|") + kPhone + QStringLiteral("\\|([0-9]+)\\|[0-9]+$");
         // Asks for a code on the login page (the local account service's layout) and waits for
         // the service to make a new one.
         const auto askForCode = [&](const QString& before) {

@@ -19,6 +19,19 @@ Row {
         readonly property bool selected: group.selectedMethod === method
 
         spacing: 5
+        // A tab for the keyboard and a screen reader too: Tab reaches it, Space or Enter chooses it.
+        activeFocusOnTab: true
+        Accessible.role: Accessible.PageTab
+        Accessible.name: label.text
+        Accessible.selected: selected
+        Accessible.onPressAction: choose()
+        Keys.onSpacePressed: choose()
+        Keys.onReturnPressed: choose()
+        Keys.onEnterPressed: choose()
+        function choose() {
+            group.selectedMethod = option.method
+            group.methodSelected(option.method)
+        }
 
         Text {
             id: label
@@ -48,10 +61,7 @@ Row {
         }
 
         TapHandler {
-            onTapped: {
-                group.selectedMethod = option.method
-                group.methodSelected(option.method)
-            }
+            onTapped: option.choose()
         }
     }
 

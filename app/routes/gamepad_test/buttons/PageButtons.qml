@@ -220,6 +220,20 @@ Item {
         }
     }
 
+    // The chatter rule, and how finely the events it judges are timed while this page is shown.
+    Small {
+        objectName: "chatterRule"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        x: 20
+        y: 486 // under the drawing's paddles
+        width: 540
+        visible: page.provider.hasPad
+        text: App.s.buttonsChatterRule.arg(page.provider.chatterWindowMs).arg(page.provider.pumpMs.toFixed(1))
+        color: Style.colorOnSurface
+        font.weight: Font.Normal
+    }
+
     // A device that SDL does not map: its raw buttons by number, its first axes.
     Column {
         objectName: "rawView"

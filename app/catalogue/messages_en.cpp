@@ -302,6 +302,20 @@ const MessageTable& messages::english() {
         {u"intervalListName"_s, u"Report intervals"_s},
         {u"paceListName"_s, u"Pace values"_s},
         {u"historyListName"_s, u"Stored runs"_s},
+        // Report-rate distribution: counts that need no normal distribution; run history, part 4
+        {u"longIntervals"_s, u"Long (≥ 1.5 × median)"_s},
+        {u"bunchedIntervals"_s, u"Bunched (≤ 0.5 × median)"_s},
+        {u"robustCountsRule"_s, u"Long: reports lost or held up on the way. Bunched: reports that arrived together."_s},
+        {u"clocksNotKept"_s, u"Stored by an earlier version of padbench, which kept only this computer's clock for a run at rest: only that clock is shown."_s},
+        {u"historyMedianHeadline"_s, u"Median %1 · class %2"_s},
+        {u"historySamples"_s, u"%1 samples"_s},
+        {u"historySamplesOf"_s, u"%1 of %2 samples"_s},
+        {u"historyPadClock"_s, u"pad's clock"_s},
+        {u"historyComputerClock"_s, u"this computer's clock"_s},
+        {u"historyStandardClass"_s, u"Standard class"_s},
+        {u"historyMethod"_s, u"Method"_s},
+        {u"historyMethodsDiffer"_s, u"These runs were timed by different methods: stick movement counts only the reports that move the stick, at rest counts every report. Their rates do not compare like for like."_s},
+        {u"historyClocksDiffer"_s, u"The median rate of one run goes by the pad's own clock, the other's by this computer's clock: they do not compare like for like."_s},
     };
     return table;
 }

@@ -302,6 +302,20 @@ const MessageTable& messages::chineseChina() {
         {u"intervalListName"_s, u"回报间隔"_s},
         {u"paceListName"_s, u"键值"_s},
         {u"historyListName"_s, u"已存记录"_s},
+        // Report-rate distribution: counts that need no normal distribution; run history, part 4
+        {u"longIntervals"_s, u"过长间隔（≥ 1.5 × 中位数）"_s},
+        {u"bunchedIntervals"_s, u"过短间隔（≤ 0.5 × 中位数）"_s},
+        {u"robustCountsRule"_s, u"过长：报告丢失或在途中被延误。过短：多个报告同时到达。"_s},
+        {u"clocksNotKept"_s, u"此记录由旧版 padbench 保存，静置测试只保留了本机时钟：仅显示本机时钟。"_s},
+        {u"historyMedianHeadline"_s, u"中位 %1 · 标准档位 %2"_s},
+        {u"historySamples"_s, u"%1 个样本"_s},
+        {u"historySamplesOf"_s, u"%1 / %2 个样本"_s},
+        {u"historyPadClock"_s, u"手柄时钟"_s},
+        {u"historyComputerClock"_s, u"本机时钟"_s},
+        {u"historyStandardClass"_s, u"标准档位"_s},
+        {u"historyMethod"_s, u"方式"_s},
+        {u"historyMethodsDiffer"_s, u"这两次测试的计时方式不同：摇杆移动只计入摇杆变化的报告，静置计入每一次报告。两者的回报率不能直接比较。"_s},
+        {u"historyClocksDiffer"_s, u"一次测试的中位回报率按手柄自身时钟，另一次按本机时钟：两者不能直接比较。"_s},
     };
     return table;
 }

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Padbench
 
-// The run history over the whole window: the stored runs newest first (date, pad, test, headline
-// figure, note), filters by test and by controller, a delete with a confirmation, one ticked run
+// The run history over the whole window: the stored runs newest first (date and test, pad, what
+// each measured and how, note), filters by test and by controller, a delete with a confirmation, one ticked run
 // opened again in its own view or exported as its page saves it, the whole history exported, and
 // the comparison of two ticked runs of the same test (two report-rate runs also as their two
 // histograms in one chart). Everything shown comes from App.history and its comparison; this file
@@ -70,7 +70,9 @@ Popup {
         const views = {
             pollrate: ["../routes/gamepad_test/pollrate/PollrateDistributionView.qml",
                        { distribution: history.openedDistribution }],
-            pace: ["../routes/gamepad_test/resolution/JoystickChartBig.qml", { provider: history.openedPace }],
+            pace: ["../routes/gamepad_test/resolution/JoystickChartBig.qml",
+                   { provider: history.openedPace,
+                     samplesText: Qt.binding(() => (App.s.samplesOf, history.openedPaceSamplesText())) }],
             stick: ["../routes/gamepad_test/stick_check/StoredStickView.qml",
                     { provider: history.openedStick, stickIndex: history.openedStickIndex }],
             buttons: ["../routes/gamepad_test/buttons/StoredButtonsView.qml",
@@ -208,12 +210,11 @@ Popup {
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            spacing: 12
+            spacing: 10
             Item { Layout.preferredWidth: 40 }
-            HeaderCell { Layout.preferredWidth: 130; text: App.s.historyDate }
-            HeaderCell { Layout.preferredWidth: 170; text: App.s.historyPad }
-            HeaderCell { Layout.preferredWidth: 150; text: App.s.historyKind }
-            HeaderCell { Layout.preferredWidth: 110; text: App.s.historyResult }
+            HeaderCell { Layout.preferredWidth: 144; text: App.s.historyDate + " · " + App.s.historyKind }
+            HeaderCell { Layout.preferredWidth: 140; text: App.s.historyPad }
+            HeaderCell { Layout.preferredWidth: 280; text: App.s.historyResult }
             HeaderCell { Layout.fillWidth: true; text: App.s.historyNote }
             Item { Layout.preferredWidth: 70 }
         }
@@ -238,17 +239,18 @@ Popup {
                 required property string pad
                 required property string kindText
                 required property string headline
+                required property string detail
                 required property string note
                 required property bool checked
                 width: ListView.view.width
-                height: 44
+                height: 64
                 radius: 6
                 color: row.checked ? Style.secondaryContainer : Style.surfaceContainerLow
 
                 RowLayout {
                     anchors.fill: parent
                     anchors.rightMargin: 4
-                    spacing: 12
+                    spacing: 10
                     // A tick box of the theme's colours (drawn here: the style's own keeps its
                     // glyph texture for the whole process).
                     AbstractButton {
@@ -257,7 +259,7 @@ Popup {
                         // The row read whole where the keyboard lands on it.
                         Accessible.role: Accessible.CheckBox
                         Accessible.name: row.time + ", " + row.pad + ", " + row.kindText + ", " + row.headline
-                                         + (row.note.length > 0 ? ", " + row.note : "")
+                                         + ", " + row.detail + (row.note.length > 0 ? ", " + row.note : "")
                         Layout.preferredWidth: 40
                         Layout.fillHeight: true
                         checkable: true
@@ -282,10 +284,58 @@ Popup {
                             }
                         }
                     }
-                    Cell { Layout.preferredWidth: 130; text: row.time }
-                    Cell { Layout.preferredWidth: 170; text: row.pad }
-                    Cell { Layout.preferredWidth: 150; text: row.kindText }
-                    Cell { objectName: "historyHeadline"; Layout.preferredWidth: 110; text: row.headline; font.weight: Font.Bold }
+                    // When, and which test: the date over the test's name.
+                    ColumnLayout {
+                        Layout.preferredWidth: 144
+                        Layout.maximumWidth: 144
+                        spacing: 2
+                        Cell { objectName: "historyTime"; Layout.fillWidth: true; text: row.time }
+                        Cell {
+                            objectName: "historyKindText"
+                            Layout.fillWidth: true
+                            text: row.kindText
+                            font.pixelSize: 12
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                        }
+                    }
+                    // A name too long even for three lines is cut, and shown whole on hovering.
+                    Cell {
+                        id: padName
+                        objectName: "historyPadName"
+                        Layout.preferredWidth: 140
+                        Layout.maximumWidth: 140
+                        text: row.pad
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 3
+                        font.pixelSize: 12
+                        HoverHandler { id: padHover }
+                        ToolTip.visible: padName.truncated && padHover.hovered
+                        ToolTip.text: row.pad
+                    }
+                    // What the run measured, and under it how.
+                    ColumnLayout {
+                        Layout.preferredWidth: 280
+                        Layout.maximumWidth: 280
+                        spacing: 2
+                        Cell {
+                            objectName: "historyHeadline"
+                            Layout.fillWidth: true
+                            text: row.headline
+                            font.weight: Font.Bold
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                        }
+                        Cell {
+                            objectName: "historyDetail"
+                            Layout.fillWidth: true
+                            text: row.detail
+                            font.pixelSize: 12
+                            opacity: 0.85
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                        }
+                    }
                     TextField {
                         objectName: "historyNoteField"
                         Layout.fillWidth: true
@@ -329,7 +379,8 @@ Popup {
             }
         }
 
-        // The two ticked runs side by side: a row a figure, the older run first.
+        // The two ticked runs side by side: how each was made, then a row a figure, the older run
+        // first; above them what keeps the two from comparing like for like, when something does.
         ColumnLayout {
             id: comparisonTable
             objectName: "historyComparison"
@@ -337,31 +388,63 @@ Popup {
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            spacing: 4
+            spacing: 2
+            Cell {
+                id: comparisonNote
+                objectName: "historyComparisonNote"
+                visible: view.comparison.note.length > 0
+                Layout.fillWidth: true
+                Layout.bottomMargin: 4
+                text: view.comparison.note
+                color: Style.error
+                font.weight: Font.Bold
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 12
-                HeaderCell { Layout.preferredWidth: 160; text: App.s.historyFigure }
-                HeaderCell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: view.comparison.firstTitle }
-                HeaderCell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: view.comparison.secondTitle }
-                HeaderCell { Layout.preferredWidth: 140; text: App.s.historyDifference }
+                HeaderCell { Layout.preferredWidth: 200; text: App.s.historyFigure }
+                // A long pad name wraps.
+                HeaderCell {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.maximumWidth: (comparisonTable.width - 200 - 110 - 3 * 12) / 2
+                    text: view.comparison.firstTitle
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 4
+                }
+                HeaderCell {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.maximumWidth: (comparisonTable.width - 200 - 110 - 3 * 12) / 2
+                    text: view.comparison.secondTitle
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 4
+                }
+                HeaderCell { Layout.preferredWidth: 110; text: App.s.historyDifference }
             }
             Repeater {
                 model: view.comparison
                 delegate: RowLayout {
+                    required property string key
                     required property string label
                     required property string first
                     required property string second
                     required property string difference
+                    objectName: "historyComparisonRow_" + key
                     Layout.fillWidth: true
                     spacing: 12
-                    // Read as one line: "Mean rate: 998.1 Hz | 249.6 Hz, -748.5 Hz".
+                    // Read as one line: "Median rate: 998.100 Hz | 249.600 Hz, -748.500 Hz"; the
+                    // method row has no difference.
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: label + ": " + first + " | " + second + ", " + difference
-                    Cell { Layout.preferredWidth: 160; text: parent.label }
+                    Accessible.name: label + ": " + first + " | " + second + (difference.length > 0 ? ", " + difference : "")
+                    Cell { Layout.preferredWidth: 200; text: parent.label }
                     Cell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: parent.first }
                     Cell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: parent.second }
-                    Cell { objectName: "historyDifference"; Layout.preferredWidth: 140; text: parent.difference; font.weight: Font.Bold }
+                    Cell { objectName: "historyDifference"; Layout.preferredWidth: 110; text: parent.difference; font.weight: Font.Bold }
                 }
             }
         }
@@ -372,7 +455,7 @@ Popup {
             objectName: "historyOverlay"
             visible: comparisonTable.visible && view.history.firstDistribution.ready
             Layout.fillWidth: true
-            Layout.preferredHeight: 220
+            Layout.preferredHeight: 180
             Layout.leftMargin: 20
             Layout.rightMargin: 20
             first: view.history.firstDistribution

@@ -230,6 +230,8 @@ const MessageTable& messages::english() {
         {u"historyMovedAside"_s, u"The run history was damaged and was moved aside to %1. A new history was started."_s},
         {u"historyWriteFailed"_s, u"This run could not be saved to the history (%1). Its result stays on screen."_s},
         {u"historyChangeFailed"_s, u"The history could not be changed (%1)."_s},
+        {u"historyReadFailed"_s, u"The history could not be read (%1). The runs stored in it are not shown."_s},
+        {u"historyBusy"_s, u"The history file is in use by another program (%1). Finished runs are kept and saved as soon as it is free."_s},
         // Run history, part 2
         {u"historyAllPads"_s, u"All controllers"_s},
         {u"historyOpen"_s, u"Open"_s},

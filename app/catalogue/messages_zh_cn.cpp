@@ -230,6 +230,8 @@ const MessageTable& messages::chineseChina() {
         {u"historyMovedAside"_s, u"记录文件已损坏，已移至 %1，并新建了记录文件。"_s},
         {u"historyWriteFailed"_s, u"本次结果未能保存到记录（%1），结果仍保留在屏幕上。"_s},
         {u"historyChangeFailed"_s, u"记录未能修改（%1）。"_s},
+        {u"historyReadFailed"_s, u"记录未能读取（%1），其中保存的结果暂无法显示。"_s},
+        {u"historyBusy"_s, u"记录文件正被其他程序使用（%1）。完成的结果会先保留，文件可用后立即保存。"_s},
         // Run history, part 2
         {u"historyAllPads"_s, u"全部手柄"_s},
         {u"historyOpen"_s, u"打开"_s},

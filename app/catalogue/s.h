@@ -233,6 +233,8 @@ class S : public QObject {
     Q_PROPERTY(QString historyMovedAside READ historyMovedAside NOTIFY textsChanged)
     Q_PROPERTY(QString historyWriteFailed READ historyWriteFailed NOTIFY textsChanged)
     Q_PROPERTY(QString historyChangeFailed READ historyChangeFailed NOTIFY textsChanged)
+    Q_PROPERTY(QString historyReadFailed READ historyReadFailed NOTIFY textsChanged)
+    Q_PROPERTY(QString historyBusy READ historyBusy NOTIFY textsChanged)
     // Run history, part 2
     Q_PROPERTY(QString historyAllPads READ historyAllPads NOTIFY textsChanged)
     Q_PROPERTY(QString historyOpen READ historyOpen NOTIFY textsChanged)
@@ -639,6 +641,8 @@ public:
     [[nodiscard]] QString historyMovedAside() const { return text(QStringLiteral("historyMovedAside")); }
     [[nodiscard]] QString historyWriteFailed() const { return text(QStringLiteral("historyWriteFailed")); }
     [[nodiscard]] QString historyChangeFailed() const { return text(QStringLiteral("historyChangeFailed")); }
+    [[nodiscard]] QString historyReadFailed() const { return text(QStringLiteral("historyReadFailed")); }
+    [[nodiscard]] QString historyBusy() const { return text(QStringLiteral("historyBusy")); }
     // Run history, part 2
     [[nodiscard]] QString historyAllPads() const { return text(QStringLiteral("historyAllPads")); }
     [[nodiscard]] QString historyOpen() const { return text(QStringLiteral("historyOpen")); }

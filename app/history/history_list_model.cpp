@@ -209,11 +209,21 @@ void HistoryListModel::reload() {
     if (!m_history)
         return;
     const int before = int(m_runs.size());
+    // A history that could not be opened (busy, say) is tried again; one that cannot be read says
+    // why, instead of reading as empty.
+    HistoryStore* store = m_history->reopenedStore();
+    QString error;
     beginResetModel();
-    m_runs = m_history->store()->runs(m_kind, false, m_pad);
+    m_runs = store->runs(m_kind, false, m_pad, &error);
     endResetModel();
+    if (!store->isOpen())
+        error = m_history->openError();
+    if (error != m_readError) {
+        m_readError = error;
+        emit readErrorChanged();
+    }
     QVariantList pads;
-    for (const HistoryStore::Pad& pad : m_history->store()->pads())
+    for (const HistoryStore::Pad& pad : store->pads())
         pads << QVariantMap{{QStringLiteral("identity"), pad.identity}, {QStringLiteral("name"), pad.name}};
     if (pads != m_pads) {
         m_pads = pads;

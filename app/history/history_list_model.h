@@ -32,6 +32,9 @@ class HistoryListModel : public QAbstractListModel {
     // The pads of the stored runs, the one measured last first: {identity, name} each.
     Q_PROPERTY(QVariantList pads READ pads NOTIFY padsChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    // Why the stored runs could not be read (the file busy or unreadable), "" when they were: the
+    // list is then not the history, and the view says so.
+    Q_PROPERTY(QString readError READ readError NOTIFY readErrorChanged)
     Q_PROPERTY(int checkedCount READ checkedCount NOTIFY checkedChanged)
     // Exactly two runs are ticked, and they are of the same kind.
     Q_PROPERTY(bool canCompare READ canCompare NOTIFY checkedChanged)
@@ -86,6 +89,7 @@ public:
     [[nodiscard]] QString padFilter() const { return m_pad; }
     void setPadFilter(const QString& identity);
     [[nodiscard]] QVariantList pads() const { return m_pads; }
+    [[nodiscard]] QString readError() const { return m_readError; }
     [[nodiscard]] PollrateDistribution* openedDistribution() { return &m_opened; }
     [[nodiscard]] QString openedTitle() const { return m_openedTitle; }
     [[nodiscard]] ResolutionProvider* openedPace() { return &m_openedPace; }
@@ -138,6 +142,7 @@ signals:
     void saveFinished(bool saved, const QString& notice, const QUrl& folder);
     void shownChanged();
     void countChanged();
+    void readErrorChanged();
     void checkedChanged();
     // A note or a delete could not be stored: `error` is the store's reason.
     void changeFailed(const QString& error);
@@ -151,6 +156,7 @@ private:
     QString m_kind;
     QString m_pad;
     QVariantList m_pads;
+    QString m_readError;
     PollrateDistribution m_opened;
     QString m_openedTitle;
     ResolutionProvider m_openedPace;

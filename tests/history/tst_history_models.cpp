@@ -1,6 +1,7 @@
 // What reaches the history and what the history view draws: a completed report-rate or pace run is
 // written once with the figures its card shows and its raw samples, a stopped one never; a failed
-// write leaves the run on screen; the comparison of two runs as a table; the list's ticks, notes
+// write leaves the run on screen; runs finished while another program holds the file are kept and
+// written once it is free; the comparison of two runs as a table; the list's ticks, notes
 // and deletes; a stored run of each kind opened again as the page had it.
 
 #include "catalogue/app_localization_delegate.h"
@@ -15,6 +16,7 @@
 #include "history/run_comparison.h"
 #include "history/run_history.h"
 #include "history/run_kinds.h"
+#include "lock_holder.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/resolution/chart/chart_points.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
@@ -234,6 +236,65 @@ private slots:
         QVERIFY(provider.complete());
         QCOMPARE(provider.rateText(), QStringLiteral("250.000 Hz"));
         QCOMPARE(provider.durationList()->rowCount(), 2);
+    }
+
+    // Another program holds the history file, first so that nobody else may read it, then so that
+    // nobody else may write: the runs finished meanwhile are kept and told about once, the list
+    // says why it shows nothing instead of showing an empty history, and once the file is free the
+    // kept runs go in, in their order, with nothing moved aside and no run lost.
+    void busyHistoryKeepsTheRuns() {
+        const QString path = freshPath();
+        {
+            HistoryStore first;
+            QVERIFY(first.open(path).opened);
+            QVERIFY(first.add(runOf(runkind::pollrate, {{"rateHz", 500}}, t0)).written);
+        }
+        auto other = std::make_unique<LockHolder>();
+        QVERIFY(other->start(path, QStringLiteral("exclusive")));
+        RunHistory history(path);
+        QSignalSpy busy(&history, &RunHistory::busy);
+        QSignalSpy recorded(&history, &RunHistory::recorded);
+        QSignalSpy failed(&history, &RunHistory::writeFailed);
+        QSignalSpy moved(&history, &RunHistory::movedAside);
+        HistoryListModel list(&history);
+        list.setShown(true);
+        list.reload();
+        QVERIFY2(list.readError().contains(QStringLiteral("locked")), qPrintable(list.readError()));
+        QCOMPARE(list.rowCount(), 0);
+
+        QVERIFY(!history.record(runOf(runkind::pollrate, {{"rateHz", 250}}, t0.addSecs(1))));
+        QVERIFY(!history.record(runOf(runkind::pollrate, {{"rateHz", 125}}, t0.addSecs(2))));
+        QCOMPARE(history.keptCount(), 2);
+        QCOMPARE(busy.count(), 1);
+
+        // Readable again, but still not to be written: the list shows what is stored, the runs
+        // stay kept through a try or two.
+        QVERIFY(other->release());
+        other = std::make_unique<LockHolder>();
+        QVERIFY(other->start(path, QStringLiteral("writer")));
+        QTest::qWait(RunHistory::retryIntervalMs + 500);
+        QCOMPARE(history.keptCount(), 2);
+        QCOMPARE(recorded.count(), 0);
+        list.reload();
+        QCOMPARE(list.readError(), QString());
+        QCOMPARE(list.rowCount(), 3); // the first run and the other program's two copies of it
+
+        QVERIFY(other->release());
+        QTRY_COMPARE_WITH_TIMEOUT(recorded.count(), 2, 4 * RunHistory::retryIntervalMs);
+        QCOMPARE(history.keptCount(), 0);
+        QCOMPARE(busy.count(), 1);
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(moved.count(), 0);
+        const auto older = history.store()->run(recorded[0][0].toLongLong());
+        const auto newer = history.store()->run(recorded[1][0].toLongLong());
+        QVERIFY(older && newer);
+        QCOMPARE(older->figures["rateHz"].toDouble(), 250.0);
+        QCOMPARE(newer->figures["rateHz"].toDouble(), 125.0);
+        QVERIFY(newer->id > older->id);
+        QCOMPARE(list.rowCount(), 5);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("*.damaged.*")}).size(), 0);
+        // The next run goes in at once.
+        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 1000}}, t0.addSecs(3))));
     }
 
     // A stick's record holds only what was measured: no drift before the centre window closed

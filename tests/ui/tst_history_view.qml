@@ -46,6 +46,11 @@ Item {
                 Notice.current.dismiss()
             App.language.isZh = false
         }
+        // The last case's popup is gone: a frame drawn without it frees its textures, before the
+        // window goes with the end of the process (else the sanitizer finds them leaked).
+        function cleanupTestCase() {
+            waitForRendering(root)
+        }
 
         // A completed run of `count` intervals of `printed` ms as the sampler prints them, of the
         // pad `identity` when given.

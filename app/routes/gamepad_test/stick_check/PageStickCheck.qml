@@ -7,7 +7,7 @@ import Padbench
 // are told in the notice bar.
 Item {
     id: page
-    readonly property StickCheckProvider provider: StickCheckProvider { app: App }
+    readonly property StickCheckHolder provider: App.createStickCheck(page)
     readonly property alias leftPanel: leftPanel
     readonly property alias rightPanel: rightPanel
     readonly property alias padLabel: padLabel

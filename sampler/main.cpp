@@ -8,6 +8,7 @@
 #include "duration_test.h"
 #include "latency_test.h"
 #include "output.h"
+#include "parent_watch.h"
 #include "process_priority.h"
 #include "resolution_test.h"
 #include "sensor_test.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv) {
     using namespace stickprobe;
+    endWithParent();
     raiseProcessPriority();
 
     const CommandLine cl = parseCommandLine(argc, argv);

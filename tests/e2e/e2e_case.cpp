@@ -101,10 +101,6 @@ bool EndToEndCase::startApp(const QString& pads, QMap<QString, QString> env, boo
         preferences.remove(QStringLiteral("theme"));
         preferences.sync();
     }
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES"})
-        env.insert(QString::fromLatin1(variable), env.value(QString::fromLatin1(variable)));
-    if (!env.contains(QStringLiteral("LANG")))
-        env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
     const QString name =
         QString::fromLatin1(QTest::currentTestFunction()) +
         (QTest::currentDataTag() ? QStringLiteral("_") + QString::fromLatin1(QTest::currentDataTag()) : QString());
@@ -113,28 +109,37 @@ bool EndToEndCase::startApp(const QString& pads, QMap<QString, QString> env, boo
     QFile::remove(m_log);
     QFile::remove(m_padLog);
     m_samplers.clear();
+    return launch(m_session, pads, env, m_log, m_padLog);
+}
+
+bool EndToEndCase::launch(DesktopSession& session, const QString& pads, QMap<QString, QString> env,
+                          const QString& log, const QString& padLog) {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES"})
+        env.insert(QString::fromLatin1(variable), env.value(QString::fromLatin1(variable)));
+    if (!env.contains(QStringLiteral("LANG")))
+        env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // The app joins the session's accessibility bus as it does when a screen reader runs.
     env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     env.insert(QStringLiteral("SDL_VIDEODRIVER"), QStringLiteral("dummy"));
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PADSHIM_PATH));
     env.insert(QStringLiteral("PADSHIM_PADS"), pads);
-    env.insert(QStringLiteral("PADSHIM_LOG"), m_padLog);
+    env.insert(QStringLiteral("PADSHIM_LOG"), padLog);
     env.insert(QStringLiteral("PADBENCH_E2E_ACCOUNT_SERVICE"), m_service->baseAddress().toString());
     env.insert(QStringLiteral("PADBENCH_E2E_ACCOUNT_CA"), CertificateMaker::caPath(m_certificates.path()));
     // Leaks of the GL stack at exit are not ours; memory errors still end the app with an error.
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
     QString error;
-    if (!m_session.startProgram(m_appProgram, env, m_log, &error)) {
+    if (!session.startProgram(m_appProgram, env, log, &error)) {
         qWarning().noquote() << error;
         return false;
     }
-    if (m_session.window().size() != QSize(900, 800)) {
-        qWarning() << "window" << m_session.window();
+    if (session.window().size() != QSize(900, 800)) {
+        qWarning() << "window" << session.window();
         return false;
     }
     // Software GL under a sanitizer on a busy machine: the first frame can take a while.
-    return m_session.waitForWindow(painted, 90000);
+    return session.waitForWindow(painted, 90000);
 }
 
 void EndToEndCase::click(QPoint windowPoint) {

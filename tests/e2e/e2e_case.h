@@ -121,6 +121,10 @@ protected:
     // Every start but those with `keepPreferences` begins as a first start in a Chinese system:
     // no stored language or theme, LANG zh_CN.
     bool startApp(const QString& pads, QMap<QString, QString> env = {}, bool keepPreferences = false);
+    // Starts the app as startApp does (the preferences as they are) on `session`, a screen of its
+    // own for a second copy, its console to `log` and its pads' log to `padLog`.
+    bool launch(DesktopSession& session, const QString& pads, QMap<QString, QString> env, const QString& log,
+                const QString& padLog);
 
     void click(QPoint windowPoint);
     [[nodiscard]] QImage window() const { return m_session.windowImage(); }

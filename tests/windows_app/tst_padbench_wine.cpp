@@ -32,6 +32,8 @@
 namespace {
 
 constexpr int kWaitMs = 120000;
+// The virtual pads move only while this file exists (PADSHIM_GO_FILE).
+const QString kGoFile = QStringLiteral("C:\\padbench-virtual-pads-go");
 // Colours of the default light theme: the primary colour (login page's left half, the test
 // screen's title bar), the page background, and the notice bar.
 constexpr QRgb kPrimary = qRgb(0x36, 0x61, 0x8e);
@@ -266,6 +268,8 @@ class TestPadbenchWine : public QObject {
             env.insert("PADSHIM_RATE", "250");
             // The pad moves in the sampler only: in the app it is the first pad, under test.
             env.insert("PADSHIM_DRIVE_IN", "stickprobe");
+            // And only while this file exists: without it a run waits, however slow the machine.
+            env.insert("PADSHIM_GO_FILE", kGoFile);
         }
         startWine(app, folder, {folder + "/padbench.exe"}, env);
     }
@@ -402,6 +406,9 @@ private slots:
     // the history; then the drawer's exit while a sampler runs: exit code 0, no sampler left.
     void reportRateRunAndExit() {
         QVERIFY2(!m_virtualPads.isEmpty(), "needs seededLoginOpensTheTestScreen");
+        QFile go(drive(kGoFile));
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        go.close();
         QProcess app;
         startApp(app, m_virtualPads, true);
         QPoint origin = waitForColours({{kTitleBar, kPrimary}}, "test-screen-virtual-pad");
@@ -443,7 +450,9 @@ private slots:
         const QString history = userFolder() + "/AppData/Roaming/padbench/history.sqlite";
         QVERIFY2(QFileInfo::exists(history), qPrintable(history));
 
-        // Another run, and the drawer's exit while its sampler runs.
+        // Another run, and the drawer's exit while its sampler runs: its pad waits for the go file,
+        // so that the run cannot end before the exit, however long finding Exit takes.
+        QVERIFY(QFile::remove(drive(kGoFile)));
         click(origin, kBegin); // Reset
         QTest::qWait(500);
         click(origin, kBegin);

@@ -10,7 +10,7 @@ Item {
     id: page
     // The latency mode's holder, from the test screen; its switch sits at the top right.
     property LatencyProvider holder: null
-    readonly property ButtonCheckProvider provider: ButtonCheckProvider { app: App }
+    readonly property ButtonCheckProvider provider: App.createButtonCheck(page)
     readonly property var buttons: provider.buttons
     readonly property PadUnderTest pad: App.padUnderTest
     readonly property alias checkedText: checkedText

@@ -84,7 +84,7 @@ class TestPadbenchWine : public QObject {
         env.remove("WAYLAND_DISPLAY");
         env.remove("QT_QPA_PLATFORM");
         env.insert("QSG_RHI_BACKEND", "opengl");
-        env.insert("QSG_RENDER_LOOP", "basic");
+        env.remove("QSG_RENDER_LOOP");
         env.insert("LANG", "C.UTF-8");
         for (const QString& key : env.keys())
             if (key.startsWith(QLatin1String("PADSHIM_")))

@@ -74,7 +74,8 @@ Popup {
                    { provider: history.openedPace,
                      samplesText: Qt.binding(() => (App.s.samplesOf, history.openedPaceSamplesText())) }],
             stick: ["../routes/gamepad_test/stick_check/StoredStickView.qml",
-                    { provider: history.openedStick, stickIndex: history.openedStickIndex }],
+                    { provider: history.openedStick, stickIndex: history.openedStickIndex,
+                      triggerIndex: history.openedTrigger }],
             buttons: ["../routes/gamepad_test/buttons/StoredButtonsView.qml",
                       { items: history.openedItems, figures: history.openedFigures }]
         }

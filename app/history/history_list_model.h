@@ -50,6 +50,9 @@ class HistoryListModel : public QAbstractListModel {
     // the stored figures and sector radii, the other stick nothing; no pad feeds it.
     Q_PROPERTY(StickCheckProvider* openedStick READ openedStick CONSTANT)
     Q_PROPERTY(int openedStickIndex READ openedStickIndex NOTIFY openedChanged)
+    // A trigger's run opened: 0 the left trigger, 1 the right one, held by openedStick's trigger;
+    // -1 for a stick's run.
+    Q_PROPERTY(int openedTrigger READ openedTrigger NOTIFY openedChanged)
     // The button check opened with openRun(): its buttons and triggers as stored (see RunRecord)
     // and its figures.
     Q_PROPERTY(QVariantList openedItems READ openedItems NOTIFY openedChanged)
@@ -92,6 +95,7 @@ public:
     [[nodiscard]] ResolutionProvider* openedPace() { return &m_openedPace; }
     [[nodiscard]] StickCheckProvider* openedStick() { return &m_openedStick; }
     [[nodiscard]] int openedStickIndex() const { return m_openedStickIndex; }
+    [[nodiscard]] int openedTrigger() const { return m_openedTrigger; }
     [[nodiscard]] QVariantList openedItems() const { return m_openedItems; }
     [[nodiscard]] QVariantMap openedFigures() const { return m_openedFigures; }
     [[nodiscard]] PollrateDistribution* firstDistribution() { return &m_first; }
@@ -158,6 +162,7 @@ private:
     ResolutionProvider m_openedPace;
     StickCheckProvider m_openedStick;
     int m_openedStickIndex = 0;
+    int m_openedTrigger = -1;
     QVariantList m_openedItems;
     QVariantMap m_openedFigures;
     PollrateDistribution m_first;

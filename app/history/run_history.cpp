@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "common/function/statistics.h"
+#include "history/stick_measures.h"
 #include "providers/pad_under_test.h"
 #include "routes/gamepad_test/buttons/providers/button_check_provider.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
@@ -9,6 +10,8 @@
 #include "routes/gamepad_test/stick_check/providers/stick_check_provider.h"
 
 #include <QPointer>
+
+#include <array>
 
 #include <cmath>
 
@@ -140,6 +143,16 @@ RunRecord stickRecord(const StickCheckStick& stick, int which, const QString& pa
         run.figures.insert(key, swept ? QJsonValue(value) : QJsonValue());
     for (double radius : stick.range().sectorRadii())
         run.samples.append(radius);
+    // The dead zones and snapback, once measured; the range's 48-bin figure and full-scale sectors.
+    stickmeasures::store(stick, run.figures, run.details);
+    return run;
+}
+
+RunRecord triggerRecord(const StickCheckTrigger& trigger, int which, const QString& padName,
+                        const QString& padIdentity) {
+    RunRecord run = started(runkind::stick, padName, padIdentity);
+    run.method = which == 0 ? stickmeasures::leftTrigger : stickmeasures::rightTrigger;
+    stickmeasures::storeTrigger(trigger, run.figures, run.details);
     return run;
 }
 
@@ -338,16 +351,39 @@ void RunHistory::watchPace(ResolutionProvider* holder, PadUnderTest* pad) {
 void RunHistory::watchStickCheck(StickCheckProvider* holder) {
     for (int which : {0, 1}) {
         StickCheckStick* stick = which == 0 ? holder->left() : holder->right();
-        // The states last seen: a run is written when one of the two measurements turns done.
-        auto seen = std::make_shared<std::pair<int, int>>(stick->centreState(), stick->rangeState());
-        connect(stick, &StickCheckStick::figuresChanged, this, [this, holder, stick, which, seen] {
-            const std::pair<int, int> now{stick->centreState(), stick->rangeState()};
-            const bool finished = (now.first == 2 && seen->first != 2) || (now.second == 2 && seen->second != 2);
+        // The states last seen (centre, range, dead zones, snapback): a run is written when one of
+        // the measurements turns done.
+        const auto states = [stick] {
+            return std::array<int, 4>{stick->centreState(), stick->rangeState(), stick->deadZone()->state(),
+                                      stick->snapback()->state()};
+        };
+        auto seen = std::make_shared<std::array<int, 4>>(states());
+        const auto check = [this, holder, stick, which, seen, states] {
+            const std::array<int, 4> now = states();
+            bool finished = false;
+            for (std::size_t i = 0; i < now.size(); ++i)
+                finished = finished || (now[i] == 2 && (*seen)[i] != 2);
             *seen = now;
             if (!finished)
                 return;
             PadUnderTest* pad = holder->pad();
             record(stickRecord(*stick, which, pad ? pad->name() : QString(), pad ? pad->identity() : QString()));
+        };
+        connect(stick, &StickCheckStick::figuresChanged, this, check);
+        connect(stick->deadZone(), &StickDeadZone::changed, this, check);
+        connect(stick->snapback(), &StickSnapback::changed, this, check);
+    }
+    for (int which : {0, 1}) {
+        StickCheckTrigger* trigger = which == 0 ? holder->leftTrigger() : holder->rightTrigger();
+        auto seen = std::make_shared<int>(trigger->state());
+        connect(trigger, &StickCheckTrigger::changed, this, [this, holder, trigger, which, seen] {
+            const int now = trigger->state();
+            const bool finished = now == 2 && *seen != 2;
+            *seen = now;
+            if (!finished)
+                return;
+            PadUnderTest* pad = holder->pad();
+            record(triggerRecord(*trigger, which, pad ? pad->name() : QString(), pad ? pad->identity() : QString()));
         });
     }
 }

@@ -15,6 +15,7 @@ class PollrateProvider;
 class ResolutionProvider;
 class StickCheckProvider;
 class StickCheckStick;
+class StickCheckTrigger;
 class ButtonCheckProvider;
 
 // The records of finished runs, made from the holders as the result cards show them.
@@ -24,15 +25,20 @@ class ButtonCheckProvider;
 // was not measured, the circularity while a sector is missing.
 [[nodiscard]] RunRecord stickRecord(const StickCheckStick& stick, int which, const QString& padName,
                                     const QString& padIdentity);
+// A trigger's resolution (`which` 0 the left trigger, 1 the right one): a stick-check run of
+// method "leftTrigger" or "rightTrigger".
+[[nodiscard]] RunRecord triggerRecord(const StickCheckTrigger& trigger, int which, const QString& padName,
+                                      const QString& padIdentity);
 
 // The record of the button check the holder holds, named by the pad it was made on. The trigger
 // figures are left out for a pad without that trigger.
 [[nodiscard]] RunRecord buttonsRecord(const ButtonCheckProvider& check);
 
 // The app's run history: the store, opened at its first use, and the watch on the test holders
-// that writes each run as it finishes (a completed report-rate or pace run, a stick's centre or
-// range measurement done, a button check ended). A write happens on the calling (UI) thread, one
-// transaction a run; a failure leaves the run on screen as it is and is told through writeFailed.
+// that writes each run as it finishes (a completed report-rate or pace run, a stick's centre,
+// range, dead-zone or snapback measurement done, a trigger's pull measured, a button check ended).
+// A write happens on the calling (UI) thread, one transaction a run; a failure leaves the run on
+// screen as it is and is told through writeFailed.
 //
 // A history file that another program keeps locked (another copy of padbench, a backup tool) is
 // never taken for damaged: the runs finished meanwhile are kept in memory, in their order, told

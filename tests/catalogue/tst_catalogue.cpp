@@ -59,7 +59,7 @@ class TestCatalogue : public QObject {
 private slots:
     void initTestCase() {
         m_messages = readMessages();
-        QCOMPARE(m_messages.size(), 291);
+        QCOMPARE(m_messages.size(), 376);
     }
 
     // Every key is a notifying property of S, and S has no property that is not a key.

@@ -971,7 +971,9 @@ private slots:
             << true << 0.0 << QStringList{"drift_mean", "drift_max", "drift_limit", "drift_verdict"} << 0;
         QTest::newRow("range not completed: every sector, some empty")
             << false << 0.5
-            << QStringList{"circularity_error", "sectors_reached", "turns", "x_min", "x_max", "y_min", "y_max"} << 36;
+            << QStringList{"circularity_error", "sectors_reached", "turns", "x_min", "x_max", "y_min", "y_max",
+                           "full_scale_sectors"}
+            << 36;
         QTest::newRow("both") << true << 3.3 << QStringList{"drift_mean",
                                                             "drift_max",
                                                             "drift_limit",
@@ -982,7 +984,9 @@ private slots:
                                                             "x_min",
                                                             "x_max",
                                                             "y_min",
-                                                            "y_max"}
+                                                            "y_max",
+                                                            "circularity_48",
+                                                            "full_scale_sectors"}
                               << 36;
     }
     // A stick check exports the figures it measured, written as its panel writes them, and the
@@ -999,14 +1003,15 @@ private slots:
         QCOMPARE(file.fileName, QStringLiteral("Korvan_stick_data.csv"));
         QVERIFY(file.data.endsWith('\n'));
         const QList<QByteArray> rows = file.data.chopped(1).split('\n');
-        QCOMPARE(rows[0], QByteArray("figure,value,unit"));
-        QCOMPARE(rows[1], QByteArray("stick,right,"));
+        QCOMPARE(rows[0], QByteArray("figure,value,unit,rule"));
+        QCOMPARE(rows[1], QByteArray("stick,right,,\"which stick of the pad\""));
         QStringList names;
         QHash<QString, QByteArray> values;
         qsizetype at = 2;
         for (; at < rows.size() && !rows[at].isEmpty(); ++at) {
+            // Three fields, then the rule, quoted.
             const QList<QByteArray> fields = rows[at].split(',');
-            QCOMPARE(fields.size(), 3);
+            QVERIFY2(fields.size() >= 4 && fields[3].startsWith('"') && rows[at].endsWith('"'), rows[at].constData());
             names << QString::fromUtf8(fields[0]);
             values.insert(QString::fromUtf8(fields[0]), fields[1]);
         }
@@ -1097,14 +1102,16 @@ private slots:
                          "\"'=HYPERLINK(\"\"x\"\")\",1000.000,1000,1,,500.012,2.000,,,0,,,"),
                      rows[2].constData());
             // Every row has every column, each figure once: the report rate's eleven, the pace's
-            // five more (it shares "received"), the stick's nine, the button check's seven.
+            // five more (it shares "received"), the stick check's nine of the centre and range,
+            // twenty of the 48-bin circularity, dead zones and snapback and eight of a trigger,
+            // the button check's seven.
             const int columns = int(rows[0].count(',')) + 1;
-            QCOMPARE(columns, 8 + 11 + 5 + 9 + 7);
+            QCOMPARE(columns, 8 + 11 + 5 + 9 + 20 + 8 + 7);
             QCOMPARE(rows[1].count(','), columns - 1);
             QCOMPARE(rows[2].count(','), columns); // one in the quoted pad name
-            // The stick's figures rounded as its panel shows them, the missing ones empty, then
-            // the button check's seven, empty.
-            QVERIFY2(rows[1].endsWith(",3.5,100.0" + QByteArray(7, ',') + QByteArray(7, ',')), rows[1].constData());
+            // The stick's figures rounded as its panel shows them, the missing ones empty (the
+            // rest of its nine, then its twenty-eight more), then the button check's seven, empty.
+            QVERIFY2(rows[1].endsWith(",3.5,100.0" + QByteArray(7 + 28, ',') + QByteArray(7, ',')), rows[1].constData());
             QVERIFY(!data.contains("99.995"));
             QVERIFY(!data.contains("1.99995"));
             QCOMPARE(rows[3], QByteArray());

@@ -37,6 +37,15 @@ Column {
                                          ? stick.minX.toFixed(1) + " … " + percent(stick.maxX) : Style.noFigure
     readonly property string yRangeText: stick && stick.rangeState !== 0
                                          ? stick.minY.toFixed(1) + " … " + percent(stick.maxY) : Style.noFigure
+    // By the 48-bin convention, and the outer dead zone along the edge.
+    readonly property string error48Text: !stick || stick.rangeState === 0 ? Style.noFigure
+                                          : stick.circularity48 < 0 ? App.s.incomplete
+                                          : percent(stick.circularity48)
+    // Sectors at full scale, and how far the stick gets in the sector it gets least far in.
+    readonly property string fullScaleText: !stick || stick.rangeState === 0 ? Style.noFigure
+                                            : stick.fullScaleSectors + "/" + stick.sectorCount
+                                              + (stick.lowestSector >= 0 ? " · " + App.s.lowestSector + " "
+                                                                           + percent(stick.lowestSector) : "")
 
     readonly property real plotSize: 200
 
@@ -176,7 +185,7 @@ Column {
         objectName: "figures"
         columns: 4
         columnSpacing: 10
-        rowSpacing: 6
+        rowSpacing: 4
 
         // The value columns keep their width whatever they show, so nothing moves as figures come.
         Label { text: App.s.meanOffset }
@@ -206,5 +215,23 @@ Column {
         Item { Layout.columnSpan: 2; implicitHeight: 1 }
         RangeLabel { text: App.s.yRange }
         Label { objectName: "yRangeValue"; text: panel.yRangeText }
+
+        // Each read out with its label.
+        Item { Layout.columnSpan: 2; implicitHeight: 1 }
+        RangeLabel { text: App.s.circularity48; Accessible.ignored: true }
+        Label {
+            objectName: "error48Value"
+            text: panel.error48Text
+            Accessible.name: App.s.circularity48 + ": " + text
+        }
+
+        Item { Layout.columnSpan: 2; implicitHeight: 1 }
+        RangeLabel { text: App.s.fullScaleSectors; Accessible.ignored: true }
+        Label {
+            objectName: "fullScaleValue"
+            text: panel.fullScaleText
+            Accessible.name: App.s.fullScaleSectors + ": " + text
+        }
+
     }
 }

@@ -15,6 +15,27 @@ struct StickCheckStickForeign {
     QML_UNCREATABLE("Reached as StickCheckHolder.left and .right")
 };
 
+struct StickDeadZoneForeign {
+    Q_GADGET
+    QML_FOREIGN(StickDeadZone)
+    QML_NAMED_ELEMENT(StickDeadZone)
+    QML_UNCREATABLE("Reached as StickCheckStick.deadZone")
+};
+
+struct StickSnapbackForeign {
+    Q_GADGET
+    QML_FOREIGN(StickSnapback)
+    QML_NAMED_ELEMENT(StickSnapback)
+    QML_UNCREATABLE("Reached as StickCheckStick.snapback")
+};
+
+struct StickCheckTriggerForeign {
+    Q_GADGET
+    QML_FOREIGN(StickCheckTrigger)
+    QML_NAMED_ELEMENT(StickCheckTrigger)
+    QML_UNCREATABLE("Reached as StickCheckProvider.leftTrigger and .rightTrigger")
+};
+
 // Any holder of both sticks: the page's, or the one that shows a stored run of the history.
 struct StickCheckProviderForeign {
     Q_GADGET

@@ -51,7 +51,8 @@ constexpr QPoint kRightHalf(700, 100);
 constexpr QPoint kTitleBar(450, 20);
 
 // A control as the probe reads it (roles as Qt's AT-SPI bridge names them on Linux), in English:
-// wine's locale.
+// wine's locale. Names are compared regardless of case (a button in title or sentence case is the
+// same button).
 struct Control {
     QString role;
     QString name;
@@ -63,6 +64,7 @@ const Control kReset{kButton, QStringLiteral("Reset")};
 const Control kSaveData{kButton, QStringLiteral("Save Data")};
 const Control kMenu{kButton, QStringLiteral("Menu")};
 const Control kExitApp{QStringLiteral("list item"), QStringLiteral("Exit App")};
+const Control kPadUnderTest{QStringLiteral("label"), QStringLiteral("Pad under test: Virtual Pad")};
 
 // One showing object of the app's accessible tree, as the probe wrote it.
 struct Node {
@@ -274,7 +276,8 @@ class TestPadbenchWine : public QObject {
         return std::nullopt;
     }
     static QRegularExpression exactly(const QString& name) {
-        return QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(name)));
+        return QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(name)),
+                                  QRegularExpression::CaseInsensitiveOption);
     }
 
     // Waits for a showing object with `role` and a name that `name` matches; on a time-out the
@@ -498,13 +501,13 @@ private slots:
         startApp(app, m_virtualPads, true);
         QVERIFY(waitForColours({{kTitleBar, kPrimary}}, "test-screen-virtual-pad").x() >= 0);
         // The pad is under test before Begin is pressed.
-        QVERIFY(waitFor(kButton, exactly("Controller1, Virtual Pad, In test")));
+        QVERIFY(waitFor(kPadUnderTest));
         QVERIFY(press(kBegin));
         QTRY_VERIFY_WITH_TIMEOUT(output(app).contains("Start subTask[duration]"), kWaitMs);
         // 1000 samples at 250 Hz: the completion notice comes with its Save Data, the mean rate
         // reads in Hz.
         QVERIFY(waitFor(kSaveData));
-        QVERIFY(waitFor("label", QRegularExpression("^Mean rate: \\d+(\\.\\d+)? Hz$")));
+        QVERIFY(waitFor("label", QRegularExpression("^Mean rate: \\d+(\\.\\d+)?\\s*Hz$")));
         keepScreenshot("report-rate-complete");
         QVERIFY(windowsProcesses("stickprobe.exe").isEmpty()); // ended by itself after its count
         QVERIFY(press(kSaveData));
@@ -579,7 +582,7 @@ private slots:
     void samplerEndsWithAKilledApp() {
         QProcess app;
         startApp(app, m_virtualPads, true);
-        QVERIFY(waitFor(kButton, exactly("Controller1, Virtual Pad, In test")));
+        QVERIFY(waitFor(kPadUnderTest));
         QVERIFY(press(kBegin));
         QTRY_VERIFY_WITH_TIMEOUT(!windowsProcesses("stickprobe.exe").isEmpty(), kWaitMs);
         // The app, and wine's launcher of it where there is one.

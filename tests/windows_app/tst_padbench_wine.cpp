@@ -421,7 +421,7 @@ private slots:
     // what the programs load, and nothing of the tests.
     void installsSilentlyIntoProgramFiles() {
         for (const char* file : {"padbench.exe", "stickprobe.exe", "padbench-account-service.exe", "SDL2.dll",
-                                 "Qt6Quick.dll", "libqt6keychain.dll", "libstdc++-6.dll", "qt.conf",
+                                 "Qt6Quick.dll", "Qt6SerialPort.dll", "libqt6keychain.dll", "libstdc++-6.dll", "qt.conf",
                                  "plugins/platforms/qwindows.dll", "plugins/tls/qschannelbackend.dll",
                                  "plugins/sqldrivers/qsqlite.dll", "qml/QtQuick/Controls/Material/qmldir",
                                  "qml/QtCharts/qmldir"})

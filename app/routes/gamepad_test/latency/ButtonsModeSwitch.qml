@@ -15,6 +15,12 @@ Row {
         objectName: "modeCheck"
         width: 96
         height: 26
+        // The whole height drawn: with Material's insets the background is a 14 px strip, and the
+        // label's descenders fall out of it.
+        topInset: 0
+        bottomInset: 0
+        topPadding: 0
+        bottomPadding: 0
         labelPixelSize: 12
         text: App.s.buttonsModeCheck
         value: false
@@ -25,6 +31,12 @@ Row {
         objectName: "modeLatency"
         width: 96
         height: 26
+        // The whole height drawn: with Material's insets the background is a 14 px strip, and the
+        // label's descenders fall out of it.
+        topInset: 0
+        bottomInset: 0
+        topPadding: 0
+        bottomPadding: 0
         labelPixelSize: 12
         text: App.s.latencyTitle
         value: true

@@ -261,6 +261,13 @@ class S : public QObject {
     Q_PROPERTY(QString intervalListName READ intervalListName NOTIFY textsChanged)
     Q_PROPERTY(QString paceListName READ paceListName NOTIFY textsChanged)
     Q_PROPERTY(QString historyListName READ historyListName NOTIFY textsChanged)
+    Q_PROPERTY(QString stop READ stop NOTIFY textsChanged)
+    Q_PROPERTY(QString leftTrigger READ leftTrigger NOTIFY textsChanged)
+    Q_PROPERTY(QString rightTrigger READ rightTrigger NOTIFY textsChanged)
+    Q_PROPERTY(QString rumbleNeedsPad READ rumbleNeedsPad NOTIFY textsChanged)
+    Q_PROPERTY(QString noticeKeys READ noticeKeys NOTIFY textsChanged)
+    Q_PROPERTY(QString languageName READ languageName NOTIFY textsChanged)
+    Q_PROPERTY(QString languageButton READ languageButton NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -524,6 +531,14 @@ public:
     [[nodiscard]] QString intervalListName() const { return text(QStringLiteral("intervalListName")); }
     [[nodiscard]] QString paceListName() const { return text(QStringLiteral("paceListName")); }
     [[nodiscard]] QString historyListName() const { return text(QStringLiteral("historyListName")); }
+    // Keyboard, screen reader and labels
+    [[nodiscard]] QString stop() const { return text(QStringLiteral("stop")); }
+    [[nodiscard]] QString leftTrigger() const { return text(QStringLiteral("leftTrigger")); }
+    [[nodiscard]] QString rightTrigger() const { return text(QStringLiteral("rightTrigger")); }
+    [[nodiscard]] QString rumbleNeedsPad() const { return text(QStringLiteral("rumbleNeedsPad")); }
+    [[nodiscard]] QString noticeKeys() const { return text(QStringLiteral("noticeKeys")); }
+    [[nodiscard]] QString languageName() const { return text(QStringLiteral("languageName")); }
+    [[nodiscard]] QString languageButton() const { return text(QStringLiteral("languageButton")); }
 
 signals:
     void textsChanged();

@@ -64,8 +64,8 @@ const Control saveData{button, QStringLiteral("保存数据")};
 const Control retry{button, QStringLiteral("重试")};
 const Control close{button, QStringLiteral("关闭")};
 // Stick check page: Begin of each stick's centre and range measurement.
-const Control leftCentreBegin{button, QStringLiteral("开始, 左摇杆, 回中(漂移)")};
-const Control rightCentreBegin{button, QStringLiteral("开始, 右摇杆, 回中(漂移)")};
+const Control leftCentreBegin{button, QStringLiteral("开始, 左摇杆, 回中（漂移）")};
+const Control rightCentreBegin{button, QStringLiteral("开始, 右摇杆, 回中（漂移）")};
 const Control leftRangeBegin{button, QStringLiteral("开始, 左摇杆, 行程与圆度")};
 // Drawer.
 const Control languageSwitch{QStringLiteral("check box"), QStringLiteral("中文")};
@@ -652,7 +652,7 @@ private slots:
         QVERIFY(waitUntil([&] {
             return cards() == QStringList{QStringLiteral("手柄1, Korvan Pad, 测试中"),
                                           QStringLiteral("手柄2, Xbox Wireless Controller"),
-                                          QStringLiteral("手柄3, 暂未接入..."), QStringLiteral("手柄4, 暂未接入...")};
+                                          QStringLiteral("手柄3, 暂未接入"), QStringLiteral("手柄4, 暂未接入")};
         }));
 
         step(QStringLiteral("a report-rate run to the end"));
@@ -692,7 +692,7 @@ private slots:
         step(QStringLiteral("the drawer's exit ends the app with exit code 0 and no sampler left"));
         samplers();
         QVERIFY(press(ui::button, QStringLiteral("Menu")));
-        QVERIFY(press(QStringLiteral("list item"), QStringLiteral("Exit App")));
+        QVERIFY(press(QStringLiteral("list item"), QStringLiteral("Exit app")));
         const std::optional<int> code = m_session.waitForExit(30000);
         QVERIFY(code.has_value());
         QCOMPARE(*code, 0);
@@ -816,9 +816,9 @@ private slots:
 
         step(QStringLiteral("every page names its controls, in English"));
         QVERIFY(waitFor(QStringLiteral("page tab"), QStringLiteral("Controller tests")));
-        QVERIFY(everyPageNamed({QStringLiteral("RUMBLE TEST"), QStringLiteral("STICK CHECK"),
-                                QStringLiteral("BUTTONS"), QStringLiteral("POLLRATE TEST"),
-                                QStringLiteral("RESOLUTION TEST")}));
+        QVERIFY(everyPageNamed({QStringLiteral("Rumble test"), QStringLiteral("Stick check"),
+                                QStringLiteral("Button check"), QStringLiteral("Report-rate test"),
+                                QStringLiteral("Resolution test")}));
 
         step(QStringLiteral("the large pace chart and the history name theirs; Escape closes both"));
         QVERIFY(moveFocusTo(ui::button, QStringLiteral("View value distribution")));
@@ -871,7 +871,7 @@ private slots:
         // A listed device is the pad under test.
         QVERIFY(waitUntil([&] {
             const QStringList now = cards();
-            return now.size() == 4 && now.at(1) == QStringLiteral("手柄2, 暂未接入...") &&
+            return now.size() == 4 && now.at(1) == QStringLiteral("手柄2, 暂未接入") &&
                    now.at(0).startsWith(listed ? QStringLiteral("手柄1, Plain Stick, ") : QStringLiteral("手柄1, 暂未接入"));
         }));
 
@@ -1078,7 +1078,7 @@ private slots:
         step(QStringLiteral("the first start follows the system's language"));
         QVERIFY(startApp(kStillPads, {{QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")}}));
         QVERIFY(reachTestScreen());
-        QVERIFY(waitFor(ui::button, QStringLiteral("POLLRATE TEST")));
+        QVERIFY(waitFor(ui::button, QStringLiteral("Report-rate test")));
         QVERIFY(startApp(kStillPads));
         QVERIFY(reachTestScreen());
         QVERIFY(waitFor(ui::navPollrate.role, ui::navPollrate.name));
@@ -1091,7 +1091,7 @@ private slots:
 
         step(QStringLiteral("stored, and shown again after a restart in a Chinese system"));
         QVERIFY(press(ui::button, QStringLiteral("Menu")));
-        QVERIFY(press(QStringLiteral("list item"), QStringLiteral("Exit App")));
+        QVERIFY(press(QStringLiteral("list item"), QStringLiteral("Exit app")));
         const std::optional<int> code = m_session.waitForExit(30000);
         QVERIFY(code.has_value());
         QCOMPARE(*code, 0);
@@ -1103,7 +1103,7 @@ private slots:
         }
         QVERIFY(startApp(kStillPads, {}, true));
         // The English names and the theme's colours, as chosen.
-        QVERIFY(waitFor(ui::button, QStringLiteral("POLLRATE TEST"), 60000));
+        QVERIFY(waitFor(ui::button, QStringLiteral("Report-rate test"), 60000));
         QVERIFY(m_session.waitForWindow(
             [&](const QImage& w) {
                 return same(pixel(w, at::titleStrip), pixel(chosen, at::titleStrip)) &&
@@ -1187,7 +1187,7 @@ private slots:
         QVERIFY(press(ui::begin));
         QVERIFY(waitForSampler());
         const qint64 sampler = samplers().value(0);
-        const QString moveTheStick = QStringLiteral("请持续转动左摇杆画圈: 尚未收到回报.");
+        const QString moveTheStick = QStringLiteral("请持续转动左摇杆画圈：尚未收到回报。");
         QVERIFY(waitUntil([&] { return stillPadInstruction() == moveTheStick; }));
 
         step(QStringLiteral("the run keeps waiting"));

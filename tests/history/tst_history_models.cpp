@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(list.rowCount(), 3);
         QCOMPARE(list.get(0, "headline").toString(), QStringLiteral("1000.000 Hz"));
         QCOMPARE(list.get(1, "headline").toString(), QStringLiteral("128"));
-        QCOMPARE(list.get(1, "kindText").toString(), QStringLiteral("RESOLUTION TEST"));
+        QCOMPARE(list.get(1, "kindText").toString(), QStringLiteral("Resolution test"));
 
         list.setChecked(0, true);
         list.setChecked(1, true);

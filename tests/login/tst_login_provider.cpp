@@ -31,8 +31,8 @@ const QString codePath = QStringLiteral("v1/user/loginAndRegisterByPhone");
 const QString passwordPath = QStringLiteral("v1/user/login");
 const QString sendPath = QStringLiteral("v1/sms/send");
 const QString userInfoPath = QStringLiteral("v1/user/getUserinfo");
-const QString wrongCode = QStringLiteral("手机号/验证码错误");
-const QString wrongPassword = QStringLiteral("登录失败, 请检查网络环境, 账号/密码是否正确");
+const QString wrongCode = QStringLiteral("手机号或验证码错误。");
+const QString wrongPassword = QStringLiteral("登录失败，请检查网络环境以及账号和密码是否正确。");
 
 const QByteArray userRecord = R"({"status":0,"errorcode":0,"data":{"id":7,"phone":"13800138000","account":"a",
     "info":{"username":"u","gender":0,"avatar":"","birthday":"","coin":42,"exp":0,"level":1,
@@ -165,8 +165,8 @@ void TestLoginProvider::checks() {
     QFETCH(QString, secret);
     QFETCH(bool, phoneOk);
     QFETCH(bool, secretOk);
-    const QString phoneNotice = QStringLiteral("请输入正确的手机号");
-    const QString secretNotice = QStringLiteral("请输入密码/验证码");
+    const QString phoneNotice = QStringLiteral("请输入正确的手机号。");
+    const QString secretNotice = QStringLiteral("请输入密码或验证码。");
     setInputs(LoginProvider::codeMethod, phoneText, secret);
 
     QCOMPARE(m_login->_checkPhoneNumber(), phoneOk);
@@ -301,7 +301,7 @@ void TestLoginProvider::codeRequestStartsTheCountdown() {
     StdoutCapture console;
     m_login->_sendMsg();
     QVERIFY(QTest::qWaitFor([countdown] { return !countdown->canSend(); }, waitMs));
-    QCOMPARE(countdown->sendLabel(), "60S后重新获取");
+    QCOMPARE(countdown->sendLabel(), "60 秒后重新获取");
     QVERIFY(console.text().split('\n').contains(phone));
 
     // A press during the countdown only writes its console line.
@@ -313,7 +313,7 @@ void TestLoginProvider::codeRequestStartsTheCountdown() {
     m_login->_switchLoginMethod(LoginProvider::passwordMethod);
     m_ticker->fire();
     m_login->_switchLoginMethod(LoginProvider::codeMethod);
-    QCOMPARE(countdown->sendLabel(), "59S后重新获取");
+    QCOMPARE(countdown->sendLabel(), "59 秒后重新获取");
 
     // Once it has run out, a new code can be requested.
     m_ticker->fire(SendCountdownProvider::seconds - 1);
@@ -321,7 +321,7 @@ void TestLoginProvider::codeRequestStartsTheCountdown() {
     QVERIFY(countdown->canSend());
     m_login->_sendMsg();
     QVERIFY(QTest::qWaitFor([countdown] { return !countdown->canSend(); }, waitMs));
-    QCOMPARE(countdown->sendLabel(), "60S后重新获取");
+    QCOMPARE(countdown->sendLabel(), "60 秒后重新获取");
     QCOMPARE(requestsSoFar().size(), 2);
     QCOMPARE(m_notices->size(), 0);
 }
@@ -333,7 +333,7 @@ void TestLoginProvider::stalledServiceEndsThePendingRequest_data() {
 
     // Whatever was asked, the page says that the service did not answer in time (not that the code
     // or the password was wrong).
-    const QString timedOut = QStringLiteral("账户服务未及时响应, 请重试.");
+    const QString timedOut = QStringLiteral("账户服务未及时响应，请重试。");
     QTest::newRow("code request") << 0 << sendPath << timedOut;
     QTest::newRow("login with code") << int(LoginProvider::codeMethod) << codePath << timedOut;
     QTest::newRow("login with password") << int(LoginProvider::passwordMethod) << passwordPath << timedOut;

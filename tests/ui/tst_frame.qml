@@ -106,7 +106,7 @@ Item {
         }
         function test_navigationFitsTheWindow(data) {
             App.language.isZh = data.zh
-            tryCompare(navLabel(5), "text", data.zh ? "按键检测" : "BUTTONS")
+            tryCompare(navLabel(5), "text", data.zh ? "按键检测" : "Button check")
             wait(50) // the buttons of the other language are gone
             let right = 0
             for (let n = 1; n <= 5; ++n) {
@@ -144,9 +144,9 @@ Item {
             mouseClick(languageSwitch)
             compare(App.language.isZh, false)
             verify(!languageSwitch.checked)
-            compare(texts().nav, ["POLLRATE TEST", "RUMBLE TEST", "RESOLUTION TEST", "STICK CHECK"])
+            compare(texts().nav, ["Report-rate test", "Rumble test", "Resolution test", "Stick check"])
             compare(texts().theme, "Theme")
-            compare(texts().exit, "Exit App")
+            compare(texts().exit, "Exit app")
             compare(texts().contact, "Business phone")
             compare(texts().wechat, "WeChat")
             compare(texts().menu, "Default")

@@ -139,10 +139,10 @@ Item {
             verify(!rowText(994, "outlierMark").visible)
             compare(rowText(995, "duration").text, "30.000")
             compare(page.provider.outliersText, "1/1000")
-            tryVerify(() => Notice.current && Notice.current.text === "已生成数据到列表, 请重置以再次测试.")
+            tryVerify(() => Notice.current && Notice.current.text === "已生成数据到列表，请重置以再次测试。")
             App.language.isZh = false
             tryVerify(() => Notice.current && Notice.current.text === App.s.alreadyGenerateDataToList
-                      && Notice.current.text.startsWith("Already generate"))
+                      && Notice.current.text.startsWith("All samples are in the list"))
         }
 
         // Choosing another count during a run stops it: 2000 empty rows and Begin again.

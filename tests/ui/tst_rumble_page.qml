@@ -112,7 +112,7 @@ Item {
 
         // The drawing marks the chosen motors, and every press brings the hint up again.
         function test_motorButtons() {
-            tryVerify(() => Notice.current && Notice.current.text === "Press the triggers to make the motors rumble")
+            tryVerify(() => Notice.current && Notice.current.text === "Pull the triggers to make the motors rumble.")
             const view = page.motorGroup.motorView
             verify(Qt.colorEqual(view.gripColor, Style.primary))
             verify(Qt.colorEqual(view.triggerColor, Style.primaryContainer))
@@ -136,7 +136,7 @@ Item {
             App.language.isZh = true
             compare(joy.text, "手柄马达")
             compare(trigger.text, "扳机马达")
-            tryVerify(() => Notice.current.text === "按压扳机以触发马达震动")
+            tryVerify(() => Notice.current.text === "按压扳机以触发马达震动。")
         }
     }
 }

@@ -67,7 +67,7 @@ Item {
             mouseClick(panel.centreButton)
             compare(stick.centreState, 1)
             compare(panel.centreButton.text, "Reset")
-            compare(panel.verdict.text, "Measuring...")
+            compare(panel.verdict.text, "Measuring…")
             tryCompare(stick, "centreState", 2, 10000)
             compare(panel.verdict.text, "No drift")
             compare(text(panel, "meanValue"), "0.0 %")

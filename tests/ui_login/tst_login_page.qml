@@ -195,16 +195,16 @@ Item {
                 mouseClick(input(body.secretField))
                 keyClick(Qt.Key_Return)
             }
-            compare(noticeText(), "请输入正确的手机号")
+            compare(noticeText(), "请输入正确的手机号。")
             compare(LoginTest.requestPaths(), [])
             compare(phoneButton().text, "发送验证码")
         }
 
         function test_refusedLoginKeepsTheInputs_data() {
             return [
-                { tag: "wrong code", method: 1, path: codePath, notice: "手机号/验证码错误" },
+                { tag: "wrong code", method: 1, path: codePath, notice: "手机号或验证码错误。" },
                 { tag: "wrong password", method: 2, path: passwordPath,
-                  notice: "登录失败, 请检查网络环境, 账号/密码是否正确" },
+                  notice: "登录失败，请检查网络环境以及账号和密码是否正确。" },
             ]
         }
         function test_refusedLoginKeepsTheInputs(data) {
@@ -222,19 +222,19 @@ Item {
         function test_refusalFollowsTheNoticeShown() {
             fill(2, phone, "")
             mouseClick(body.loginButton)
-            compare(noticeText(), "请输入密码/验证码")
+            compare(noticeText(), "请输入密码或验证码。")
             input(body.secretField).text = "Wrong-2"
             mouseClick(body.loginButton)
             compare(LoginTest.requestPaths(), [passwordPath])
             wait(0)
-            compare(noticeText(), "请输入密码/验证码")
+            compare(noticeText(), "请输入密码或验证码。")
             mouseClick(findChild(Notice.current.contentItem, "snackBarClose"))
-            tryVerify(() => noticeText() === "登录失败, 请检查网络环境, 账号/密码是否正确", 10000)
+            tryVerify(() => noticeText() === "登录失败，请检查网络环境以及账号和密码是否正确。", 10000)
         }
 
         function test_codeRequest_data() {
             return [
-                { tag: "sent", status: 200, reply: "{}", notice: "", label: /^[1-6]?[0-9]S后重新获取$/ },
+                { tag: "sent", status: 200, reply: "{}", notice: "", label: /^[1-6]?[0-9] 秒后重新获取$/ },
                 { tag: "refused", status: 400, reply: '{"msg":{"phone":"手机号格式错误"}}',
                   notice: "手机号格式错误", label: /^发送验证码$/ },
             ]
@@ -257,7 +257,7 @@ Item {
             mouseClick(findChild(body.methodGroup, "passwordMethodOption"))
             compare(phoneButton().text, "忘记密码")
             mouseClick(findChild(body.methodGroup, "codeMethodOption"))
-            verify(phoneButton().text.endsWith(data.status === 200 ? "S后重新获取" : "发送验证码"))
+            verify(phoneButton().text.endsWith(data.status === 200 ? " 秒后重新获取" : "发送验证码"))
         }
 
         // A service's message is shown as the characters it is made of, never as markup.
@@ -285,8 +285,8 @@ Item {
         function test_stalledServiceKeepsTheButtonBusy_data() {
             return [
                 { tag: "code request", method: 1, path: sendPath,
-                  notice: "账户服务未及时响应, 请重试." },
-                { tag: "login", method: 1, path: codePath, notice: "账户服务未及时响应, 请重试." },
+                  notice: "账户服务未及时响应，请重试。" },
+                { tag: "login", method: 1, path: codePath, notice: "账户服务未及时响应，请重试。" },
             ]
         }
         function test_stalledServiceKeepsTheButtonBusy(data) {
@@ -324,7 +324,7 @@ Item {
             try {
                 fill(1, phone, "")
                 mouseClick(phoneButton())
-                const counting = data.zh ? /^[1-6]?[0-9]S后重新获取$/ : /^Resend in [1-6]?[0-9] s$/
+                const counting = data.zh ? /^[1-6]?[0-9] 秒后重新获取$/ : /^Resend in [1-6]?[0-9] s$/
                 tryVerify(() => counting.test(phoneButton().text), 10000, phoneButton().text)
                 mouseClick(body.loginButton)
                 tryVerify(() => noticeText() === App.s.enterSecret, 10000, noticeText())
@@ -385,7 +385,7 @@ Item {
 
             input(body.phoneField).text = phone
             mouseClick(phoneButton())
-            tryVerify(() => phoneButton().text.endsWith("S后重新获取"), 10000, phoneButton().text)
+            tryVerify(() => phoneButton().text.endsWith(" 秒后重新获取"), 10000, phoneButton().text)
             input(body.secretField).forceActiveFocus()
             input(body.secretField).text = "246810"
             mouseClick(body.loginButton)

@@ -124,7 +124,7 @@ Popup {
                     }
                     LineCell {
                         objectName: "figures"
-                        width: 180
+                        width: 220
                         text: parent.trigger
                               ? App.s.buttonsRest + " " + parent.modelData.rest.toFixed(1) + " % · "
                                 + App.s.buttonsMax + " " + parent.modelData.max.toFixed(1) + " %"

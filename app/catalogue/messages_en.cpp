@@ -71,7 +71,7 @@ const MessageTable& messages::english() {
         {u"rangeTips"_s, u"Turn the stick slowly around its edge, three times."_s},
         {u"reset"_s, u"Reset"_s},
         {u"resolutionTooltips"_s,
-         u"The first value (First) is not counted: centring and the dead zone affect it. For accurate figures, keep hold of the stick during the test."_s},
+         u"The first value (First) is not counted: centring and the dead zone affect it. Keep hold of the stick during the test."_s},
         {u"rightStick"_s, u"Right stick"_s},
         {u"rsX"_s, u"Right stick X"_s},
         {u"rsY"_s, u"Right stick Y"_s},
@@ -266,6 +266,8 @@ const MessageTable& messages::english() {
         {u"noticeKeys"_s, u"F6 moves the focus to this notice and back."_s},
         {u"languageName"_s, u"English"_s},
         {u"languageButton"_s, u"Switch to Chinese"_s},
+        {u"showPassword"_s, u"Show password"_s},
+        {u"hidePassword"_s, u"Hide password"_s},
     };
     return table;
 }

@@ -266,6 +266,8 @@ const MessageTable& messages::chineseChina() {
         {u"noticeKeys"_s, u"按 F6 可将焦点移到此通知栏并返回。"_s},
         {u"languageName"_s, u"中文"_s},
         {u"languageButton"_s, u"切换为英文"_s},
+        {u"showPassword"_s, u"显示密码"_s},
+        {u"hidePassword"_s, u"隐藏密码"_s},
     };
     return table;
 }

@@ -268,6 +268,8 @@ class S : public QObject {
     Q_PROPERTY(QString noticeKeys READ noticeKeys NOTIFY textsChanged)
     Q_PROPERTY(QString languageName READ languageName NOTIFY textsChanged)
     Q_PROPERTY(QString languageButton READ languageButton NOTIFY textsChanged)
+    Q_PROPERTY(QString showPassword READ showPassword NOTIFY textsChanged)
+    Q_PROPERTY(QString hidePassword READ hidePassword NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -539,6 +541,8 @@ public:
     [[nodiscard]] QString noticeKeys() const { return text(QStringLiteral("noticeKeys")); }
     [[nodiscard]] QString languageName() const { return text(QStringLiteral("languageName")); }
     [[nodiscard]] QString languageButton() const { return text(QStringLiteral("languageButton")); }
+    [[nodiscard]] QString showPassword() const { return text(QStringLiteral("showPassword")); }
+    [[nodiscard]] QString hidePassword() const { return text(QStringLiteral("hidePassword")); }
 
 signals:
     void textsChanged();

@@ -3,7 +3,8 @@ import Padbench
 
 // The focus indicator of a control: a 3-unit outline in secondary, 2 units outside the control's
 // edge, drawn only while the control has focus that came from the keyboard (`visualFocus`), so a
-// mouse user never sees it. Put it inside the control (as a child of its background or itself).
+// mouse user never sees it. Every control that takes the keyboard's focus shows it: put one inside
+// the control (as a child of its background or of the control itself); CardButton has its own.
 Rectangle {
     objectName: "focusRing"
     property Item control: parent

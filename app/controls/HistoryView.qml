@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Padbench
 
@@ -28,8 +29,18 @@ Popup {
     // The filter buttons' kinds, in order.
     readonly property var kinds: ["", "pollrate", "pace", "stick", "buttons"]
     property bool comparing: false
+    // The columns of the list, its head and rows alike; the note takes what is left.
+    readonly property int dateWidth: 120
+    readonly property int padWidth: 150
+    readonly property int kindWidth: 160
+    readonly property int resultWidth: 100
+    readonly property int deleteWidth: 64
 
     objectName: "historyView"
+    // The style's controls in the theme's colours (a flat button's label, a field's text).
+    Material.theme: Style.isDark ? Material.Dark : Material.Light
+    Material.foreground: Style.colorOnSurface
+    Material.accent: Style.primary
     x: 0
     y: 0
     width: parent ? parent.width : 900
@@ -98,16 +109,26 @@ Popup {
         openedRun.open()
     }
 
-    component Cell: Text {
+    // A text of the view, read by a screen reader on its own; the cells of a row or of a line of
+    // the comparison are left out where the row or line says them whole.
+    component Cell: NamedText {
         color: Style.colorOnSurface
         font.family: Style.body.family
         font.pixelSize: 14
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
     }
+    // A column head, read as one by a screen reader.
     component HeaderCell: Cell {
+        Accessible.role: Accessible.ColumnHeader
+        Accessible.name: text
         font.weight: Font.Bold
         opacity: 0.75
+    }
+    // A cell of a row that wraps onto a second line rather than cutting its text.
+    component WrapCell: Cell {
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
     }
 
     contentItem: ColumnLayout {
@@ -119,8 +140,9 @@ Popup {
             Layout.rightMargin: 20
             Layout.topMargin: 16
             spacing: 16
-            Text {
+            Cell {
                 objectName: "historyTitle"
+                Accessible.role: Accessible.Heading
                 text: App.s.history
                 color: Style.colorOnSurface
                 font.family: Style.body.family
@@ -136,16 +158,19 @@ Popup {
                     flat: true
                     checkable: true
                     checked: view.history.kindFilter === modelData
+                    Accessible.name: text
                     text: modelData === "pollrate" ? App.s.pollRateTest
                         : modelData === "pace" ? App.s.paceTest
                         : modelData === "stick" ? App.s.stickCheck
                         : modelData === "buttons" ? App.s.buttonsTest : App.s.historyAll
                     font.family: Style.body.family
                     font.pixelSize: 13
+                    font.capitalization: Font.MixedCase
                     onClicked: {
                         view.comparing = false
                         view.history.kindFilter = modelData
                     }
+                    FocusRing { anchors.margins: 2 }
                 }
             }
         }
@@ -165,13 +190,15 @@ Popup {
                 valueRole: "identity"
                 font.family: Style.body.family
                 font.pixelSize: 13
+                font.capitalization: Font.MixedCase
                 model: [{ identity: "", name: App.s.historyAllPads }].concat(view.history.pads)
                 currentIndex: Math.max(0, indexOfValue(view.history.padFilter))
                 onActivated: {
                     view.comparing = false
                     view.history.padFilter = currentValue
                 }
-                Accessible.name: App.s.historyPad
+                Accessible.name: App.s.historyPad + ": " + displayText
+                FocusRing { control: padFilter; anchors.margins: 2 }
                 // The chosen pad as plain text (the style's read-only text field would be a second,
                 // nameless control for a screen reader), placed as the style places it.
                 contentItem: Text {
@@ -187,19 +214,25 @@ Popup {
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "historyExportCsv"
+                Accessible.name: text
                 flat: true
                 text: App.s.historyExportCsv
                 font.family: Style.body.family
                 font.pixelSize: 13
+                font.capitalization: Font.MixedCase
                 onClicked: view.history.exportHistory("csv")
+                FocusRing { anchors.margins: 2 }
             }
             Button {
                 objectName: "historyExportJson"
+                Accessible.name: text
                 flat: true
                 text: App.s.historyExportJson
                 font.family: Style.body.family
                 font.pixelSize: 13
+                font.capitalization: Font.MixedCase
                 onClicked: view.history.exportHistory("json")
+                FocusRing { anchors.margins: 2 }
             }
         }
 
@@ -210,12 +243,12 @@ Popup {
             Layout.rightMargin: 20
             spacing: 12
             Item { Layout.preferredWidth: 40 }
-            HeaderCell { Layout.preferredWidth: 130; text: App.s.historyDate }
-            HeaderCell { Layout.preferredWidth: 170; text: App.s.historyPad }
-            HeaderCell { Layout.preferredWidth: 150; text: App.s.historyKind }
-            HeaderCell { Layout.preferredWidth: 110; text: App.s.historyResult }
+            HeaderCell { Layout.preferredWidth: view.dateWidth; text: App.s.historyDate }
+            HeaderCell { Layout.preferredWidth: view.padWidth; text: App.s.historyPad }
+            HeaderCell { Layout.preferredWidth: view.kindWidth; text: App.s.historyKind }
+            HeaderCell { Layout.preferredWidth: view.resultWidth; text: App.s.historyResult }
             HeaderCell { Layout.fillWidth: true; text: App.s.historyNote }
-            Item { Layout.preferredWidth: 70 }
+            Item { Layout.preferredWidth: view.deleteWidth }
         }
 
         ListView {
@@ -243,6 +276,8 @@ Popup {
                 width: ListView.view.width
                 height: 44
                 radius: 6
+                // The keyboard went to a control of this row: the list shows it whole.
+                function bringIntoView() { list.positionViewAtIndex(index, ListView.Contain) }
                 color: row.checked ? Style.secondaryContainer : Style.surfaceContainerLow
 
                 RowLayout {
@@ -263,6 +298,8 @@ Popup {
                         checkable: true
                         checked: row.checked
                         onToggled: view.history.setChecked(row.index, checked)
+                        onActiveFocusChanged: if (activeFocus) row.bringIntoView()
+                        FocusRing { control: tick; anchors.margins: 4 }
                         contentItem: Item {
                             Rectangle {
                                 anchors.centerIn: parent
@@ -282,31 +319,57 @@ Popup {
                             }
                         }
                     }
-                    Cell { Layout.preferredWidth: 130; text: row.time }
-                    Cell { Layout.preferredWidth: 170; text: row.pad }
-                    Cell { Layout.preferredWidth: 150; text: row.kindText }
-                    Cell { objectName: "historyHeadline"; Layout.preferredWidth: 110; text: row.headline; font.weight: Font.Bold }
+                    // Said by the row's tick box.
+                    Cell { Layout.preferredWidth: view.dateWidth; text: row.time; Accessible.ignored: true }
+                    // A name too long even for two lines is cut, and shown whole on hovering.
+                    WrapCell {
+                        objectName: "historyPadName"
+                        Layout.preferredWidth: view.padWidth
+                        text: row.pad
+                        Accessible.ignored: true
+                        HoverHandler { id: padHover }
+                        ToolTip.visible: padHover.hovered && truncated
+                        ToolTip.text: row.pad
+                        ToolTip.delay: 500
+                    }
+                    WrapCell { Layout.preferredWidth: view.kindWidth; text: row.kindText; Accessible.ignored: true }
+                    WrapCell {
+                        objectName: "historyHeadline"
+                        Layout.preferredWidth: view.resultWidth
+                        text: row.headline
+                        font.weight: Font.Bold
+                        Accessible.ignored: true
+                    }
                     TextField {
                         objectName: "historyNoteField"
                         Layout.fillWidth: true
                         text: row.note
                         maximumLength: 80
                         placeholderText: App.s.historyNote
+                        // The style's hint colour is too faint to read.
+                        placeholderTextColor: Qt.alpha(Style.colorOnSurface, 0.7)
+                        color: Style.colorOnSurface
                         Accessible.name: App.s.historyNote
+                        onActiveFocusChanged: if (activeFocus) row.bringIntoView()
                         font.family: Style.body.family
                         font.pixelSize: 13
+                        font.capitalization: Font.MixedCase
                         selectByMouse: true
                         // Enter and leaving the field both save.
                         onEditingFinished: view.history.setNote(row.index, text)
                     }
                     Button {
+                        id: deleteButton
                         objectName: "historyDelete"
                         Accessible.name: text + ", " + row.time
-                        Layout.preferredWidth: 70
+                        Layout.preferredWidth: view.deleteWidth
+                        FocusRing { control: deleteButton; anchors.margins: 2 }
+                        onActiveFocusChanged: if (activeFocus) row.bringIntoView()
                         flat: true
                         text: App.s.historyDelete
                         font.family: Style.body.family
                         font.pixelSize: 13
+                        font.capitalization: Font.MixedCase
                         onClicked: confirmDelete.ask(row.index)
                     }
                 }
@@ -350,10 +413,16 @@ Popup {
                     // Read as one line: "Mean rate: 998.1 Hz | 249.6 Hz, -748.5 Hz".
                     Accessible.role: Accessible.StaticText
                     Accessible.name: label + ": " + first + " | " + second + ", " + difference
-                    Cell { Layout.preferredWidth: 160; text: parent.label }
-                    Cell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: parent.first }
-                    Cell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: parent.second }
-                    Cell { objectName: "historyDifference"; Layout.preferredWidth: 140; text: parent.difference; font.weight: Font.Bold }
+                    Cell { Layout.preferredWidth: 160; text: parent.label; Accessible.ignored: true }
+                    Cell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: parent.first; Accessible.ignored: true }
+                    Cell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: parent.second; Accessible.ignored: true }
+                    Cell {
+                        objectName: "historyDifference"
+                        Layout.preferredWidth: 140
+                        text: parent.difference
+                        font.weight: Font.Bold
+                        Accessible.ignored: true
+                    }
                 }
             }
         }
@@ -420,6 +489,7 @@ Popup {
             Layout.bottomMargin: 12
             spacing: 16
             Cell {
+                objectName: "historyHint"
                 Layout.fillWidth: true
                 text: view.history.checkedCount === 0 ? App.s.historyOpenHint : App.s.historyCompareHint
                 wrapMode: Text.WordWrap
@@ -485,9 +555,11 @@ Popup {
                 spacing: 12
                 Button {
                     objectName: "historyDeleteCancel"
+                    Accessible.name: text
                     flat: true
                     text: App.s.historyCancel
                     onClicked: confirmDelete.close()
+                    FocusRing { anchors.margins: 2 }
                 }
                 BeginButton {
                     objectName: "historyDeleteConfirmButton"

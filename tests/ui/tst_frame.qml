@@ -126,7 +126,7 @@ Item {
         function test_languageSwitchRelabels() {
             compare(navLabel(1).text, "回报率测试")
             mouseClick(findChild(screen.body.titleBar, "menuButton"))
-            const drawer = screen.leftDrawer
+            const drawer = screen.rightDrawer
             tryCompare(drawer, "opened", true)
             const texts = () => ({
                 nav: [navLabel(1).text, navLabel(2).text, navLabel(3).text, navLabel(4).text],
@@ -168,8 +168,8 @@ Item {
         }
         function test_themeColoursOfTheTitleBar(data) {
             // The drawer's rows are made after the screen's first frame, while the window idles.
-            tryVerify(() => findChild(screen.leftDrawer.contentItem, "themeMenu") !== null)
-            const menu = findChild(screen.leftDrawer.contentItem, "themeMenu")
+            tryVerify(() => findChild(screen.rightDrawer.contentItem, "themeMenu") !== null)
+            const menu = findChild(screen.rightDrawer.contentItem, "themeMenu")
             compare(menu.model[data.index], data.tag)
             menu.activated(data.index)
             compare(App.theme.themeType, data.index)

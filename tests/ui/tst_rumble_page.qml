@@ -82,9 +82,9 @@ Item {
 
         function test_bars_data() {
             return [
-                { tag: "rest", travel: 0, height: 0, label: "0/255" },
-                { tag: "half", travel: 128 * 257, height: 350 * 128 * 257 / 65535, label: "128/255" },
-                { tag: "full", travel: 65535, height: 350, label: "255/255" },
+                { tag: "rest", travel: 0, height: 0, label: "0.0 %" },
+                { tag: "half", travel: 128 * 257, height: 350 * 128 * 257 / 65535, label: "50.2 %" },
+                { tag: "full", travel: 65535, height: 350, label: "100.0 %" },
             ]
         }
         function test_bars(data) {

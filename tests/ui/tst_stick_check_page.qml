@@ -66,7 +66,7 @@ Item {
             compare(text(panel, "meanValue"), "----")
             mouseClick(panel.centreButton)
             compare(stick.centreState, 1)
-            compare(panel.centreButton.text, "Reset")
+            compare(panel.centreButton.text, "Stop")
             compare(panel.verdict.text, "Measuring…")
             tryCompare(stick, "centreState", 2, 10000)
             compare(panel.verdict.text, "No drift")
@@ -182,7 +182,7 @@ Item {
             compare(panel.centreButton.text, "开始")
             mouseClick(panel.rangeButton)
             compare(text(panel, "errorValue"), "未完成")
-            compare(panel.rangeButton.text, "重置")
+            compare(panel.rangeButton.text, "停止")
         }
 
         // Both panels lie inside the page, side by side, and their texts within them, in both

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Padbench
 import PadbenchLoginTest
+import PadbenchTest
 
 // The login page against the scripted account service: the form and its inputs, the notices of
 // refused input and refused requests, and a first start that ends on the test screen.
@@ -352,6 +353,68 @@ Item {
             } finally {
                 App.language.isZh = true
             }
+        }
+
+        // Both methods, both languages: every text is named for a screen reader, every text
+        // stands out from its ground in all five themes.
+        function test_screenReaderAndContrast_data() {
+            const rows = []
+            for (const zh of [true, false])
+                for (let theme = 0; theme < 5; ++theme)
+                    rows.push({ tag: (zh ? "zh " : "en ") + theme, zh: zh, theme: theme })
+            return rows
+        }
+        function test_screenReaderAndContrast(data) {
+            App.language.isZh = data.zh
+            App.theme.setTheme(data.theme)
+            wait(400) // the colours blend over 200 ms
+            try {
+                for (const method of [1, 2]) {
+                    mouseClick(findChild(body.methodGroup, method === 2 ? "passwordMethodOption" : "codeMethodOption"))
+                    waitForRendering(page)
+                    compare(ScreenCheck.unnamedTexts(root.Window.window.contentItem), [], "method " + method)
+                    compare(ScreenCheck.lowContrastTexts(root.Window.window.contentItem), [], "method " + method)
+                }
+            } finally {
+                App.language.isZh = true
+            }
+        }
+
+        // By the keyboard alone on a 640-high page: Tab reaches both methods, the inputs and their
+        // buttons (the eye button too), Log in, Exit and the language button, each showing its
+        // focus (an input its caret) and in view; Space on the language button switches it.
+        function test_keyboardOnAShortPage() {
+            page.destroy()
+            page = createTemporaryObject(pageComponent, root, { height: 640 })
+            body = page.body
+            waitForRendering(page)
+            mouseClick(findChild(body.methodGroup, "passwordMethodOption"))
+            const reached = []
+            const faults = []
+            for (let i = 0; i < 30; ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = root.Window.activeFocusItem
+                if (!item || reached.indexOf(item) >= 0)
+                    break
+                reached.push(item)
+                const box = item.mapToItem(page, 0, 0, item.width, item.height)
+                if (box.y < 0 || box.y + box.height > 640)
+                    faults.push(item.objectName + " at " + box.y)
+                if (item.cursorPosition === undefined && !findChild(item, "focusRing").visible)
+                    faults.push(item.objectName + " shows no focus")
+            }
+            compare(faults, [])
+            const names = reached.map(item => item.objectName)
+            for (const name of ["codeMethodOption", "passwordMethodOption", "input", "phoneActionButton", "eyeButton",
+                                "loginButton", "exitButton", "languageButton"])
+                verify(names.indexOf(name) >= 0, name + " in " + names.join(", "))
+            const language = findChild(page, "languageButton")
+            language.forceActiveFocus(Qt.TabFocusReason)
+            const wasZh = App.language.isZh
+            keyClick(Qt.Key_Space)
+            compare(App.language.isZh, !wasZh)
+            compare(language.text, wasZh ? "English" : "中文")
+            App.language.isZh = true
         }
 
         function test_drawersOpenOnlyFromTheEdges() {

@@ -74,7 +74,7 @@ Item {
         }
         function begin() {
             mouseClick(page.beginButton)
-            compare(page.beginButton.label, "Reset")
+            compare(page.beginButton.label, "Stop")
         }
 
         function test_opening() {
@@ -189,8 +189,12 @@ Item {
             compare(Number(cell(1, "paceCell").text),
                     Math.abs(Number(cell(1, "valueCell").text) - parseInt(first)))
 
-            // The confirmation passes and the notice with the action is back: the run can be saved
-            // again.
+            // The confirmation offers to open the folder: it stays until the user closes it, and
+            // the notice with the action is back: the run can be saved again.
+            const saved = Notice.current
+            wait(7000)
+            compare(Notice.current, saved)
+            mouseClick(findChild(saved.contentItem, "snackBarClose"))
             tryVerify(() => Notice.current === notice && notice.opened, 8000, noticeText())
             compare(noticeText(), App.s.alreadyGenerateDataToList)
 

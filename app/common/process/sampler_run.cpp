@@ -67,6 +67,8 @@ SamplerRun::SamplerRun(int sampleCount, QObject* parent)
     : QObject(parent), m_link(new SamplerLink(this)), m_timer(std::make_unique<QtRunTimer>()),
       m_sampleCount(sampleCount) {
     connect(m_link, &SamplerLink::lineReceived, this, [this](const QString& line) { listData(line); });
+    connect(this, &SamplerRun::completeChanged, this, &SamplerRun::tellRunning);
+    connect(this, &SamplerRun::stoppedChanged, this, &SamplerRun::tellRunning);
     // At 1000 lines a second and more, one change signal per line would have the pages re-read
     // their counters and rows many times per frame; one per batch (a frame's worth) is enough.
     connect(m_link, &SamplerLink::batchStarted, this, [this] { beginBatch(); });
@@ -169,7 +171,7 @@ void SamplerRun::startSampler(QStringList arguments) {
     // One argv element each: an identity is never split or read by a shell.
     if (!m_padIdentity.isEmpty())
         arguments << QStringLiteral("--pad") << m_padIdentity;
-    m_started = true;
+    setStarted(true);
     setWaiting(false);
     if (m_timer) {
         m_timer->arm(kStillPadMs, [this, run = m_run] {
@@ -183,7 +185,7 @@ void SamplerRun::startSampler(QStringList arguments) {
 
 void SamplerRun::killProcess() {
     ++m_run;
-    m_started = false;
+    setStarted(false);
     setWaiting(false);
     if (m_timer)
         m_timer->disarm();
@@ -196,11 +198,23 @@ bool SamplerRun::running() const {
     return m_started && !m_complete && m_stop == Stop::none;
 }
 
+void SamplerRun::setStarted(bool started) {
+    m_started = started;
+    tellRunning();
+}
+
+void SamplerRun::tellRunning() {
+    if (running() == m_wasRunning)
+        return;
+    m_wasRunning = running();
+    emit runningChanged();
+}
+
 void SamplerRun::stopRun(Stop stop) {
     if (!running())
         return;
     ++m_run;
-    m_started = false;
+    setStarted(false);
     setWaiting(false);
     if (m_timer)
         m_timer->disarm();
@@ -220,6 +234,10 @@ void SamplerRun::padGone() {
 
 void SamplerRun::leavePage() {
     stopRun(Stop::leftPage);
+}
+
+void SamplerRun::stop() {
+    stopRun(Stop::byUser);
 }
 
 void SamplerRun::listData(const QString& line) {
@@ -258,7 +276,7 @@ void SamplerRun::markComplete() {
         return;
     const Progress before = progress();
     m_complete = true;
-    m_started = false;
+    setStarted(false);
     setWaiting(false);
     if (m_timer)
         m_timer->disarm();
@@ -319,7 +337,7 @@ void SamplerRun::samplerEnded(int how, int exitCode) {
             stop = Stop::noSensor;
         break;
     }
-    m_started = false;
+    setStarted(false);
     setWaiting(false);
     if (m_timer)
         m_timer->disarm();
@@ -373,6 +391,8 @@ QString SamplerRun::stopNotice() const {
         return texts.padHasNoSensor();
     case Stop::leftPage:
         return texts.runStoppedOnLeave();
+    case Stop::byUser:
+        return {};
     }
     return {};
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Padbench
 
 // The two login methods side by side, 50 apart: "短信登录" (1) and "密码登录" (2). The selected one
@@ -12,49 +13,67 @@ Row {
 
     spacing: 50
 
-    component MethodOption: Column {
+    // One option: a tab for the keyboard and a screen reader too (Tab reaches it, Space or Enter
+    // chooses it, Left and Right move to the other one).
+    component MethodOption: AbstractButton {
         id: option
         property int method
-        property alias text: label.text
         readonly property bool selected: group.selectedMethod === method
 
-        spacing: 5
-
-        Text {
-            id: label
-            objectName: "methodLabel"
-            anchors.horizontalCenter: parent.horizontalCenter
-            color: option.selected ? Style.primary : Style.secondary
-            // The headline-small size at weight 600.
-            font.family: Style.body.family
-            font.pixelSize: 24
-            font.weight: Font.DemiBold
+        padding: 0
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.PageTab
+        Accessible.name: text
+        Accessible.selected: selected
+        onClicked: {
+            group.selectedMethod = option.method
+            group.methodSelected(option.method)
         }
-        // The bar's place keeps its size, so the option does not change height while the bar
-        // shrinks to nothing.
-        Item {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 90
-            height: 3
-            Rectangle {
-                objectName: "methodBar"
-                anchors.centerIn: parent
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        Keys.onLeftPressed: group.focusOption(0)
+        Keys.onRightPressed: group.focusOption(1)
+        background: null
+
+        contentItem: Column {
+            spacing: 5
+
+            Text {
+                id: label
+                objectName: "methodLabel"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: option.text
+                color: option.selected ? Style.primary : Style.secondary
+                // The headline-small size at weight 600.
+                font.family: Style.body.family
+                font.pixelSize: 24
+                font.weight: Font.DemiBold
+            }
+            // The bar's place keeps its size, so the option does not change height while the bar
+            // shrinks to nothing.
+            Item {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 90
                 height: 3
-                width: option.selected ? 90 : 0
-                color: option.selected ? Style.primary : Style.surface
-                Behavior on width { NumberAnimation { duration: 300 } }
-                Behavior on color { ColorAnimation { duration: 300 } }
+                Rectangle {
+                    objectName: "methodBar"
+                    anchors.centerIn: parent
+                    height: 3
+                    width: option.selected ? 90 : 0
+                    color: option.selected ? Style.primary : Style.surface
+                    Behavior on width { NumberAnimation { duration: 300 } }
+                    Behavior on color { ColorAnimation { duration: 300 } }
+                }
             }
         }
-
-        TapHandler {
-            onTapped: {
-                group.selectedMethod = option.method
-                group.methodSelected(option.method)
-            }
-        }
+        FocusRing { control: option; anchors.margins: -4 }
     }
 
-    MethodOption { objectName: "codeMethodOption"; method: 1; text: App.s.smsLogin }
-    MethodOption { objectName: "passwordMethodOption"; method: 2; text: App.s.passwordLogin }
+    function focusOption(i) {
+        const target = i === 0 ? codeOption : passwordOption
+        target.forceActiveFocus(i === 0 ? Qt.BacktabFocusReason : Qt.TabFocusReason)
+    }
+
+    MethodOption { id: codeOption; objectName: "codeMethodOption"; method: 1; text: App.s.smsLogin }
+    MethodOption { id: passwordOption; objectName: "passwordMethodOption"; method: 2; text: App.s.passwordLogin }
 }

@@ -21,7 +21,9 @@ Rectangle {
         anchors.margins: 16
         spacing: 6
 
-        Text {
+        NamedText {
+            objectName: "figuresTitle"
+            Accessible.role: Accessible.Heading
             Layout.fillWidth: true
             text: App.s.distributionFigures
             color: Style.colorOnSurface

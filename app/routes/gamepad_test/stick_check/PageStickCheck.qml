@@ -11,6 +11,7 @@ Item {
     readonly property alias leftPanel: leftPanel
     readonly property alias rightPanel: rightPanel
     readonly property alias padLabel: padLabel
+    readonly property alias body: body
 
     Connections {
         target: page.provider
@@ -20,32 +21,39 @@ Item {
         }
     }
 
-    PadUnderTestLabel {
-        id: padLabel
-        x: 20
-        y: 1
-        width: parent.width - 40
-    }
+    PageBody {
+        id: body
+        objectName: "pageBody"
+        anchors.fill: parent
+        name: App.s.stickCheck
 
-    Row {
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 20
-        spacing: 0
-
-        StickPanel {
-            id: leftPanel
-            objectName: "leftPanel"
-            provider: page.provider
-            stickIndex: 0
-            title: App.s.leftStick
+        PadUnderTestLabel {
+            id: padLabel
+            x: 20
+            y: 10
+            width: parent.width - 40
         }
-        DividerVertical { barWidth: 2; barHeight: leftPanel.height; leftMargin: 14; rightMargin: 14 }
-        StickPanel {
-            id: rightPanel
-            objectName: "rightPanel"
-            provider: page.provider
-            stickIndex: 1
-            title: App.s.rightStick
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 32
+            spacing: 0
+
+            StickPanel {
+                id: leftPanel
+                objectName: "leftPanel"
+                provider: page.provider
+                stickIndex: 0
+                title: App.s.leftStick
+            }
+            DividerVertical { barWidth: 2; barHeight: leftPanel.height; leftMargin: 14; rightMargin: 14 }
+            StickPanel {
+                id: rightPanel
+                objectName: "rightPanel"
+                provider: page.provider
+                stickIndex: 1
+                title: App.s.rightStick
+            }
         }
     }
 }

@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
 
     // SIGTERM and SIGINT end the app as its exit action does, samplers included.
     ExitOnSignals exitOnSignals;
-    AppStart start(makeAccountClient);
+    AppStart start(makeAccountClient, accountClientIsLocal());
     if (!start.start())
         return 1;
     return QApplication::exec();

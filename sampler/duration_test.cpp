@@ -1,38 +1,50 @@
 #include "duration_test.h"
 
 #include "line_format.h"
-#include "pacing_filter.h"
+#include "report_clock.h"
 #include "run_frame.h"
+
+#include <algorithm>
 
 namespace stickprobe {
 
 namespace {
 
+// A rest of the stick: 300 ms or more without a report.
+constexpr double kRestMs = 300.0;
+
 class DurationRun {
 public:
-    DurationRun(int32_t count, double msPerTick) : count_(count), msPerTick_(msPerTick) {}
+    DurationRun(int32_t count, uint64_t frequency)
+        : count_(count), msPerTick_(1000.0 / static_cast<double>(frequency)),
+          clock_(static_cast<uint64_t>(kRestMs / 1000.0 * static_cast<double>(frequency))) {}
 
     [[nodiscard]] static bool selects(int axis) {
         return axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY;
     }
 
-    // Called for the measured pad's left-stick movements only.
-    bool handle(const SDL_ControllerAxisEvent& event) {
-        // Both counter readings come before any formatting or writing: the cost of printing this
-        // line falls inside the next interval, never into this one.
-        const uint64_t delta = SDL_GetPerformanceCounter() - lastReading_;
-        const bool paced = pacing_.pass(event.timestamp);
-        lastReading_ = SDL_GetPerformanceCounter();
-        // An interval needs two reports: the first one only sets the reference, so that nothing
-        // of the start-up (SDL's first pump, the time before the loop) ever becomes an interval.
-        // After a rest of 300 ms or more the pacing filter does the same.
-        if (!haveReference_) {
-            haveReference_ = true;
-            return written_ == count_;
-        }
-        if (paced && written_ < count_) {
+    // Every movement of the measured pad: its left stick's events are counted per axis.
+    void take(const SDL_ControllerAxisEvent& event, Sint16, const Sint16*) {
+        if (event.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            ++x_;
+        else if (event.axis == SDL_CONTROLLER_AXIS_LEFTY)
+            ++y_;
+    }
+
+    // One report moves X, Y or both, and never one axis twice: the reports of a pump are as many
+    // as the events of its busier axis. (A report that moved only X and the next one that moved
+    // only Y can come as one pair; nothing in SDL's events tells them apart.)
+    bool endPump(uint64_t pumped) {
+        if (x_ == 0 && y_ == 0)
+            return false; // a run ends only with a report, also one of count 0
+        const uint32_t reports = std::max(x_, y_);
+        x_ = y_ = 0;
+        // The clock is read before anything is formatted or written: the cost of printing these
+        // lines falls inside the next interval, never into these.
+        const ReportShares shares = clock_.take(pumped, reports);
+        for (uint32_t i = 0; i < shares.reports && written_ < count_; ++i) {
             char line[kLineBufferSize];
-            const auto n = formatDurationLine(line, sizeof line, written_, scaledInterval(delta, msPerTick_));
+            const auto n = formatDurationLine(line, sizeof line, written_, scaledInterval(shares.at(i), msPerTick_));
             writeRaw(line, n);
             ++written_;
         }
@@ -42,9 +54,11 @@ public:
 private:
     const int32_t count_;
     const double msPerTick_;
-    uint64_t lastReading_ = 0;
-    bool haveReference_ = false;
-    PacingFilter pacing_;
+    // The first pump with reports only sets the reference, so that nothing of the start-up (SDL's
+    // first pump, the time before the loop) ever becomes an interval; after a rest the same.
+    ReportClock clock_;
+    uint32_t x_ = 0;
+    uint32_t y_ = 0;
     int32_t written_ = 0;
 };
 
@@ -56,8 +70,7 @@ int RunDurationTest(int32_t count, const char* pad) {
         return 1;
     if (const int code = frame.openGameControllers(pad); code != 0)
         return code;
-    const double msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-    DurationRun run(count, msPerTick);
+    DurationRun run(count, SDL_GetPerformanceFrequency());
     return frame.eventLoop(run);
 }
 

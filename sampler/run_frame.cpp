@@ -1,6 +1,7 @@
 #include "run_frame.h"
 
 #include "pad_identity.h"
+#include "process_priority.h"
 
 #include <cstdio>
 #include <string>
@@ -28,7 +29,7 @@ void writeTagged(const char* tag, const std::string& identity) {
 bool RunFrame::start() {
     // The sampler has no window, so it must never lose events for lack of focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) {
         diagnostic("fail|0", SDL_GetError());
         return false;
     }
@@ -114,28 +115,50 @@ void RunFrame::takeBaselines() {
         for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
             c.last[a] = SDL_GameControllerGetAxis(c.handle, static_cast<SDL_GameControllerAxis>(a));
     }
+    // What this pump brought happened before the run: the initial values SDL posts when a pad is
+    // opened and, from a pad that queues its reports, any that came before. Left in the queue, the
+    // reports before the last one would count while the last one, now the baseline, would not.
+    SDL_FlushEvent(SDL_CONTROLLERAXISMOTION);
+    SDL_FlushEvent(SDL_JOYAXISMOTION);
 }
 
-bool RunFrame::measuredMotion(const SDL_ControllerAxisEvent& event) {
+const Sint16* RunFrame::measuredMotion(const SDL_ControllerAxisEvent& event, bool selected, Sint16& previous) {
     if (locked_ && event.which != measured_)
-        return false;
+        return nullptr;
     if (event.axis >= SDL_CONTROLLER_AXIS_MAX)
-        return false;
+        return nullptr;
     for (std::size_t i = 0; i < controllers_.size(); ++i) {
         Controller& c = controllers_[i];
         if (c.instance != event.which)
             continue;
         if (c.last[event.axis] == event.value)
-            return false;
+            return nullptr;
         // When a pad is unplugged SDL first recentres its axes: those events are no report.
         if (!SDL_GameControllerGetAttached(c.handle))
-            return false;
+            return nullptr;
+        previous = c.last[event.axis];
         c.last[event.axis] = event.value;
-        if (!locked_)
+        if (!locked_) {
+            if (!selected)
+                return nullptr;
             lockOnto(i);
-        return true;
+        }
+        return controllers_.front().last;
     }
-    return false;
+    return nullptr;
+}
+
+int RunFrame::complete() {
+    writeFloor();
+    finish();
+    writeExitMarker();
+    return 0;
+}
+
+int RunFrame::quit(int code) {
+    writeFloor();
+    finish();
+    return code;
 }
 
 void RunFrame::lockOnto(std::size_t index) {
@@ -171,10 +194,11 @@ bool RunFrame::removed(SDL_JoystickID instance) {
 void RunFrame::writeFloor() {
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     const double usPerTick = 1e6 / static_cast<double>(frequency);
-    char line[160];
-    std::snprintf(line, sizeof line, "floor|%.3f|%.3f|%.3f|%llu", passes_.quantile(0.5) * usPerTick,
+    const ProcessPriority priority = processPriority();
+    char line[200];
+    std::snprintf(line, sizeof line, "floor|%.3f|%.3f|%.3f|%llu|%s|%s", passes_.quantile(0.5) * usPerTick,
                   passes_.quantile(0.99) * usPerTick, static_cast<double>(passes_.max()) * usPerTick,
-                  static_cast<unsigned long long>(frequency));
+                  static_cast<unsigned long long>(frequency), priority.granted.c_str(), priority.asked.c_str());
     writeLine(line);
 }
 

@@ -9,9 +9,24 @@
 
 namespace stickprobe {
 
-// What both measuring modes share: SDL start-up, opening the game controllers, choosing the one
+// What the measuring modes share: SDL start-up, opening the game controllers, choosing the one
 // pad that is measured, the busy event loop with its own timing (the measuring floor), and the
 // end of a run.
+//
+// The loop pumps SDL itself and then drains the queue, so that a mode sees which events came with
+// one pump: the events of one report of a pad (its X and its Y) always come together, and a pump
+// after a stall of the sampler can bring several reports at once (Linux's evdev and SDL's HIDAPI
+// drivers post every report the device queued meanwhile; SDL's virtual pads and XInput only the
+// last state). A mode is a class with:
+//   bool selects(int axis)            the axes whose movement makes a pad the measured one
+//   void take(const SDL_ControllerAxisEvent&, Sint16 previous, const Sint16* axes)
+//                                     every movement of the measured pad, of any axis, in order:
+//                                     the axis's value before it, and every axis's value as the
+//                                     events so far have set it (SDL_CONTROLLER_AXIS_MAX values)
+//   void takeSensor(const SDL_ControllerSensorEvent&)   (optional) the measured pad's sensor events
+//   bool endPump(uint64_t pumped)     the queue is drained; `pumped` is the counter read right
+//                                     after the pump. Writes the pump's lines; true once the run
+//                                     has its full count.
 class RunFrame {
 public:
     RunFrame() = default;
@@ -19,7 +34,9 @@ public:
     RunFrame& operator=(const RunFrame&) = delete;
     ~RunFrame() { finish(); }
 
-    // SDL_Init with video and game controller; on failure writes "fail|0" and SDL's error.
+    // SDL_Init with the game-controller subsystem (and so joysticks and events) alone: the sampler
+    // has no window, and the video subsystem would open a display connection and poll it on every
+    // pump. On failure writes "fail|0" and SDL's error.
     [[nodiscard]] bool start();
 
     // Exit codes of a run that has nothing to sample, so that the app can tell the user why.
@@ -38,53 +55,51 @@ public:
     // event would ever come, and the run would poll a core until it is killed.
     [[nodiscard]] int openGameControllers(const char* pad);
 
-    // Polls without ever sleeping and times every pass. An axis-motion event goes to the mode
-    // only when mode.selects(axis), when it comes from the measured pad (or locks onto it) and
-    // when it really moves the axis. mode.handle() returns true once the run has its full count.
+    // Pumps and drains without ever sleeping and times every pass. An axis event goes to the mode
+    // only when it comes from the measured pad (or locks onto it: a movement of an axis the mode
+    // selects) and really moves its axis.
     // Returns the exit code: 0 both for a complete run (after "exit|0") and for SDL's quit event
     // (without it), kExitPadGone after "gone|<identity>". The "floor|…" line comes before each.
     template <typename Mode> int eventLoop(Mode& mode) {
-        SDL_Event event;
+        SDL_Event events[kDrainBatch];
         uint64_t passStart = SDL_GetPerformanceCounter();
         for (;;) {
-            const uint64_t now = SDL_GetPerformanceCounter();
-            passes_.record(now - passStart);
-            passStart = now;
-            if (!SDL_PollEvent(&event))
-                continue;
-            switch (event.type) {
-            case SDL_QUIT:
-                writeFloor();
-                finish();
-                return 0;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                if (removed(event.cdevice.which)) {
-                    writeFloor();
-                    finish();
-                    return kExitPadGone;
-                }
-                break;
-            case SDL_CONTROLLERSENSORUPDATE:
-                if constexpr (requires { mode.handleSensor(event.csensor); }) {
-                    if (locked_ && event.csensor.which == measured_ && mode.handleSensor(event.csensor)) {
-                        writeFloor();
-                        finish();
-                        writeExitMarker();
-                        return 0;
+            SDL_PumpEvents();
+            const uint64_t pumped = SDL_GetPerformanceCounter();
+            passes_.record(pumped - passStart);
+            passStart = pumped;
+            int n = 0;
+            do {
+                n = SDL_PeepEvents(events, kDrainBatch, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+                for (int i = 0; i < n; ++i) {
+                    const SDL_Event& event = events[i];
+                    switch (event.type) {
+                    case SDL_QUIT:
+                        // What came with this pump before the quit still counts.
+                        return mode.endPump(pumped) ? complete() : quit(0);
+                    case SDL_CONTROLLERDEVICEREMOVED:
+                        if (removed(event.cdevice.which))
+                            return mode.endPump(pumped) ? complete() : quit(kExitPadGone);
+                        break;
+                    case SDL_CONTROLLERSENSORUPDATE:
+                        if constexpr (requires { mode.takeSensor(event.csensor); }) {
+                            if (locked_ && event.csensor.which == measured_)
+                                mode.takeSensor(event.csensor);
+                        }
+                        break;
+                    case SDL_CONTROLLERAXISMOTION: {
+                        Sint16 previous = 0;
+                        if (const Sint16* axes = measuredMotion(event.caxis, mode.selects(event.caxis.axis), previous))
+                            mode.take(event.caxis, previous, axes);
+                        break;
+                    }
+                    default:
+                        break;
                     }
                 }
-                break;
-            case SDL_CONTROLLERAXISMOTION:
-                if (mode.selects(event.caxis.axis) && measuredMotion(event.caxis) && mode.handle(event.caxis)) {
-                    writeFloor();
-                    finish();
-                    writeExitMarker();
-                    return 0;
-                }
-                break;
-            default:
-                break;
-            }
+            } while (n == kDrainBatch);
+            if (mode.endPump(pumped))
+                return complete();
         }
     }
 
@@ -99,12 +114,15 @@ public:
     void measure(std::size_t i) { lockOnto(i); }
 
 private:
+    static constexpr int kDrainBatch = 64;
+
     struct Controller {
         SDL_GameController* handle = nullptr;
         SDL_JoystickID instance = -1;
         std::string identity;
-        // The last value seen for each axis: an event that repeats it (the initial-value events
-        // SDL posts when a pad is opened) is no movement.
+        // Each axis's value as the events so far have set it, from where it stood when the pad
+        // was opened: an event that repeats it (the initial-value events SDL posts when a pad is
+        // opened) is no movement.
         Sint16 last[SDL_CONTROLLER_AXIS_MAX] = {};
     };
 
@@ -112,13 +130,18 @@ private:
     void finish();
     void openEach();
     bool open(int deviceIndex);
-    // Reads every open controller's axes after one pump, so that the initial-value events now in
-    // the queue are recognised as no movement.
+    // Reads every open controller's axes after one pump and drops the axis events of that pump:
+    // the run's movements are measured from there.
     void takeBaselines();
-    // True when the event comes from the measured pad and changes its axis. The first such event
-    // of any pad, while none is measured yet, makes that pad the measured one ("pad|…") and closes
-    // the others.
-    bool measuredMotion(const SDL_ControllerAxisEvent& event);
+    // The axis values of the measured pad when the event comes from it and changes its axis (and
+    // `previous` the value before), else null. While no pad is measured yet every pad's values are
+    // followed, and the first movement of a `selected` axis makes its pad the measured one
+    // ("pad|…") and closes the others.
+    const Sint16* measuredMotion(const SDL_ControllerAxisEvent& event, bool selected, Sint16& previous);
+    // The run has its count: "floor|…", SDL closed, "exit|0".
+    int complete();
+    // The run ends before its count with `code`: "floor|…", SDL closed.
+    int quit(int code);
     // True when the run must end with "gone|…": the measured pad, or the last open one while none
     // is measured yet, was unplugged. Another pad that goes is closed and forgotten.
     bool removed(SDL_JoystickID instance);

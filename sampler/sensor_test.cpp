@@ -2,10 +2,12 @@
 
 #include "line_format.h"
 #include "pad_identity.h"
+#include "report_clock.h"
 #include "run_frame.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace stickprobe {
 
@@ -34,40 +36,45 @@ const char* sensorName(SDL_SensorType type) {
 class SensorRun {
 public:
     SensorRun(int32_t count, double msPerTick, const SensorPlan& plan)
-        : count_(count), msPerTick_(msPerTick), plan_(plan), reports_(plan.samplesPerReport) {}
+        : count_(count), msPerTick_(msPerTick), plan_(plan), reports_(plan.samplesPerReport) {
+        stamps_.reserve(4096);
+    }
 
     [[nodiscard]] static bool selects(int) { return false; } // stick movement plays no part
 
-    bool handle(const SDL_ControllerAxisEvent&) { return false; }
+    void take(const SDL_ControllerAxisEvent&, Sint16, const Sint16*) {}
 
-    // Called for the measured pad's sensor events only.
-    bool handleSensor(const SDL_ControllerSensorEvent& event) {
-        const uint64_t reading = SDL_GetPerformanceCounter();
-        if (event.sensor != plan_.sensor || !reports_.startsReport())
-            return written_ == count_;
-        const uint64_t delta = reading - lastReading_;
-        const uint64_t stamp = event.timestamp_us;
-        lastReading_ = reading;
-        // The first report only sets the reference on both clocks.
-        if (!haveReference_) {
-            haveReference_ = true;
-            lastStamp_ = stamp;
-            return written_ == count_;
-        }
-        if (written_ < count_) {
+    // The measured pad's sensor events: every report of the timed sensor, changed or not.
+    void takeSensor(const SDL_ControllerSensorEvent& event) {
+        if (event.sensor == plan_.sensor && reports_.startsReport())
+            stamps_.push_back(event.timestamp_us);
+    }
+
+    // The reports of one pump share its span on the computer's clock (report_clock.h); each keeps
+    // its own time on the pad's clock.
+    bool endPump(uint64_t pumped) {
+        if (stamps_.empty())
+            return false; // a run ends only with a report, also one of count 0
+        const ReportShares shares = clock_.take(pumped, static_cast<uint32_t>(stamps_.size()));
+        for (uint32_t i = 0; i < shares.reports && written_ < count_; ++i) {
+            const uint64_t stamp = stamps_[i];
             char line[kLineBufferSize];
             std::size_t n = 0;
             if (plan_.clock == SensorClock::pad) {
                 // Signed: a pad clock that goes back (a reconnect) reads as a negative interval.
                 const double padMs = static_cast<double>(static_cast<int64_t>(stamp - lastStamp_)) / 1000.0;
-                n = formatSensorLine(line, sizeof line, written_, scaledInterval(delta, msPerTick_), padMs);
+                n = formatSensorLine(line, sizeof line, written_, scaledInterval(shares.at(i), msPerTick_), padMs);
             } else {
-                n = formatDurationLine(line, sizeof line, written_, scaledInterval(delta, msPerTick_));
+                n = formatDurationLine(line, sizeof line, written_, scaledInterval(shares.at(i), msPerTick_));
             }
             writeRaw(line, n);
             ++written_;
+            lastStamp_ = stamp;
         }
-        lastStamp_ = stamp;
+        // The reports of the first pump only set the reference, on both clocks.
+        if (shares.reports == 0)
+            lastStamp_ = stamps_.back();
+        stamps_.clear();
         return written_ == count_;
     }
 
@@ -76,9 +83,9 @@ private:
     const double msPerTick_;
     const SensorPlan plan_;
     ReportCounter reports_;
-    uint64_t lastReading_ = 0;
+    ReportClock clock_; // no rest rule: a pad lying still reports all the time
+    std::vector<uint64_t> stamps_;
     uint64_t lastStamp_ = 0;
-    bool haveReference_ = false;
     int32_t written_ = 0;
 };
 

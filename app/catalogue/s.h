@@ -116,6 +116,14 @@ class S : public QObject {
     Q_PROPERTY(QString measuringFloor READ measuringFloor NOTIFY textsChanged)
     Q_PROPERTY(QString floorTooCoarse READ floorTooCoarse NOTIFY textsChanged)
     Q_PROPERTY(QString floorStall READ floorStall NOTIFY textsChanged)
+    Q_PROPERTY(QString measuringPriority READ measuringPriority NOTIFY textsChanged)
+    Q_PROPERTY(QString measuringPriorityRefused READ measuringPriorityRefused NOTIFY textsChanged)
+    Q_PROPERTY(QString priorityRealtime READ priorityRealtime NOTIFY textsChanged)
+    Q_PROPERTY(QString priorityHigh READ priorityHigh NOTIFY textsChanged)
+    Q_PROPERTY(QString priorityAboveNormal READ priorityAboveNormal NOTIFY textsChanged)
+    Q_PROPERTY(QString priorityNormal READ priorityNormal NOTIFY textsChanged)
+    Q_PROPERTY(QString priorityBelowNormal READ priorityBelowNormal NOTIFY textsChanged)
+    Q_PROPERTY(QString priorityIdle READ priorityIdle NOTIFY textsChanged)
     // Save outcome notices of the exports.
     Q_PROPERTY(QString openFolder READ openFolder NOTIFY textsChanged)
     Q_PROPERTY(QString retry READ retry NOTIFY textsChanged)
@@ -146,6 +154,39 @@ class S : public QObject {
     Q_PROPERTY(QString loginCancel READ loginCancel NOTIFY textsChanged)
     Q_PROPERTY(QString loginCancelled READ loginCancelled NOTIFY textsChanged)
     Q_PROPERTY(QString secretStoreTimedOut READ secretStoreTimedOut NOTIFY textsChanged)
+    // Accounts: password, reset, logout, locks
+    Q_PROPERTY(QString account READ account NOTIFY textsChanged)
+    Q_PROPERTY(QString accountPhoneEnding READ accountPhoneEnding NOTIFY textsChanged)
+    Q_PROPERTY(QString passwordAction READ passwordAction NOTIFY textsChanged)
+    Q_PROPERTY(QString logout READ logout NOTIFY textsChanged)
+    Q_PROPERTY(QString logoutNoAnswer READ logoutNoAnswer NOTIFY textsChanged)
+    Q_PROPERTY(QString logoutNotRemoved READ logoutNotRemoved NOTIFY textsChanged)
+    Q_PROPERTY(QString setPasswordTitle READ setPasswordTitle NOTIFY textsChanged)
+    Q_PROPERTY(QString changePasswordTitle READ changePasswordTitle NOTIFY textsChanged)
+    Q_PROPERTY(QString setPasswordHint READ setPasswordHint NOTIFY textsChanged)
+    Q_PROPERTY(QString currentPassword READ currentPassword NOTIFY textsChanged)
+    Q_PROPERTY(QString newPassword READ newPassword NOTIFY textsChanged)
+    Q_PROPERTY(QString repeatPassword READ repeatPassword NOTIFY textsChanged)
+    Q_PROPERTY(QString savePassword READ savePassword NOTIFY textsChanged)
+    Q_PROPERTY(QString passwordCancel READ passwordCancel NOTIFY textsChanged)
+    Q_PROPERTY(QString passwordTooShort READ passwordTooShort NOTIFY textsChanged)
+    Q_PROPERTY(QString passwordsDiffer READ passwordsDiffer NOTIFY textsChanged)
+    Q_PROPERTY(QString enterCurrentPassword READ enterCurrentPassword NOTIFY textsChanged)
+    Q_PROPERTY(QString currentPasswordWrong READ currentPasswordWrong NOTIFY textsChanged)
+    Q_PROPERTY(QString passwordSaved READ passwordSaved NOTIFY textsChanged)
+    Q_PROPERTY(QString accountChecking READ accountChecking NOTIFY textsChanged)
+    Q_PROPERTY(QString sessionEnded READ sessionEnded NOTIFY textsChanged)
+    Q_PROPERTY(QString resetPassword READ resetPassword NOTIFY textsChanged)
+    Q_PROPERTY(QString resetPasswordHint READ resetPasswordHint NOTIFY textsChanged)
+    Q_PROPERTY(QString passwordReset READ passwordReset NOTIFY textsChanged)
+    Q_PROPERTY(QString enterCode READ enterCode NOTIFY textsChanged)
+    Q_PROPERTY(QString accountLocked READ accountLocked NOTIFY textsChanged)
+    Q_PROPERTY(QString accountLockedNoTime READ accountLockedNoTime NOTIFY textsChanged)
+    Q_PROPERTY(QString durationSeconds READ durationSeconds NOTIFY textsChanged)
+    Q_PROPERTY(QString durationMinutes READ durationMinutes NOTIFY textsChanged)
+    Q_PROPERTY(QString localCodeUse READ localCodeUse NOTIFY textsChanged)
+    Q_PROPERTY(QString localCodeUseName READ localCodeUseName NOTIFY textsChanged)
+    Q_PROPERTY(QString secretStoreNoAnswer READ secretStoreNoAnswer NOTIFY textsChanged)
     // Texts and layout
     Q_PROPERTY(QString channelLink READ channelLink NOTIFY textsChanged)
     Q_PROPERTY(QString viewDetailChart READ viewDetailChart NOTIFY textsChanged)
@@ -221,6 +262,7 @@ class S : public QObject {
     Q_PROPERTY(QString buttonsChatter READ buttonsChatter NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsChatterNone READ buttonsChatterNone NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsChatterSome READ buttonsChatterSome NOTIFY textsChanged)
+    Q_PROPERTY(QString buttonsChatterRule READ buttonsChatterRule NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsPressed READ buttonsPressed NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsCheckedMark READ buttonsCheckedMark NOTIFY textsChanged)
     Q_PROPERTY(QString buttonsToCheck READ buttonsToCheck NOTIFY textsChanged)
@@ -387,6 +429,14 @@ public:
     [[nodiscard]] QString measuringFloor() const { return text(QStringLiteral("measuringFloor")); }
     [[nodiscard]] QString floorTooCoarse() const { return text(QStringLiteral("floorTooCoarse")); }
     [[nodiscard]] QString floorStall() const { return text(QStringLiteral("floorStall")); }
+    [[nodiscard]] QString measuringPriority() const { return text(QStringLiteral("measuringPriority")); }
+    [[nodiscard]] QString measuringPriorityRefused() const { return text(QStringLiteral("measuringPriorityRefused")); }
+    [[nodiscard]] QString priorityRealtime() const { return text(QStringLiteral("priorityRealtime")); }
+    [[nodiscard]] QString priorityHigh() const { return text(QStringLiteral("priorityHigh")); }
+    [[nodiscard]] QString priorityAboveNormal() const { return text(QStringLiteral("priorityAboveNormal")); }
+    [[nodiscard]] QString priorityNormal() const { return text(QStringLiteral("priorityNormal")); }
+    [[nodiscard]] QString priorityBelowNormal() const { return text(QStringLiteral("priorityBelowNormal")); }
+    [[nodiscard]] QString priorityIdle() const { return text(QStringLiteral("priorityIdle")); }
     // Save outcome notices of the exports.
     [[nodiscard]] QString openFolder() const { return text(QStringLiteral("openFolder")); }
     [[nodiscard]] QString retry() const { return text(QStringLiteral("retry")); }
@@ -417,6 +467,39 @@ public:
     [[nodiscard]] QString loginCancel() const { return text(QStringLiteral("loginCancel")); }
     [[nodiscard]] QString loginCancelled() const { return text(QStringLiteral("loginCancelled")); }
     [[nodiscard]] QString secretStoreTimedOut() const { return text(QStringLiteral("secretStoreTimedOut")); }
+    // Accounts: password, reset, logout, locks
+    [[nodiscard]] QString account() const { return text(QStringLiteral("account")); }
+    [[nodiscard]] QString accountPhoneEnding() const { return text(QStringLiteral("accountPhoneEnding")); }
+    [[nodiscard]] QString passwordAction() const { return text(QStringLiteral("passwordAction")); }
+    [[nodiscard]] QString logout() const { return text(QStringLiteral("logout")); }
+    [[nodiscard]] QString logoutNoAnswer() const { return text(QStringLiteral("logoutNoAnswer")); }
+    [[nodiscard]] QString logoutNotRemoved() const { return text(QStringLiteral("logoutNotRemoved")); }
+    [[nodiscard]] QString setPasswordTitle() const { return text(QStringLiteral("setPasswordTitle")); }
+    [[nodiscard]] QString changePasswordTitle() const { return text(QStringLiteral("changePasswordTitle")); }
+    [[nodiscard]] QString setPasswordHint() const { return text(QStringLiteral("setPasswordHint")); }
+    [[nodiscard]] QString currentPassword() const { return text(QStringLiteral("currentPassword")); }
+    [[nodiscard]] QString newPassword() const { return text(QStringLiteral("newPassword")); }
+    [[nodiscard]] QString repeatPassword() const { return text(QStringLiteral("repeatPassword")); }
+    [[nodiscard]] QString savePassword() const { return text(QStringLiteral("savePassword")); }
+    [[nodiscard]] QString passwordCancel() const { return text(QStringLiteral("passwordCancel")); }
+    [[nodiscard]] QString passwordTooShort() const { return text(QStringLiteral("passwordTooShort")); }
+    [[nodiscard]] QString passwordsDiffer() const { return text(QStringLiteral("passwordsDiffer")); }
+    [[nodiscard]] QString enterCurrentPassword() const { return text(QStringLiteral("enterCurrentPassword")); }
+    [[nodiscard]] QString currentPasswordWrong() const { return text(QStringLiteral("currentPasswordWrong")); }
+    [[nodiscard]] QString passwordSaved() const { return text(QStringLiteral("passwordSaved")); }
+    [[nodiscard]] QString accountChecking() const { return text(QStringLiteral("accountChecking")); }
+    [[nodiscard]] QString sessionEnded() const { return text(QStringLiteral("sessionEnded")); }
+    [[nodiscard]] QString resetPassword() const { return text(QStringLiteral("resetPassword")); }
+    [[nodiscard]] QString resetPasswordHint() const { return text(QStringLiteral("resetPasswordHint")); }
+    [[nodiscard]] QString passwordReset() const { return text(QStringLiteral("passwordReset")); }
+    [[nodiscard]] QString enterCode() const { return text(QStringLiteral("enterCode")); }
+    [[nodiscard]] QString accountLocked() const { return text(QStringLiteral("accountLocked")); }
+    [[nodiscard]] QString accountLockedNoTime() const { return text(QStringLiteral("accountLockedNoTime")); }
+    [[nodiscard]] QString durationSeconds() const { return text(QStringLiteral("durationSeconds")); }
+    [[nodiscard]] QString durationMinutes() const { return text(QStringLiteral("durationMinutes")); }
+    [[nodiscard]] QString localCodeUse() const { return text(QStringLiteral("localCodeUse")); }
+    [[nodiscard]] QString localCodeUseName() const { return text(QStringLiteral("localCodeUseName")); }
+    [[nodiscard]] QString secretStoreNoAnswer() const { return text(QStringLiteral("secretStoreNoAnswer")); }
 
     // Texts and layout
     [[nodiscard]] QString channelLink() const { return text(QStringLiteral("channelLink")); }
@@ -493,6 +576,7 @@ public:
     [[nodiscard]] QString buttonsChatter() const { return text(QStringLiteral("buttonsChatter")); }
     [[nodiscard]] QString buttonsChatterNone() const { return text(QStringLiteral("buttonsChatterNone")); }
     [[nodiscard]] QString buttonsChatterSome() const { return text(QStringLiteral("buttonsChatterSome")); }
+    [[nodiscard]] QString buttonsChatterRule() const { return text(QStringLiteral("buttonsChatterRule")); }
     [[nodiscard]] QString buttonsPressed() const { return text(QStringLiteral("buttonsPressed")); }
     [[nodiscard]] QString buttonsCheckedMark() const { return text(QStringLiteral("buttonsCheckedMark")); }
     [[nodiscard]] QString buttonsToCheck() const { return text(QStringLiteral("buttonsToCheck")); }

@@ -26,17 +26,30 @@ void LoginGate::run(QObject* context, std::function<void(Decision decision)> don
         if (!reads->loginTime || !reads->token)
             return;
         const std::optional<QDateTime>& loginTime = *reads->loginTime;
-        if (loginTime && (!loginTime->isValid() || elapsedWholeDays(*loginTime, now()) >= validDays)) {
-            consoleLine(QStringLiteral("Token expired, please log in again."));
+        const QDateTime clock = now();
+        // Removes what is stored, then lets the login page come.
+        const auto noLogin = [context, finish](const QString& line) {
+            consoleLine(line);
             StorageService::clearToken(context, [finish](bool) { (*finish)({true, false}); });
+        };
+        if (loginTime && (!loginTime->isValid() || elapsedWholeDays(*loginTime, clock) >= validDays)) {
+            noLogin(QStringLiteral("Token expired, please log in again."));
+            return;
+        }
+        if (loginTime && clock.msecsTo(*loginTime) > aheadToleranceMs) {
+            noLogin(QStringLiteral("The stored login time lies ahead of the clock, please log in again."));
             return;
         }
         if (!reads->token->token) {
             consoleLine(QStringLiteral("No token found."));
-            (*finish)({true, reads->token->secretStoreFailed});
+            (*finish)({true, reads->token->secretStoreFailed, reads->token->timedOut});
             return;
         }
-        (*finish)({false, false});
+        if (!loginTime) {
+            noLogin(QStringLiteral("No login time found, please log in again."));
+            return;
+        }
+        (*finish)({false, false, false, *reads->token->token});
     };
     StorageService::getLoginTime(context, [reads, decide](const std::optional<QDateTime>& loginTime) {
         reads->loginTime = loginTime;

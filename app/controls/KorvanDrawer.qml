@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Padbench
 
-// The side panel: language, colour theme, the run history, exit, and the maker's contact data with a QR code.
+// The side panel: language, colour theme, the account and its logout, the run history, exit, and
+// the maker's contact data with a QR code.
 Drawer {
     id: drawer
     width: 304
@@ -158,7 +159,6 @@ Drawer {
                         }
                         FocusRing { control: themeMenu; anchors.margins: -1 }
                         delegate: ItemDelegate {
-                            id: themeOption
                             required property string modelData
                             required property int index
                             // Read by its name, chosen or not.
@@ -176,6 +176,46 @@ Drawer {
                                 font.weight: Font.Black
                             }
                         }
+                    }
+                }
+
+                // The account logged in with (none on the login page): its number, all but the last four
+                // digits hidden, and with the local account service its password; then the logout.
+                DrawerRow {
+                    objectName: "accountRow"
+                    visible: App.account.loggedIn
+                    iconName: "accountCircle"
+                    title: App.s.account
+                    subtitle: App.account.maskedPhone + (App.account.localAccount
+                                                         ? (App.account.maskedPhone !== "" ? " · " : "") + App.s.passwordAction
+                                                         : "")
+                    Accessible.name: [App.s.account,
+                                      App.account.phoneTail !== "" ? App.s.accountPhoneEnding.arg(App.account.phoneTail) : "",
+                                      App.account.localAccount ? App.s.passwordAction : ""].filter(t => t !== "").join(", ")
+                    onClicked: {
+                        if (!App.account.localAccount)
+                            return
+                        drawer.close()
+                        passwordLoader.active = true
+                        passwordLoader.item.open()
+                    }
+                    Loader {
+                        id: passwordLoader
+                        objectName: "passwordLoader"
+                        active: false
+                        sourceComponent: PasswordDialog {
+                            onClosed: passwordLoader.active = false
+                        }
+                    }
+                }
+                DrawerRow {
+                    objectName: "logoutRow"
+                    visible: App.account.loggedIn
+                    iconName: "logout"
+                    title: App.s.logout
+                    onClicked: {
+                        drawer.close()
+                        App.account.logout()
                     }
                 }
 

@@ -12,8 +12,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
+#include <thread>
 #include <vector>
 
 #ifdef NDEBUG
@@ -85,7 +87,7 @@ public:
                 break;
             rumbleStep();
             sendSensors();
-            SDL_Delay(10);
+            std::this_thread::sleep_for(std::chrono::microseconds(pumpUs_));
         }
 
         consoleLine(QStringLiteral("loop stop"));
@@ -284,6 +286,15 @@ private:
             setSensorTarget(message.value<SensorTarget>().instanceId);
             return;
         }
+        if (message.metaType() == QMetaType::fromType<PumpInterval>()) {
+            // Finer than 0.1 ms would only burn a core; coarser than the normal pace would leave
+            // the sticks behind.
+            const int us = std::clamp(message.value<PumpInterval>().microseconds, 100, PumpInterval::kNormalUs);
+            if (us != pumpUs_)
+                consoleLine(QStringLiteral("Input pump every %1 ms").arg(us / 1000.0));
+            pumpUs_ = us;
+            return;
+        }
         if (message.metaType() == QMetaType::fromType<RumbleTarget>()) {
             setRumbleTarget(message.value<RumbleTarget>().instanceId);
             return;
@@ -471,6 +482,8 @@ private:
     // The pad whose sensors are on (-1: none) and its readings of this pass: gyro, accelerometer.
     int sensorTarget_ = -1;
     PadSensorReading sensorReadings_[2];
+    // Time between two passes of the loop (PumpInterval).
+    int pumpUs_ = PumpInterval::kNormalUs;
     bool running_ = true;
     bool terminateNow_ = false;
     int rumbleMode_ = 0;

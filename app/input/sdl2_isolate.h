@@ -11,8 +11,9 @@
 // SDL_Init to SDL_Quit, opens every joystick, sends Gamepad snapshots on its outbound channel and
 // drives the rumble motors from the triggers. A device that SDL maps as a game controller is read
 // through that mapping, whatever the order of its axes. Its first message is the sending end of its
-// command channel ("resume", "pause", "stop" or a RumbleType), whose messages take effect within one
-// pass of the worker's loop.
+// command channel ("resume", "pause", "stop", a RumbleType, a RumbleTarget, a SensorTarget or a
+// PumpInterval), whose messages take effect within one pass of the worker's loop. A pass drains
+// SDL's events and then sleeps: 10 ms, or what the latest PumpInterval asked for.
 //
 // An object of this class is the UI thread's handle on the running worker.
 class SDL2Isolate {

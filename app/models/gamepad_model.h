@@ -123,6 +123,17 @@ void copyAxes(To& to, const From& from) {
     to.rightTrigger = from.rightTrigger;
 }
 
+// How often the input worker pumps SDL (a command). SDL stamps an event, to the millisecond, when
+// a pump takes it in, so a button event's time is only as good as the pumps: every 10 ms serves the
+// sticks and the rumble, the button check's chatter rule (a release and a press within 30 ms)
+// needs finer stamps and asks for fine pumps while its page is shown.
+struct PumpInterval {
+    static constexpr int kNormalUs = 10000;
+    static constexpr int kFineUs = 500;
+    int microseconds = kNormalUs;
+    friend bool operator==(const PumpInterval&, const PumpInterval&) = default;
+};
+
 // Which motors the triggers drive: none, the handle motors, or the motors in the triggers.
 enum class RumbleType { none, joystick, trigger };
 
@@ -139,4 +150,5 @@ Q_DECLARE_METATYPE(PadButtonEvent)
 Q_DECLARE_METATYPE(RumbleType)
 Q_DECLARE_METATYPE(RumbleTarget)
 Q_DECLARE_METATYPE(SensorTarget)
+Q_DECLARE_METATYPE(PumpInterval)
 Q_DECLARE_METATYPE(PadSensorReading)

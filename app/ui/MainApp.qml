@@ -66,6 +66,10 @@ ApplicationWindow {
             if (App.initialRoute !== "")
                 window.pushReplacementNamed(App.initialRoute)
         }
+        // After the control that asked (the drawer's logout) has finished its click.
+        function onRouteRequested(route) {
+            Qt.callLater(window.pushReplacementNamed, route)
+        }
     }
 
     Component.onCompleted: {

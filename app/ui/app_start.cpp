@@ -7,13 +7,15 @@
 #include "providers/theme_provider.h"
 #include "ui/main_app.h"
 #include "ui/window_manager.h"
+#include "settings.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QUrl>
 
-AppStart::AppStart(MainApp::AccountClientFactory accountClient, QObject* parent)
-    : QObject(parent), m_accountClient(std::move(accountClient)) {}
+AppStart::AppStart(MainApp::AccountClientFactory accountClient, bool localAccount, QObject* parent)
+    : QObject(parent), m_accountClient(std::move(accountClient)),
+      m_localAccount(m_accountClient ? localAccount : settings::accountServiceBase[0] == '\0') {}
 
 AppStart::~AppStart() {
     m_engine.reset();
@@ -32,13 +34,14 @@ bool AppStart::start() {
     uiPreferences::keep(*m_theme, *m_language);
     m_mainApp = std::make_unique<MainApp>(m_gamepad.get(), m_theme.get(), m_language.get());
     m_mainApp->setAccountClientFactory(m_accountClient);
+    m_mainApp->setLocalAccount(m_localAccount);
     registerMainApp(m_mainApp.get());
 
     // Every step of the gate is asynchronous: the window draws and answers while it runs. It starts
     // before the screens are loaded, so that the keyring's answer (several D-Bus round trips) comes
     // sooner once the event loop runs.
     LoginGate::run(this, [this](LoginGate::Decision decision) {
-        m_mainApp->decide(decision.needsLogin, decision.secretStoreFailed);
+        m_mainApp->decide(decision.needsLogin, decision.secretStoreFailed, decision.secretStoreTimedOut, decision.token);
     });
 
     m_engine = std::make_unique<QQmlApplicationEngine>();

@@ -21,8 +21,10 @@ class AppStart : public QObject {
     Q_OBJECT
 public:
     // `accountClient` makes the login page's account client when a login page first needs one;
-    // without it, the client talks to the service of the build settings.
-    explicit AppStart(MainApp::AccountClientFactory accountClient = {}, QObject* parent = nullptr);
+    // without it, the client talks to the service of the build settings. `localAccount`: that
+    // client talks to the local account service.
+    explicit AppStart(MainApp::AccountClientFactory accountClient = {}, bool localAccount = false,
+                      QObject* parent = nullptr);
     // The screens go first (their holders unsubscribe), then the input worker is told to stop.
     ~AppStart() override;
 
@@ -35,6 +37,7 @@ public:
 
 private:
     MainApp::AccountClientFactory m_accountClient;
+    bool m_localAccount;
     std::unique_ptr<GamepadProvider> m_gamepad;
     std::unique_ptr<ThemeProvider> m_theme;
     std::unique_ptr<LanguageProvider> m_language;

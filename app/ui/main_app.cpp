@@ -4,6 +4,7 @@
 #include "catalogue/s.h"
 #include "common/app_exit.h"
 #include "common/network/korvan_net.h"
+#include "common/storage/storage_service.h"
 #include "providers/gamepad_provider.h"
 #include "providers/joystick_list_provider.h"
 #include "providers/language_provider.h"
@@ -32,6 +33,35 @@ MainApp::MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvide
     decide(needsLogin, false);
 }
 
+AccountProvider* MainApp::account() {
+    if (!m_account) {
+        // Made when first asked for (by the first screen or the gate's decision), once the account
+        // client's source is known; the client itself only when a request needs it.
+        m_account = new AccountProvider([this] { return accountClient(); },
+                                        m_net ? m_net->localService() != nullptr : m_localAccount, this);
+        QQmlEngine::setObjectOwnership(m_account, QQmlEngine::CppOwnership);
+        connect(m_account, &AccountProvider::loggedOut, this, [this] { emit routeRequested(QStringLiteral("./login")); });
+    }
+    return m_account;
+}
+
+KorvanNet* MainApp::accountClient() {
+    if (!m_net && m_netFactory) {
+        m_ownedNet = m_netFactory();
+        m_net = m_ownedNet.get();
+    }
+    if (!m_net)
+        m_net = new KorvanNet(this);
+    return m_net;
+}
+
+QString MainApp::secretStoreNotice() const {
+    if (!m_secretStoreTimedOut)
+        return m_catalogue->secretStoreUnavailable();
+    return m_catalogue->secretStoreNoAnswer().arg(
+        std::chrono::duration_cast<std::chrono::seconds>(StorageService::secretTimeout()).count());
+}
+
 MainApp::MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvider* language, QObject* parent)
     : QObject(parent), m_gamepad(gamepad), m_padUnderTest(new PadUnderTest(gamepad->stream(), this)), m_theme(theme),
       m_language(language), m_catalogue(new S(this)), m_roles(new ThemeRoles(theme, this)),
@@ -50,15 +80,20 @@ MainApp::MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvide
     connect(m_historyList, &HistoryListModel::changeFailed, this,
             [this](const QString& error) { emit historyNotice(m_catalogue->historyChangeFailed().arg(error)); });
     connect(language, &LanguageProvider::isZhChanged, this, &MainApp::applyLocale);
+    connect(m_catalogue, &S::textsChanged, this, &MainApp::secretStoreFailedChanged);
     applyLocale();
 }
 
-void MainApp::decide(bool needsLogin, bool secretStoreFailed) {
+void MainApp::decide(bool needsLogin, bool secretStoreFailed, bool secretStoreTimedOut, const QString& token) {
     if (m_decided)
         return;
     m_decided = true;
     m_needsLogin = needsLogin;
     m_secretStoreFailed = secretStoreFailed;
+    m_secretStoreTimedOut = secretStoreTimedOut;
+    if (!needsLogin)
+        account()->signIn(token, StorageService::accountPhone());
+    emit secretStoreFailedChanged();
     emit initialRouteChanged();
 }
 
@@ -134,14 +169,16 @@ RumbleProvider* MainApp::createRumble(QObject* owner) {
 }
 
 LoginProvider* MainApp::createLogin(QObject* owner) {
-    if (!m_net && m_netFactory) {
-        m_ownedNet = m_netFactory();
-        m_net = m_ownedNet.get();
-    }
-    if (!m_net)
-        m_net = new KorvanNet(this);
-    auto* holder = new LoginProvider(m_net, nullptr, owner);
+    auto* holder = new LoginProvider(accountClient(), nullptr, owner);
     QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
+    connect(holder, &LoginProvider::loggedIn, this, [this](const QString& token, const QString& phoneTail) {
+        account()->signIn(token, phoneTail);
+        // What the gate found at start is past: a later login page does not repeat it.
+        if (m_secretStoreFailed) {
+            m_secretStoreFailed = false;
+            emit secretStoreFailedChanged();
+        }
+    });
     return holder;
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/s.h"
 #include "history/history_list_model.h"
 #include "history/run_history.h"
+#include "providers/account_provider.h"
 #include "providers/gamepad_provider.h"
 #include "providers/joystick_list_provider.h"
 #include "providers/language_provider.h"
@@ -44,8 +45,12 @@ class MainApp : public QObject {
     // "./login" or "./test": the first and only page on the navigation stack at start; "" while the
     // login gate has not decided yet (the window is up and waits).
     Q_PROPERTY(QString initialRoute READ initialRoute NOTIFY initialRouteChanged)
-    // The login gate found the secret store unreachable or refusing: the login page says so.
-    Q_PROPERTY(bool secretStoreFailed READ secretStoreFailed NOTIFY initialRouteChanged)
+    // The login gate found the secret store unreachable or refusing: the login page says so, in
+    // `secretStoreNotice` (which also tells a store that gave no answer in time).
+    Q_PROPERTY(bool secretStoreFailed READ secretStoreFailed NOTIFY secretStoreFailedChanged)
+    Q_PROPERTY(QString secretStoreNotice READ secretStoreNotice NOTIFY secretStoreFailedChanged)
+    // The account logged in with: the drawer's account entry and logout.
+    Q_PROPERTY(AccountProvider* account READ account CONSTANT)
     // "zh_CN" or "en", following the language.
     Q_PROPERTY(QString localeName READ localeName NOTIFY localeChanged)
     // The stored runs, for the history view.
@@ -67,9 +72,14 @@ public:
     [[nodiscard]] ThemeRoles* roles() const { return m_roles; }
     [[nodiscard]] bool needsLogin() const { return m_needsLogin; }
     [[nodiscard]] bool secretStoreFailed() const { return m_secretStoreFailed; }
+    [[nodiscard]] QString secretStoreNotice() const;
     [[nodiscard]] QString initialRoute() const;
-    // The login gate's decision; only the first one counts.
-    void decide(bool needsLogin, bool secretStoreFailed);
+    // The login gate's decision; only the first one counts. `token` is the stored login's.
+    void decide(bool needsLogin, bool secretStoreFailed, bool secretStoreTimedOut = false, const QString& token = {});
+    [[nodiscard]] AccountProvider* account();
+    // Whether the account client that the factory makes talks to the local account service (the
+    // drawer offers a password then); a client set with setAccountClient says so itself.
+    void setLocalAccount(bool local) { m_localAccount = local; }
     [[nodiscard]] QString localeName() const;
 
     // Holders of the live controller views, owned by (and gone with) `owner`.
@@ -113,12 +123,16 @@ public:
 signals:
     void localeChanged();
     void initialRouteChanged();
+    void secretStoreFailedChanged();
+    // A page replaces whatever is shown: the login page after a logout.
+    void routeRequested(const QString& route);
     // A notice about the history for the screen in force: a damaged file moved aside, a run or a
     // change that could not be saved.
     void historyNotice(const QString& text);
 
 private:
     void applyLocale();
+    KorvanNet* accountClient();
 
     GamepadProvider* m_gamepad;
     PadUnderTest* m_padUnderTest;
@@ -129,6 +143,9 @@ private:
     bool m_decided = false;
     bool m_needsLogin = true;
     bool m_secretStoreFailed = false;
+    bool m_secretStoreTimedOut = false;
+    bool m_localAccount = false;
+    AccountProvider* m_account = nullptr;
     QString m_samplerProgram;
     KorvanNet* m_net = nullptr;
     AccountClientFactory m_netFactory;

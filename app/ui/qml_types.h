@@ -4,6 +4,7 @@
 // created from QML (the app-wide ones come from App, the view holders from App.create…).
 
 #include "catalogue/s.h"
+#include "providers/account_provider.h"
 #include "history/history_list_model.h"
 #include "history/run_comparison.h"
 #include "providers/gamepad_provider.h"
@@ -31,6 +32,13 @@ struct LanguageProviderForeign {
     QML_FOREIGN(LanguageProvider)
     QML_NAMED_ELEMENT(LanguageProvider)
     QML_UNCREATABLE("App-wide; reached as App.language")
+};
+
+struct AccountProviderForeign {
+    Q_GADGET
+    QML_FOREIGN(AccountProvider)
+    QML_NAMED_ELEMENT(AccountProvider)
+    QML_UNCREATABLE("App-wide; reached as App.account")
 };
 
 struct CatalogueForeign {

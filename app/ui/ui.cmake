@@ -32,6 +32,8 @@ set(PADBENCH_QML_FILES
     controls/NamedText.qml
     controls/CardButton.qml
     controls/PageBody.qml
+    controls/SecretInput.qml
+    controls/PasswordDialog.qml
     routes/login/LoginPage.qml
     routes/login/LoginBody.qml
     routes/login/LoginPageLeftView.qml
@@ -41,6 +43,8 @@ set(PADBENCH_QML_FILES
     routes/login/PwdTextField.qml
     routes/login/LoginButton.qml
     routes/login/ExitButton.qml
+    routes/login/LocalCodeButton.qml
+    routes/login/ResetPasswordDialog.qml
     routes/gamepad_test/GamepadTest.qml
     routes/gamepad_test/MainBody.qml
     routes/gamepad_test/PageIndex.qml

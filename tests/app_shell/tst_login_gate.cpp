@@ -22,16 +22,19 @@ QSettings preferences() {
 class TestLoginGate : public QObject {
     Q_OBJECT
 
-    // Runs the gate with a fixed "now" and returns needsLogin and the console lines it wrote.
-    static std::pair<bool, QString> runGate(const QDateTime& now) {
+    // Runs the gate with a fixed "now" and returns needsLogin and the console lines it wrote; the
+    // token it hands on goes to `token`.
+    static std::pair<bool, QString> runGate(const QDateTime& now, QString* token = nullptr) {
         StdoutCapture capture;
-        std::optional<bool> needsLogin;
+        std::optional<LoginGate::Decision> decided;
         QObject context;
         LoginGate::run(
-            &context, [&](LoginGate::Decision decision) { needsLogin = decision.needsLogin; }, [now] { return now; });
-        if (!QTest::qWaitFor([&] { return needsLogin.has_value(); }, 20000))
+            &context, [&](LoginGate::Decision decision) { decided = decision; }, [now] { return now; });
+        if (!QTest::qWaitFor([&] { return decided.has_value(); }, 20000))
             return {false, QStringLiteral("<gate never finished>")};
-        return {*needsLogin, capture.text()};
+        if (token)
+            *token = decided->token;
+        return {decided->needsLogin, capture.text()};
     }
 
     static void waitFor(const std::function<void(QObject*, std::function<void()>)>& operation) {
@@ -74,9 +77,15 @@ private slots:
         QTest::newRow("1 ms short of 31 d") << true << QVariant(31 * dayMs - 1) << false << none << true << true;
         QTest::newRow("exactly 31 x 24 h") << true << QVariant(31 * dayMs) << true << expired << false << false;
         QTest::newRow("400 d") << true << QVariant(400 * dayMs) << true << expired << false << false;
-        QTest::newRow("future time") << true << QVariant(-40 * dayMs) << false << none << true << true;
+        // A clock set back a little (or another time zone) keeps the login; beyond a day it is none.
+        const QString ahead = QStringLiteral("The stored login time lies ahead of the clock, please log in again.");
+        QTest::newRow("exactly a day ahead") << true << QVariant(-dayMs) << false << none << true << true;
+        QTest::newRow("a day and 1 ms ahead") << true << QVariant(-dayMs - 1) << true << ahead << false << false;
+        QTest::newRow("40 d ahead") << true << QVariant(-40 * dayMs) << true << ahead << false << false;
         QTest::newRow("time without token") << false << QVariant(dayMs) << true << noToken << false << true;
-        QTest::newRow("token without time") << true << QVariant() << false << none << true << false;
+        QTest::newRow("token without time") << true << QVariant() << true
+                                            << QStringLiteral("No login time found, please log in again.") << false
+                                            << false;
         QTest::newRow("unreadable time") << true << QVariant(QStringLiteral("last tuesday")) << true << expired << false
                                          << false;
     }
@@ -102,8 +111,11 @@ private slots:
         else
             preferences().setValue("loginTime", StorageService::formatLoginTime(now.addMSecs(-loginAge.toLongLong())));
 
-        const auto [needs, output] = runGate(now);
+        QString handedOn;
+        const auto [needs, output] = runGate(now, &handedOn);
         QCOMPARE(needs, needsLogin);
+        // A valid login hands its token on for the account's requests, and only then.
+        QCOMPARE(handedOn, needsLogin ? QString() : secret);
         // The gate's own line comes last (the store may have said why it could not read a value).
         const QStringList lines = output.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.isEmpty() ? QString() : lines.constLast(), line);
@@ -111,8 +123,8 @@ private slots:
         QCOMPARE(storedToken().has_value(), tokenAfter);
         QCOMPARE(preferences().contains("loginTime"), timeAfter);
 
-        // The start after an expired login finds nothing stored.
-        if (line.startsWith(u"Token expired")) {
+        // The start after a login that was none finds nothing stored.
+        if (!tokenAfter && token) {
             const auto [again, secondOutput] = runGate(now);
             QVERIFY(again);
             QCOMPARE(secondOutput.trimmed(), QStringLiteral("No token found."));

@@ -8,6 +8,7 @@
 #include "common/storage/storage_service.h"
 #include "ui/app_start.h"
 #include "ui/main_app.h"
+#include "stopped_process.h"
 
 #include <QApplication>
 #include <QAtomicInt>
@@ -18,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -44,25 +46,6 @@ public:
         return true;
     }
     QAtomicInt calls;
-};
-
-// Keeps a process stopped (SIGSTOP) until it goes out of scope.
-class StoppedProcess {
-public:
-    explicit StoppedProcess(pid_t pid) : m_pid(pid) { m_stopped = ::kill(m_pid, SIGSTOP) == 0; }
-    ~StoppedProcess() { resume(); }
-    StoppedProcess(const StoppedProcess&) = delete;
-    StoppedProcess& operator=(const StoppedProcess&) = delete;
-    [[nodiscard]] bool stopped() const { return m_stopped; }
-    void resume() {
-        if (m_stopped)
-            ::kill(m_pid, SIGCONT);
-        m_stopped = false;
-    }
-
-private:
-    pid_t m_pid;
-    bool m_stopped = false;
 };
 
 // The items below `item` in the scene (pages and popups are not always QObject children).
@@ -98,6 +81,8 @@ class TestStartup : public QObject {
 
 private slots:
     void slowSecretStore();
+    void secretStoreThatNeverAnswers();
+    void logoutWithAStoppedSecretStore();
     void noSecretStore();
     void refusingSecretStore();
 
@@ -145,6 +130,55 @@ void TestStartup::slowSecretStore() {
     QTRY_COMPARE_WITH_TIMEOUT(start.mainApp()->initialRoute(), QStringLiteral("./test"), waitMs);
     QVERIFY(!start.mainApp()->secretStoreFailed());
     QTRY_VERIFY_WITH_TIMEOUT(!itemNamed(window, QStringLiteral("waitingPage")), waitMs);
+}
+
+// A keyring that does not answer within the time limit: the login page comes all the same, with a
+// notice that says the keyring gave no answer, and it stays.
+void TestStartup::secretStoreThatNeverAnswers() {
+    QTRY_VERIFY_WITH_TIMEOUT(secretServicePid() > 0, waitMs);
+    std::optional<bool> saved;
+    StorageService::saveToken(QStringLiteral("tok-hung-keyring"), this, [&saved](bool ok) { saved = ok; });
+    QTRY_VERIFY_WITH_TIMEOUT(saved.has_value(), waitMs);
+    QVERIFY(*saved);
+    StorageService::setSecretTimeout(std::chrono::seconds(2));
+    StoppedProcess stopped(secretServicePid());
+    QVERIFY(stopped.stopped());
+
+    AppStart start;
+    QVERIFY(start.start());
+    QTRY_COMPARE_WITH_TIMEOUT(start.mainApp()->initialRoute(), QStringLiteral("./login"), waitMs);
+    QVERIFY(start.mainApp()->secretStoreFailed());
+    const QString expected = start.mainApp()->catalogue()->secretStoreNoAnswer().arg(2);
+    QCOMPARE(start.mainApp()->secretStoreNotice(), expected);
+    QTRY_COMPARE_WITH_TIMEOUT(noticeOnScreen(start.window()).value_or("<none>"), expected, waitMs);
+    QTest::qWait(5000);
+    QCOMPARE(noticeOnScreen(start.window()).value_or("<none>"), expected);
+}
+
+// A stored login, then a logout while the keyring does not answer: the login page comes at once
+// (the login time is gone, so the token left behind is no login), and once the time limit has run
+// out the page says the token could not be removed.
+void TestStartup::logoutWithAStoppedSecretStore() {
+    QTRY_VERIFY_WITH_TIMEOUT(secretServicePid() > 0, waitMs);
+    std::optional<bool> saved;
+    StorageService::saveToken(QStringLiteral("tok-logout"), this, [&saved](bool ok) { saved = ok; });
+    QTRY_VERIFY_WITH_TIMEOUT(saved.has_value(), waitMs);
+    QVERIFY(*saved);
+
+    AppStart start;
+    QVERIFY(start.start());
+    QTRY_COMPARE_WITH_TIMEOUT(start.mainApp()->initialRoute(), QStringLiteral("./test"), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!itemNamed(start.window(), QStringLiteral("waitingPage")), waitMs);
+    QVERIFY(start.mainApp()->account()->loggedIn());
+
+    StorageService::setSecretTimeout(std::chrono::seconds(2));
+    StoppedProcess stopped(secretServicePid());
+    QVERIFY(stopped.stopped());
+    start.mainApp()->account()->logout();
+    QTRY_VERIFY_WITH_TIMEOUT(itemNamed(start.window(), QStringLiteral("loginForm")), waitMs);
+    QVERIFY(!QSettings(QSettings::NativeFormat, QSettings::UserScope, "padbench", "padbench").contains("loginTime"));
+    const QString expected = start.mainApp()->catalogue()->logoutNoAnswer();
+    QTRY_COMPARE_WITH_TIMEOUT(noticeOnScreen(start.window()).value_or("<none>"), expected, waitMs);
 }
 
 void TestStartup::expectLoginPageWithNotice(AppStart& start) {

@@ -229,7 +229,8 @@ private slots:
         const auto sent = [&worker] {
             QList<int> ids;
             for (const QVariant& m : worker.takeAll())
-                ids << m.value<SensorTarget>().instanceId;
+                if (m.metaType() == QMetaType::fromType<SensorTarget>())
+                    ids << m.value<SensorTarget>().instanceId;
             return ids;
         };
         {
@@ -252,6 +253,39 @@ private slots:
             QCOMPARE(sent(), QList<int>{kPadA});
         }
         QCOMPARE(sent(), QList<int>{-1});
+    }
+
+    // While the holder lives the input worker pumps SDL finely, so that a button event's stamp is
+    // good to the millisecond against the 30 ms chatter rule; the holder's end (the page leaving)
+    // puts it back to its normal pace. A new channel (a worker that announced itself again) is
+    // asked afresh. The page states both figures.
+    void finePumpsWhileShown() {
+        SnapshotFeed feed;
+        feed.addLatest(QVariant::fromValue(snapshot({padA()})));
+        PadUnderTest pad(&feed);
+        CommandInbox first;
+        CommandInbox second;
+        const auto pumps = [](CommandInbox& worker) {
+            QList<int> intervals;
+            for (const QVariant& m : worker.takeAll())
+                if (m.metaType() == QMetaType::fromType<PumpInterval>())
+                    intervals << m.value<PumpInterval>().microseconds;
+            return intervals;
+        };
+        {
+            ButtonCheckProvider holder(&pad, &feed);
+            QCOMPARE(holder.chatterWindowMs(), 30);
+            QVERIFY(holder.pumpMs() <= 1.0);
+            holder.setCommands(first.sender());
+            QCOMPARE(pumps(first), QList<int>{PumpInterval::kFineUs});
+            holder.reset();
+            pad.pick(kPadA);
+            QCOMPARE(pumps(first), QList<int>{});
+            holder.setCommands(second.sender());
+            QCOMPARE(pumps(second), QList<int>{PumpInterval::kFineUs});
+        }
+        QCOMPARE(pumps(second), QList<int>{PumpInterval::kNormalUs});
+        QCOMPARE(pumps(first), QList<int>{});
     }
 
     // Only the pad under test's events count, only of the kind its mapping gives, and only of the

@@ -60,7 +60,7 @@ class TestCatalogue : public QObject {
 private slots:
     void initTestCase() {
         m_messages = readMessages();
-        QCOMPARE(m_messages.size(), 244);
+        QCOMPARE(m_messages.size(), 285);
     }
 
     // Every key is a notifying property of S, and S has no property that is not a key.
@@ -117,12 +117,11 @@ private slots:
     // Chinese sentences take full-width punctuation (，。：；？！（）) and no ASCII ellipsis: an
     // ASCII mark next to a Han character, with or without a space between, is a fault.
     void chineseUsesFullWidthPunctuation() {
-        const QRegularExpression han(QStringLiteral("[\\x{3400}-\\x{9FFF}]"));
         const QRegularExpression asciiNextToHan(
             QStringLiteral("[\\x{3400}-\\x{9FFF}] ?[,.:;?!()]|[,.:;?!()] ?[\\x{3400}-\\x{9FFF}]|\\.\\.\\."));
         QStringList faults;
         for (auto it = messages::chineseChina().cbegin(); it != messages::chineseChina().cend(); ++it) {
-            if (it.value().contains(han) && it.value().contains(asciiNextToHan))
+            if (it.value().contains(asciiNextToHan))
                 faults << it.key() + QStringLiteral(": ") + it.value();
         }
         QCOMPARE(faults, QStringList());

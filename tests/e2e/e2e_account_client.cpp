@@ -10,3 +10,7 @@ std::unique_ptr<KorvanNet> makeAccountClient() {
         QUrl(qEnvironmentVariable("PADBENCH_E2E_ACCOUNT_SERVICE")),
         KorvanNet::caCertificatesFromFile(qEnvironmentVariable("PADBENCH_E2E_ACCOUNT_CA")));
 }
+
+bool accountClientIsLocal() {
+    return false;
+}

@@ -32,7 +32,7 @@ const QString passwordPath = QStringLiteral("v1/user/login");
 const QString sendPath = QStringLiteral("v1/sms/send");
 const QString userInfoPath = QStringLiteral("v1/user/getUserinfo");
 const QString wrongCode = QStringLiteral("手机号或验证码错误。");
-const QString wrongPassword = QStringLiteral("登录失败，请检查网络环境以及账号和密码是否正确。");
+const QString wrongPassword = QStringLiteral("手机号或密码错误。");
 
 const QByteArray userRecord = R"({"status":0,"errorcode":0,"data":{"id":7,"phone":"13800138000","account":"a",
     "info":{"username":"u","gender":0,"avatar":"","birthday":"","coin":42,"exp":0,"level":1,
@@ -62,6 +62,12 @@ private slots:
     void stalledServiceEndsThePendingRequest_data();
     void stalledServiceEndsThePendingRequest();
     void forgetPwdOpensTheResetPage();
+    void lockedNumberIsTold_data();
+    void lockedNumberIsTold();
+    void resetChecks_data();
+    void resetChecks();
+    void resetWithACode_data();
+    void resetWithACode();
 
 private:
     // The requests the service received from the holder, once everything sent before this call
@@ -77,6 +83,7 @@ private:
     ManualTicker* m_ticker = nullptr;
     std::unique_ptr<QSignalSpy> m_notices;
     std::unique_ptr<QSignalSpy> m_routes;
+    std::unique_ptr<QSignalSpy> m_loggedIn;
 };
 
 QList<HttpRequest> TestLoginProvider::requestsSoFar() {
@@ -125,6 +132,7 @@ void TestLoginProvider::init() {
     m_login = std::make_unique<LoginProvider>(m_net.get(), m_ticker);
     m_notices = std::make_unique<QSignalSpy>(m_login.get(), &LoginProvider::notice);
     m_routes = std::make_unique<QSignalSpy>(m_login.get(), &LoginProvider::replaceRoute);
+    m_loggedIn = std::make_unique<QSignalSpy>(m_login.get(), &LoginProvider::loggedIn);
 
     bool cleared = false;
     StorageService::clearToken(this, [&cleared](bool) { cleared = true; });
@@ -132,6 +140,7 @@ void TestLoginProvider::init() {
 }
 
 void TestLoginProvider::cleanup() {
+    m_loggedIn.reset();
     m_routes.reset();
     m_notices.reset();
     m_login.reset();
@@ -254,8 +263,11 @@ void TestLoginProvider::loginStoresTokenAndLeaves() {
     QVERIFY(QTest::qWaitFor([this] { return !m_routes->isEmpty(); }, waitMs));
 
     QCOMPARE(*m_routes, (QList<QVariantList>{{QStringLiteral("./test")}}));
+    QCOMPARE(*m_loggedIn, (QList<QVariantList>{{token, QStringLiteral("8000")}}));
     QCOMPARE(m_notices->size(), 0);
     QCOMPARE(storedToken().value_or("<none>"), token);
+    // The drawer shows the number's last four digits, kept beside the login time.
+    QCOMPARE(StorageService::accountPhone(), QStringLiteral("8000"));
     const QList<HttpRequest> requests = requestsSoFar();
     QCOMPARE(requests.size(), 2);
     QCOMPARE(requests[0].path, path);
@@ -387,6 +399,126 @@ void TestLoginProvider::forgetPwdOpensTheResetPage() {
 
     m_login->_forgetPwd();
     QCOMPARE(opened, QList<QUrl>{QUrl(QString::fromUtf8(settings::passwordResetPage))});
+}
+
+void TestLoginProvider::lockedNumberIsTold_data() {
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("retryAfter"); // the header; empty: none
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("notice");
+
+    const QString code = codePath;
+    const QString password = passwordPath;
+    const int byCode = LoginProvider::codeMethod;
+    const int byPassword = LoginProvider::passwordMethod;
+    QTest::newRow("password, 45 s") << byPassword << password << QByteArray("45") << QByteArray("{}")
+                                    << QStringLiteral("该手机号错误次数过多，已锁定 45 秒，请稍后再试。");
+    QTest::newRow("code, 60 s") << byCode << code << QByteArray("60") << QByteArray("{}")
+                                << QStringLiteral("该手机号错误次数过多，已锁定 1 分钟，请稍后再试。");
+    // Rounded up: the user is never told a lock is shorter than it is.
+    QTest::newRow("password, 61 s") << byPassword << password << QByteArray("61") << QByteArray("{}")
+                                    << QStringLiteral("该手机号错误次数过多，已锁定 2 分钟，请稍后再试。");
+    QTest::newRow("only the body says") << byPassword << password << QByteArray() << QByteArray(R"({"retryAfter":120})")
+                                        << QStringLiteral("该手机号错误次数过多，已锁定 2 分钟，请稍后再试。");
+    QTest::newRow("nobody says") << byCode << code << QByteArray() << QByteArray("{}")
+                                 << QStringLiteral("该手机号错误次数过多，已被暂时锁定，请稍后再试。");
+}
+
+// A service that refuses the number for now (429) is told as that, with how long, not as a wrong
+// code or password.
+void TestLoginProvider::lockedNumberIsTold() {
+    QFETCH(int, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, retryAfter);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, notice);
+    HttpResponse locked{429, "application/json", body};
+    if (!retryAfter.isEmpty())
+        locked.headers.append({"Retry-After", retryAfter});
+    m_service->setReply(path, locked);
+    setInputs(method, phone, QStringLiteral("123456"));
+
+    m_login->login();
+    QVERIFY(QTest::qWaitFor([this] { return !m_notices->isEmpty(); }, waitMs));
+    QCOMPARE(*m_notices, (QList<QVariantList>{{notice, false}}));
+    QVERIFY(!m_login->loginPending());
+    QCOMPARE(m_routes->size(), 0);
+}
+
+void TestLoginProvider::resetChecks_data() {
+    QTest::addColumn<QString>("phoneText");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("repeat");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("10-digit number") << "1380013800" << "123456" << "secret-1" << "secret-1"
+                                     << QStringLiteral("请输入正确的手机号。");
+    QTest::newRow("no code") << phone << "" << "secret-1" << "secret-1" << QStringLiteral("请输入验证码。");
+    QTest::newRow("5 characters") << phone << "123456" << "12345" << "12345"
+                                  << QStringLiteral("密码至少需要 6 个字符。");
+    QTest::newRow("not the same twice") << phone << "123456" << "secret-1" << "secret-2"
+                                        << QStringLiteral("两次输入的新密码不一致。");
+}
+
+// The reset form's own checks: each stops the reset with its word in the form, no request sent.
+void TestLoginProvider::resetChecks() {
+    QFETCH(QString, phoneText);
+    QFETCH(QString, code);
+    QFETCH(QString, password);
+    QFETCH(QString, repeat);
+    QFETCH(QString, message);
+    setInputs(LoginProvider::passwordMethod, phoneText, QString());
+
+    m_login->resetPassword(code, password, repeat);
+    QCOMPARE(m_login->resetMessage(), message);
+    QVERIFY(m_login->resetMessageIsError());
+    QVERIFY(!m_login->resetPending());
+    QCOMPARE(requestsSoFar().size(), 0);
+}
+
+void TestLoginProvider::resetWithACode_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // empty: done
+
+    QTest::newRow("done") << 200 << QString();
+    QTest::newRow("wrong code") << 401 << QStringLiteral("手机号或验证码错误。");
+    QTest::newRow("number locked") << 429 << QStringLiteral("该手机号错误次数过多，已被暂时锁定，请稍后再试。");
+}
+
+// The reset goes out with the number, the code and the new password as typed; once done the page is
+// on the password method with an empty password and says to log in with the new one; a refusal
+// stays in the form, which keeps its inputs.
+void TestLoginProvider::resetWithACode() {
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const QString resetPath = QStringLiteral("v1/user/resetPassword");
+    m_service->setReply(resetPath, status, status == 200 ? R"({"status":0})" : R"({"status":1})");
+    setInputs(LoginProvider::codeMethod, phone, QStringLiteral("old code text"));
+    QSignalSpy done(m_login.get(), &LoginProvider::resetDone);
+
+    m_login->resetPassword(QStringLiteral("654321"), QStringLiteral("new secret"), QStringLiteral("new secret"));
+    QVERIFY(m_login->resetPending());
+    QVERIFY(QTest::qWaitFor([this] { return !m_login->resetPending(); }, waitMs));
+
+    const QList<HttpRequest> requests = requestsSoFar();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests[0].path, resetPath);
+    QCOMPARE(QJsonDocument::fromJson(requests[0].body).object(),
+             (QJsonObject{{"phone", phone}, {"code", "654321"}, {"password", "new secret"}}));
+    QCOMPARE(m_login->resetMessage(), message);
+    if (message.isEmpty()) {
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(m_login->loginMethod(), int(LoginProvider::passwordMethod));
+        QCOMPARE(m_login->secretController(), QString());
+        QCOMPARE(*m_notices, (QList<QVariantList>{{QStringLiteral("密码已重置，请用新密码登录。"), true}}));
+    } else {
+        QVERIFY(m_login->resetMessageIsError());
+        QCOMPARE(done.size(), 0);
+        QCOMPARE(m_login->loginMethod(), int(LoginProvider::codeMethod));
+        QCOMPARE(m_notices->size(), 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLoginProvider)

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int waitMs = 60000;
 constexpr qint64 tenMegabytes = 10 * 1024 * 1024;
-const QString wrongPassword = QStringLiteral("Login failed. Check the network, the phone number and the password or code.");
+const QString wrongPassword = QStringLiteral("Wrong phone number or password.");
 const QByteArray json = "application/json";
 const QByteArray tokenAnswer = R"({"data":{"token":"tok-1"}})";
 const QByteArray userRecord = R"({"status":0,"errorcode":0,"data":{"id":7,"phone":"13800138000","account":"a",

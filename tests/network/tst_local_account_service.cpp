@@ -1,10 +1,12 @@
 // The local account service as padbench starts it: the real padbench-account-service program, run
 // by LocalAccountService on first use, with a data folder of the test's own. A whole code login
 // through the account client; the service listens on loopback only; two services share a data
-// folder; a service that cannot start, a refused port and a name that does not resolve each end the
-// request with the page's notice, and they end from what the system reported, not from a timer.
+// folder; passwords set, used and guessed; the code shown on the page; a service that cannot
+// start, a refused port and a name that does not resolve each end the request with the page's
+// notice, and they end from what the system reported, not from a timer.
 #include "common/network/korvan_net.h"
 #include "common/network/local_account_service.h"
+#include "providers/account_provider.h"
 #include "routes/login/login_provider.h"
 #include "stdout_capture.h"
 
@@ -134,6 +136,91 @@ private slots:
         KorvanNet remote(QUrl(QStringLiteral("https://127.0.0.1:9/")), {});
         LoginProvider other(&remote);
         QVERIFY(!other.localAccount());
+    }
+
+    // A new user's way with the local service, through the page's and the drawer's holders: a code
+    // login, a first password, a logout, a login with the password. Then five wrong passwords lock
+    // the number, and the page says so.
+    void passwordLifeCycle() {
+        LocalAccountService service(QStringLiteral(ACCOUNT_SERVICE_PROGRAM), m_data->path());
+        KorvanNet net(&service);
+        StorageService::setSecretWriter([](const QString&, auto written) { written(false, QStringLiteral("no store")); });
+        AccountProvider account([&net] { return &net; }, true);
+
+        auto page = std::make_unique<LoginProvider>(&net);
+        QSignalSpy loggedIn(page.get(), &LoginProvider::loggedIn);
+        page->setPhoneController(phone);
+        page->_sendMsg();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->localCode().isEmpty(), waitMs);
+        page->setSecretController(page->localCode());
+        page->login();
+        QTRY_COMPARE_WITH_TIMEOUT(loggedIn.size(), 1, waitMs);
+        QCOMPARE(loggedIn[0][1].toString(), QStringLiteral("8000"));
+        account.signIn(loggedIn[0][0].toString(), loggedIn[0][1].toString());
+
+        account.checkPassword();
+        QTRY_COMPARE_WITH_TIMEOUT(account.passwordState(), int(AccountProvider::NoPassword), waitMs);
+        QSignalSpy saved(&account, &AccountProvider::passwordSaved);
+        account.setPassword(QString(), QStringLiteral("first-secret"), QStringLiteral("first-secret"));
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, waitMs);
+        account.logout();
+        QVERIFY(!account.loggedIn());
+
+        page = std::make_unique<LoginProvider>(&net);
+        QSignalSpy routes(page.get(), &LoginProvider::replaceRoute);
+        QSignalSpy notices(page.get(), &LoginProvider::notice);
+        page->_switchLoginMethod(LoginProvider::passwordMethod);
+        page->setPhoneController(phone);
+        page->setSecretController(QStringLiteral("first-secret"));
+        page->login();
+        QTRY_COMPARE_WITH_TIMEOUT(routes.size(), 1, waitMs);
+
+        page = std::make_unique<LoginProvider>(&net);
+        QSignalSpy refusals(page.get(), &LoginProvider::notice);
+        page->_switchLoginMethod(LoginProvider::passwordMethod);
+        page->setPhoneController(phone);
+        page->setSecretController(QStringLiteral("a guess"));
+        for (int i = 1; i <= 5; ++i) {
+            page->login();
+            QTRY_COMPARE_WITH_TIMEOUT(refusals.size(), i, waitMs);
+        }
+        QStringList told;
+        for (const QVariantList& notice : std::as_const(refusals))
+            told.append(notice[0].toString());
+        QCOMPARE(told, (QStringList(4, QStringLiteral("Wrong phone number or password."))
+                        << QStringLiteral("Too many wrong attempts for this number: it is locked for 1 min. Try again later.")));
+        StorageService::setSecretWriter({});
+    }
+
+    // The code the service made stays on the page until its time has run out (whatever the page is
+    // told meanwhile), and "Forgot password" opens the page's own reset form.
+    void localCodeLastsItsTime() {
+        LocalAccountService service(QStringLiteral(ACCOUNT_SERVICE_PROGRAM), m_data->path());
+        KorvanNet net(&service);
+        LoginProvider page(&net);
+        page.setPhoneController(phone);
+        page._sendMsg();
+        QTRY_VERIFY_WITH_TIMEOUT(!page.localCode().isEmpty(), waitMs);
+        // A wrong code: refused, and the code stays.
+        const QString code = page.localCode();
+        page.setSecretController(code == QLatin1String("000000") ? QStringLiteral("000001") : QStringLiteral("000000"));
+        QSignalSpy notices(&page, &LoginProvider::notice);
+        page.login();
+        QTRY_COMPARE_WITH_TIMEOUT(notices.size(), 1, waitMs);
+        QCOMPARE(notices[0][0].toString(), QStringLiteral("Wrong phone number or code."));
+        QCOMPARE(page.localCode(), code);
+
+        // A code the service says is valid for a second goes after that second.
+        emit service.codeIssued(phone, QStringLiteral("424242"), 1);
+        QCOMPARE(page.localCode(), QStringLiteral("424242"));
+        QTRY_COMPARE_WITH_TIMEOUT(page.localCode(), QString(), waitMs);
+
+        QSignalSpy reset(&page, &LoginProvider::resetRequested);
+        QList<QUrl> opened;
+        page.setUrlOpener([&opened](const QUrl& url) { opened.append(url); });
+        page._forgetPwd();
+        QCOMPARE(reset.size(), 1);
+        QVERIFY(opened.isEmpty());
     }
 
     // Two copies of padbench each start a service of their own on the same data folder: both

@@ -132,6 +132,20 @@ private slots:
         QTest::newRow("both at 8000 Hz") << "floor|0.200|40.000|130.000|10000000" << "0.121875"
                                          << "Measuring floor: loop p99 40.000 µs, counter 10 MHz"
                                          << QStringList{"floorTooCoarse", "floorStall"};
+        QTest::newRow("realtime granted") << "floor|0.200|0.500|40.000|10000000|realtime|realtime" << "0.975000"
+                                          << "Measuring floor: loop p99 0.500 µs, counter 10 MHz, priority realtime"
+                                          << QStringList{};
+        QTest::newRow("realtime quietly made high")
+            << "floor|0.200|0.500|40.000|10000000|high|realtime" << "0.975000"
+            << "Measuring floor: loop p99 0.500 µs, counter 10 MHz, priority high (asked for realtime, not granted)"
+            << QStringList{};
+        QTest::newRow("nice -20 on Linux") << "floor|0.200|0.500|40.000|1000000000|nice-20|nice-20" << "0.975000"
+                                           << "Measuring floor: loop p99 0.500 µs, counter 1000 MHz, priority nice -20"
+                                           << QStringList{};
+        QTest::newRow("nice -20 refused")
+            << "floor|0.200|0.500|40.000|1000000000|nice0|nice-20" << "0.975000"
+            << "Measuring floor: loop p99 0.500 µs, counter 1000 MHz, priority nice 0 (asked for nice -20, not granted)"
+            << QStringList{};
     }
     void measuringFloor() {
         QFETCH(QString, floor);
@@ -162,6 +176,8 @@ private slots:
         S::load({QStringLiteral("zh"), QStringLiteral("CN")});
         if (!floor.isEmpty())
             QVERIFY(d->floorText().startsWith(messages::chineseChina().value("measuringFloor").section('%', 0, 0)));
+        if (floor.endsWith("|high|realtime"))
+            QVERIFY2(d->floorText().endsWith(u"优先级 高 (请求的 实时 未获准)"), qPrintable(d->floorText()));
         QCOMPARE(d->floorWarning().isEmpty(), warnings.isEmpty());
         S::load({QStringLiteral("en"), {}});
         provider.reset();

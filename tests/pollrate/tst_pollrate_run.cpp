@@ -65,23 +65,23 @@ private slots:
     void runThatCannotProgress_data() {
         QTest::addColumn<QString>("pads");
         QTest::addColumn<QString>("program");
-        QTest::addColumn<QString>("videoDriver");
+        QTest::addColumn<QString>("initFailure"); // SDL_Init fails with this error ("": it does not)
         QTest::addColumn<int>("stop");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QString>("console");
         const QString probe = STICKPROBE_PATH;
-        QTest::newRow("no controller") << "" << probe << "dummy" << int(SamplerRun::Stop::noController)
+        QTest::newRow("no controller") << "" << probe << "" << int(SamplerRun::Stop::noController)
                                        << "No controller found. Connect a controller, then press Begin again."
                                        << "stickprobe: No game controller: no device is connected";
         QTest::newRow("not a game controller")
-            << "Plain Stick:joy" << probe << "dummy" << int(SamplerRun::Stop::notGameController)
+            << "Plain Stick:joy" << probe << "" << int(SamplerRun::Stop::notGameController)
             << "The connected device is not a game controller, so this test cannot use it."
             << "stickprobe: Not a game controller: Plain Stick";
         QTest::newRow("SDL does not start")
-            << "Pad" << probe << "no-such-driver" << int(SamplerRun::Stop::samplerFailed)
+            << "Pad" << probe << "no joystick subsystem" << int(SamplerRun::Stop::samplerFailed)
             << "The test cannot start: the sampler could not start SDL."
-            << "stickprobe: fail|0";
-        QTest::newRow("no sampler") << "Pad" << QDir::temp().filePath("padbench-none/stickprobe") << "dummy"
+            << "stickprobe: fail|0no joystick subsystem";
+        QTest::newRow("no sampler") << "Pad" << QDir::temp().filePath("padbench-none/stickprobe") << ""
                                     << int(SamplerRun::Stop::samplerMissing)
                                     << "The test cannot start: the sampler program could not be started."
                                     << "Start subTask[duration]";
@@ -89,7 +89,7 @@ private slots:
     void runThatCannotProgress() {
         QFETCH(QString, pads);
         QFETCH(QString, program);
-        QFETCH(QString, videoDriver);
+        QFETCH(QString, initFailure);
         QFETCH(int, stop);
         QFETCH(QString, notice);
         QFETCH(QString, console);
@@ -98,7 +98,8 @@ private slots:
         provider.setSamplerProgram(program);
         QProcessEnvironment env = padEnvironment(100);
         env.insert("PADSHIM_PADS", pads);
-        env.insert("SDL_VIDEODRIVER", videoDriver);
+        if (!initFailure.isEmpty())
+            env.insert("PADSHIM_INIT_FAILS", initFailure);
         provider.setSamplerEnvironment(env);
         QSignalSpy stopped(&provider, &SamplerRun::stoppedChanged);
         ConsoleCapture capture;

@@ -81,14 +81,31 @@ private slots:
         QTest::addColumn<bool>("known");
         QTest::addColumn<double>("p99");
         QTest::addColumn<qlonglong>("hz");
-        QTest::newRow("floor") << "floor|1.250|3.500|120.000|10000000\r" << true << 3.5 << 10000000LL;
-        QTest::newRow("nanosecond counter") << "floor|0.100|0.300|9.000|1000000000" << true << 0.3 << 1000000000LL;
-        QTest::newRow("field missing") << "floor|1.250|3.500|10000000" << false << 0.0 << 0LL;
-        QTest::newRow("not a number") << "floor|1.250|fast|120.000|10000000" << false << 0.0 << 0LL;
-        QTest::newRow("nan") << "floor|1.250|nan|120.000|10000000" << false << 0.0 << 0LL;
-        QTest::newRow("negative") << "floor|1.250|-3.5|120.000|10000000" << false << 0.0 << 0LL;
-        QTest::newRow("counter zero") << "floor|1.250|3.500|120.000|0" << false << 0.0 << 0LL;
-        QTest::newRow("counter fraction") << "floor|1.250|3.500|120.000|1e7" << false << 0.0 << 0LL;
+        QTest::addColumn<QString>("priority");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("floor of an older sampler")
+            << "floor|1.250|3.500|120.000|10000000\r" << true << 3.5 << 10000000LL << "" << "" << false;
+        QTest::newRow("nanosecond counter")
+            << "floor|0.100|0.300|9.000|1000000000" << true << 0.3 << 1000000000LL << "" << "" << false;
+        QTest::newRow("realtime granted") << "floor|1.250|3.500|120.000|10000000|realtime|realtime\r" << true << 3.5
+                                          << 10000000LL << "realtime" << "realtime" << false;
+        QTest::newRow("realtime made high") << "floor|1.250|3.500|120.000|10000000|high|realtime" << true << 3.5
+                                            << 10000000LL << "high" << "realtime" << true;
+        QTest::newRow("nice -20 refused") << "floor|0.100|0.300|9.000|1000000000|nice0|nice-20" << true << 0.3
+                                          << 1000000000LL << "nice0" << "nice-20" << true;
+        QTest::newRow("field missing") << "floor|1.250|3.500|10000000" << false << 0.0 << 0LL << "" << "" << false;
+        QTest::newRow("priority without the class asked")
+            << "floor|1.250|3.500|120.000|10000000|high" << false << 0.0 << 0LL << "" << "" << false;
+        QTest::newRow("priority that is no word")
+            << "floor|1.250|3.500|120.000|10000000|High Class|realtime" << false << 0.0 << 0LL << "" << "" << false;
+        QTest::newRow("empty priority") << "floor|1.250|3.500|120.000|10000000||realtime" << false << 0.0 << 0LL << ""
+                                        << "" << false;
+        QTest::newRow("not a number") << "floor|1.250|fast|120.000|10000000" << false << 0.0 << 0LL << "" << "" << false;
+        QTest::newRow("nan") << "floor|1.250|nan|120.000|10000000" << false << 0.0 << 0LL << "" << "" << false;
+        QTest::newRow("negative") << "floor|1.250|-3.5|120.000|10000000" << false << 0.0 << 0LL << "" << "" << false;
+        QTest::newRow("counter zero") << "floor|1.250|3.500|120.000|0" << false << 0.0 << 0LL << "" << "" << false;
+        QTest::newRow("counter fraction") << "floor|1.250|3.500|120.000|1e7" << false << 0.0 << 0LL << "" << "" << false;
     }
     void floorLine() {
         QFETCH(QString, line);
@@ -100,9 +117,13 @@ private slots:
         QCOMPARE(provider.hasFloor(), known);
         QCOMPARE(floor.count(), known ? 1 : 0);
         QCOMPARE(provider.refusedCount(), 0); // a status line is never a lost sample
+        QCOMPARE(console.count("Sampler floor line not understood"), known ? 0 : 1);
         if (known) {
             QTEST(provider.floor().loopP99Us, "p99");
             QTEST(qlonglong(provider.floor().counterHz), "hz");
+            QTEST(provider.floor().priority, "priority");
+            QTEST(provider.floor().priorityAsked, "asked");
+            QTEST(provider.floor().priorityRefused(), "refused");
         }
     }
 

@@ -83,6 +83,41 @@ private slots:
         QCOMPARE(provider.process()->exitCode(), 0);
     }
 
+    // A pad whose axis steps one unit on every report, passing every report to SDL as evdev does:
+    // the table holds every report, so every step is 1 and so is the average, at any rate; the
+    // resolution figures are the axis's full 32768 steps a half.
+    void oneUnitPerReport_data() {
+        QTest::addColumn<int>("rate");
+        for (int rate : {1000, 2000, 4000, 8000})
+            QTest::addRow("%d Hz", rate) << rate;
+    }
+    void oneUnitPerReport() {
+        QFETCH(int, rate);
+        ResolutionProvider provider;
+        provider.setSamplerProgram(STICKPROBE_PATH);
+        QProcessEnvironment env = padEnvironment(rate);
+        env.insert("PADSHIM_AXES", "0");
+        env.insert("PADSHIM_STEP", "1");
+        env.insert("PADSHIM_QUEUE", "1");
+        env.insert("PADSHIM_START_MS", "300");
+        provider.setSamplerEnvironment(env);
+        provider.setSampleCount(1000);
+        provider.setTestAxis(0);
+        provider.reset();
+        provider.getStd();
+        QTRY_VERIFY_WITH_TIMEOUT(provider.complete(), 60000);
+        QCOMPARE(provider.samplesIn(), 1000);
+        const QList<PaceState>& entries = provider.model().entries;
+        for (int i = 1; i < 1000; ++i)
+            QVERIFY2(entries[i].pace == 1, qPrintable(QStringLiteral("entry %1 pace %2").arg(i).arg(entries[i].pace)));
+        QCOMPARE(provider.minPace(), 1);
+        QCOMPARE(provider.maxPace(), 1);
+        QCOMPARE(provider.avgPace(), 1);
+        QCOMPARE(provider.paceSum(), 999);
+        QCOMPARE(provider.singleLevel(), 32768);
+        QCOMPARE(provider.singleLevelAvg(), 32768);
+    }
+
     // The pace page's runs that cannot go on: no controller at all, and a sampler killed mid-run
     // (the rows so far stay until the next Begin).
     void runThatCannotProgress() {

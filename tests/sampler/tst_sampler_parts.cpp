@@ -1,14 +1,16 @@
-// The pure parts of stickprobe: command line, number reading, line formatting, the pacing
-// filter and the speed estimate.
+// The pure parts of stickprobe: command line, number reading, line formatting, the report clock,
+// the speed of a report and the words of the priority classes.
 #include "command_line.h"
 #include "line_format.h"
-#include "pacing_filter.h"
 #include "pass_histogram.h"
+#include "process_priority.h"
+#include "report_clock.h"
 #include "sensor_test.h"
 #include "speed_estimate.h"
 
 #include <QtTest>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -222,54 +224,116 @@ private slots:
         QCOMPARE(QByteArray(line, qsizetype(n)), expected);
     }
 
-    void pacingFilter_data() {
-        QTest::addColumn<QList<quint32>>("timestamps");
-        QTest::addColumn<QList<bool>>("passed");
-        QTest::newRow("first within 299 ms of start") << QList<quint32>{120, 128} << QList<bool>{true, true};
-        QTest::newRow("first at 0 ms") << QList<quint32>{0, 5} << QList<bool>{false, true};
-        QTest::newRow("first after 299 ms") << QList<quint32>{300, 308, 316} << QList<bool>{false, true, true};
-        QTest::newRow("same millisecond") << QList<quint32>{100, 108, 108, 116} << QList<bool>{true, true, false, true};
-        QTest::newRow("299 passes, 300 does not") << QList<quint32>{100, 399, 699, 700}
-                                                  << QList<bool>{true, true, false, true};
-        QTest::newRow("earlier timestamp") << QList<quint32>{100, 90, 95} << QList<bool>{true, false, true};
+    // Pumps with reports: the counter reading after each and how many reports it brought. The
+    // first pump only sets the reference (unless the clock was seeded), a pump after a rest too;
+    // the reports of one pump share its span evenly and exactly.
+    void reportClock_data() {
+        QTest::addColumn<quint64>("rest");
+        QTest::addColumn<qint64>("seed"); // -1: none
+        QTest::addColumn<QList<quint64>>("pumps");
+        QTest::addColumn<QList<int>>("reports");
+        QTest::addColumn<QList<QList<quint64>>>("shares"); // per pump; empty: reference only
+        using Q = QList<quint64>;
+        using S = QList<Q>;
+        QTest::newRow("one report a pump") << quint64(0) << qint64(-1) << Q{1000, 2000, 3000} << QList<int>{1, 1, 1}
+                                           << S{{}, {1000}, {1000}};
+        QTest::newRow("bunched after a stall")
+            << quint64(0) << qint64(-1) << Q{1000, 2000, 6000, 7000} << QList<int>{1, 1, 4, 1}
+            << S{{}, {1000}, {1000, 1000, 1000, 1000}, {1000}};
+        QTest::newRow("the remainder spread, the sum exact")
+            << quint64(0) << qint64(-1) << Q{0, 1000} << QList<int>{1, 3} << S{{}, {333, 333, 334}};
+        QTest::newRow("several in the first pump: all reference")
+            << quint64(0) << qint64(-1) << Q{500, 1500} << QList<int>{3, 2} << S{{}, {500, 500}};
+        QTest::newRow("seeded: the first pump is timed")
+            << quint64(0) << qint64(100) << Q{1100, 1600} << QList<int>{2, 1} << S{{500, 500}, {500}};
+        QTest::newRow("a rest of the limit or more sets the reference again")
+            << quint64(300) << qint64(-1) << Q{0, 10, 309, 609, 620} << QList<int>{1, 1, 1, 1, 2}
+            << S{{}, {10}, {299}, {}, {5, 6}};
+        QTest::newRow("a rest even when the pump brings several")
+            << quint64(300) << qint64(-1) << Q{0, 400, 410} << QList<int>{1, 5, 1} << S{{}, {}, {10}};
+        QTest::newRow("a counter that wraps") << quint64(0) << qint64(-1) << Q{~quint64(0) - 99, 900} << QList<int>{1, 2}
+                                              << S{{}, {500, 500}};
     }
-    void pacingFilter() {
-        QFETCH(QList<quint32>, timestamps);
-        QFETCH(QList<bool>, passed);
-        PacingFilter filter;
-        for (qsizetype i = 0; i < timestamps.size(); ++i)
-            QVERIFY2(filter.pass(timestamps[i]) == passed[i], qPrintable(QString("event %1").arg(i)));
+    void reportClock() {
+        QFETCH(quint64, rest);
+        QFETCH(qint64, seed);
+        QFETCH(QList<quint64>, pumps);
+        QFETCH(QList<int>, reports);
+        QFETCH(QList<QList<quint64>>, shares);
+        ReportClock clock(rest);
+        if (seed >= 0)
+            clock.seed(quint64(seed));
+        for (qsizetype p = 0; p < pumps.size(); ++p) {
+            const ReportShares got = clock.take(pumps[p], uint32_t(reports[p]));
+            QList<quint64> ticks;
+            quint64 sum = 0;
+            for (uint32_t i = 0; i < got.reports; ++i) {
+                ticks << got.at(i);
+                sum += got.at(i);
+            }
+            QCOMPARE(ticks, shares[p]);
+            if (got.reports > 0) {
+                QCOMPARE(int(got.reports), reports[p]);
+                QCOMPARE(sum, got.span);
+            }
+        }
     }
 
-    // Each event: the value it carries and the tick clock's two readings (the second is only
-    // read when the estimate is renewed).
-    void speedEstimate_data() {
-        QTest::addColumn<quint64>("start");
-        QTest::addColumn<QList<int>>("values");
-        QTest::addColumn<QList<quint64>>("ticks");
-        QTest::addColumn<QList<double>>("speeds");
-        QTest::newRow("first renewal compares with 0 since the start")
-            << quint64(1000) << QList<int>{220} << QList<quint64>{1011, 1011} << QList<double>{20.0};
-        QTest::newRow("10 ms is not enough")
-            << quint64(1000) << QList<int>{50, 100} << QList<quint64>{1010, 1011, 1012} << QList<double>{0.0, 100.0 / 11};
-        QTest::newRow("repeats until the next renewal, then restarts from the second reading")
-            << quint64(0) << QList<int>{-500, -400, -100} << QList<quint64>{20, 21, 25, 32, 33}
-            << QList<double>{25.0, 25.0, 400.0 / 11};
-        QTest::newRow("full travel") << quint64(0) << QList<int>{-32768, 32767}
-                                     << QList<quint64>{11, 11, 22, 22} << QList<double>{32768.0 / 11, 65535.0 / 11};
-    }
-    void speedEstimate() {
-        QFETCH(quint64, start);
-        QFETCH(QList<int>, values);
-        QFETCH(QList<quint64>, ticks);
-        QFETCH(QList<double>, speeds);
-        SpeedEstimate estimate(start);
-        qsizetype next = 0;
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            estimate.update(values[i], [&] { return ticks.at(next++); });
-            QCOMPARE(estimate.speed(), speeds[i]);
+    // Whatever the span and the count, the shares add up to the span and differ by one tick at most.
+    void reportSharesAddUp() {
+        for (const uint64_t span : {uint64_t{0}, uint64_t{1}, uint64_t{7}, uint64_t{999983}, uint64_t{3600} * 3000000000}) {
+            for (const uint32_t n : {1U, 2U, 3U, 7U, 32U, 800U, 65536U}) {
+                const ReportShares s{span, n};
+                uint64_t sum = 0, low = ~uint64_t{0}, high = 0;
+                for (uint32_t i = 0; i < n; ++i) {
+                    sum += s.at(i);
+                    low = std::min(low, s.at(i));
+                    high = std::max(high, s.at(i));
+                }
+                QCOMPARE(sum, span);
+                QVERIFY(high - low <= 1);
+            }
         }
-        QCOMPARE(next, ticks.size());
+    }
+
+    // The speed of one report: the change from the previous one over its share of the counter.
+    void reportSpeed_data() {
+        QTest::addColumn<int>("previous");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<quint64>("ticks");
+        QTest::addColumn<double>("msPerTick");
+        QTest::addColumn<double>("speed");
+        QTest::newRow("one unit a report at 8 kHz") << 100 << 101 << quint64(125000) << 1e-6 << 8.0;
+        QTest::newRow("one unit a report at 1 kHz") << 100 << 99 << quint64(1000000) << 1e-6 << 1.0;
+        QTest::newRow("end to end in one report") << -32768 << 32767 << quint64(1000000) << 1e-6 << 65535.0;
+        QTest::newRow("no change") << 7 << 7 << quint64(500) << 1e-3 << 0.0;
+        QTest::newRow("a counter that stood still counts one tick") << 0 << 10 << quint64(0) << 0.1 << 100.0;
+    }
+    void reportSpeed() {
+        QFETCH(int, previous);
+        QFETCH(int, value);
+        QFETCH(quint64, ticks);
+        QFETCH(double, msPerTick);
+        QFETCH(double, speed);
+        QCOMPARE(stickprobe::reportSpeed(previous, value, ticks, msPerTick), speed);
+    }
+
+    // The words of Windows' priority classes, by their values in winbase.h.
+    void windowsPriorityWords_data() {
+        QTest::addColumn<quint32>("value");
+        QTest::addColumn<QByteArray>("word");
+        QTest::newRow("realtime") << quint32(0x100) << QByteArray("realtime");
+        QTest::newRow("high") << quint32(0x80) << QByteArray("high");
+        QTest::newRow("above normal") << quint32(0x8000) << QByteArray("above_normal");
+        QTest::newRow("normal") << quint32(0x20) << QByteArray("normal");
+        QTest::newRow("below normal") << quint32(0x4000) << QByteArray("below_normal");
+        QTest::newRow("idle") << quint32(0x40) << QByteArray("idle");
+        QTest::newRow("failed call") << quint32(0) << QByteArray("unknown");
+    }
+    void windowsPriorityWords() {
+        QFETCH(quint32, value);
+        QFETCH(QByteArray, word);
+        QCOMPARE(QByteArray(windowsPriorityWord(value)), word);
     }
 };
 

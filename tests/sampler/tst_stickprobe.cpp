@@ -1,5 +1,5 @@
-// The real stickprobe binary, driven through virtual pads: command line, protocol, both modes,
-// the pacing filter, controllers and the ways a run ends.
+// The real stickprobe binary, driven through virtual pads: command line, protocol, the modes,
+// how reports are counted and timed, controllers and the ways a run ends.
 #include "probe_runner.h"
 
 #include <QFile>
@@ -8,15 +8,18 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
-// stderr without the priority diagnostic, which depends on who runs the tests.
+// stderr without the priority diagnostics, which depend on who runs the tests.
 QByteArray withoutPriorityLine(const QByteArray& err) {
     QByteArray kept;
     for (const QByteArray& line : err.split('\n'))
-        if (!line.isEmpty() && !line.startsWith("Failed to set priority class: "))
+        if (!line.isEmpty() && !line.startsWith("Failed to set priority class: ") &&
+            !line.startsWith("Priority class granted: "))
             kept += line + '\n';
     return kept;
 }
@@ -43,9 +46,11 @@ double median(QList<double> values) {
     return values[values.size() / 2];
 }
 
-// "floor|<median µs>|<p99 µs>|<max µs>|<counter Hz>": present once, well formed and ordered.
+// "floor|<median µs>|<p99 µs>|<max µs>|<counter Hz>|<priority granted>|<priority asked>": present
+// once, well formed and ordered; on Linux the sampler asks for nice -20 and has some nice value.
 void checkFloor(const QByteArray& out) {
-    static const QRegularExpression grammar(R"(^floor\|(\d+\.\d{3})\|(\d+\.\d{3})\|(\d+\.\d{3})\|(\d+)$)");
+    static const QRegularExpression grammar(
+        R"(^floor\|(\d+\.\d{3})\|(\d+\.\d{3})\|(\d+\.\d{3})\|(\d+)\|(nice-?\d+)\|(nice-20)$)");
     QByteArrayList floors;
     for (const QByteArray& line : out.split('\n'))
         if (line.startsWith("floor|"))
@@ -56,6 +61,44 @@ void checkFloor(const QByteArray& out) {
     const double med = m.captured(1).toDouble(), p99 = m.captured(2).toDouble(), max = m.captured(3).toDouble();
     QVERIFY2(med > 0.0 && med <= p99 && p99 <= max * 1.01, floors.first());
     QVERIFY(m.captured(4).toULongLong() > 0);
+    // The class the process has: what the kernel reports for it now.
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    if (errno == 0 && nice == -20)
+        QCOMPARE(m.captured(5), QStringLiteral("nice-20"));
+}
+
+// The values of `pad`'s `axis` that the virtual pad set, in order, from its tick log.
+QList<int> tickValues(const QString& tickLog, int pad, int axis) {
+    QFile f(tickLog);
+    QList<int> values;
+    if (!f.open(QIODevice::ReadOnly))
+        return values;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QByteArrayList w = line.split(' ');
+        if (w.size() == 5 && w[0] == "set" && w[2].toInt() == pad && w[3].toInt() == axis)
+            values << w[4].toInt();
+    }
+    return values;
+}
+
+// How many values of `pad`'s `axis` SDL's first update that applied any of them applied: the
+// reports of the sampler's first pump with reports.
+int firstUpdateValues(const QString& tickLog, int pad, int axis) {
+    QFile f(tickLog);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    int count = 0;
+    QByteArray first;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QByteArrayList w = line.split(' ');
+        if (w.size() != 6 || w[0] != "apply" || w[2].toInt() != pad || w[3].toInt() != axis)
+            continue;
+        if (first.isEmpty())
+            first = w[5];
+        count += w[5] == first;
+    }
+    return count;
 }
 
 } // namespace
@@ -349,15 +392,150 @@ private slots:
         checkFloor(r.out);
     }
 
-    // A selected event produces a line only 1..299 ms after the previous one; the first one
-    // counts from SDL's start.
-    void pacingFilter() {
-        const QString script = "w400;0.0=100;w20;0.0=200;w20;0.0=300;w400;0.0=400;w20;0.0=500";
-        ProbeRunner probe({{"PADSHIM_SCRIPT", script}});
-        const ProbeResult r = probe.run({"resolution", "3", "0"});
+    // How reports become lines in duration mode. A report is what one update of the pad brings:
+    // its X and Y together are one report, not two; with a pad that passes every report (as
+    // evdev does) a late pump brings several, each of which is a line, and they share the time
+    // since the previous report evenly. After 300 ms or more without a report the next pump's
+    // reports only set the reference. The first pump with reports only sets the reference.
+    void reportCounting_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("queue");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QList<int>>("bunches"); // sizes of the runs of equal intervals, in order
+        QTest::newRow("X alone") << "w30;0.0=100;w20;0.0=200;w20;0.0=300;w20;0.0=400" << false << 3
+                                 << QList<int>{1, 1, 1};
+        QTest::newRow("X and Y of one report are one report")
+            << "w30;[0.0=100 0.1=-100];w20;[0.0=200 0.1=-200];w20;[0.0=300 0.1=-300];w20;0.1=-400" << false << 3
+            << QList<int>{1, 1, 1};
+        QTest::newRow("three reports in one pump") << "w30;0.0=100;w20;[0.0=200 0.0=300 0.0=400];w20;0.0=500" << true
+                                                   << 4 << QList<int>{3, 1};
+        QTest::newRow("two X and Y reports in one pump")
+            << "w30;[0.0=100 0.1=1];w20;[0.0=200 0.1=2 0.0=300 0.1=3];w20;[0.0=400 0.1=4]" << true << 3
+            << QList<int>{2, 1};
+        QTest::newRow("X alone and Y alone in one pump: one report, as SDL tells them")
+            << "w30;0.0=100;w20;[0.1=5 0.0=200];w20;0.0=300" << true << 2 << QList<int>{1, 1};
+        QTest::newRow("a rest: the next report only sets the reference")
+            << "w30;0.0=100;w20;0.0=200;w400;0.0=300;w20;0.0=400" << false << 2 << QList<int>{1, 1};
+        QTest::newRow("a rest: every report of the next pump only sets it")
+            << "w30;0.0=100;w20;0.0=200;w400;[0.0=300 0.0=310 0.0=320];w20;0.0=400" << true << 2
+            << QList<int>{1, 1};
+        QTest::newRow("the first pump only sets the reference")
+            << "w30;[0.0=100 0.0=110 0.0=120];w20;0.0=200;w20;0.0=300" << true << 2 << QList<int>{1, 1};
+    }
+    void reportCounting() {
+        QFETCH(QString, script);
+        QFETCH(bool, queue);
+        QFETCH(int, lines);
+        QFETCH(QList<int>, bunches);
+        ProbeRunner probe({{"PADSHIM_SCRIPT", script},
+                           {"PADSHIM_QUEUE", queue ? "1" : "0"},
+                           {"PADSHIM_LOG", shimLog()}});
+        probe.start({"duration", "1000"});
+        QVERIFY(waitForShimLog("script_done"));
+        QVERIFY(probe.waitForLines(3 + lines));
+        QTest::qWait(200);
+        probe.interrupt();
+        const ProbeResult r = probe.finish();
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(field(r.dataLines(), 2), (QList<int>{200, 300, 500}));
+        const QList<double> values = intervals(r.dataLines());
+        QCOMPARE(values.size(), lines);
+        // Reports of one pump read the same interval, to the counter's tick; the 300 ms rest never
+        // becomes one.
+        QList<int> runs;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            QVERIFY2(values[i] > 0.0 && values[i] < 300.0 * 0.975, QByteArray::number(values[i]));
+            if (i > 0 && qAbs(values[i] - values[i - 1]) <= 0.000002)
+                ++runs.last();
+            else
+                runs << 1;
+        }
+        QCOMPARE(runs, bunches);
+        checkFloor(r.out);
+    }
+
+    // Resolution mode writes every report of the axis, after a rest too, with the value its event
+    // carried: three reports that one pump brings are three lines, not three of the last one.
+    void resolutionEveryReport() {
+        const QString script = "w400;0.0=100;w20;0.0=200;w400;0.0=300;w20;[0.0=400 0.0=401 0.0=402];w20;0.0=500";
+        ProbeRunner probe({{"PADSHIM_SCRIPT", script}, {"PADSHIM_QUEUE", "1"}});
+        const ProbeResult r = probe.run({"resolution", "7", "0"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(field(r.dataLines(), 2), (QList<int>{100, 200, 300, 400, 401, 402, 500}));
         QVERIFY(r.out.endsWith("\nexit|0"));
+    }
+
+    // The speed of each report is its change from the previous report over its own time: a stick
+    // thrown from end to end on every report reads far above 10 units per ms in every row. The
+    // first row is measured from where the stick stood at Begin (here 32760, 7 units away, for
+    // half a second), not from 0 over all the time since the start (about 65 units per ms).
+    void resolutionSpeedPerReport() {
+        QStringList steps{"w500"};
+        QList<int> values;
+        for (int i = 0; i < 40; ++i) {
+            values << (i % 2 == 0 ? 32767 : -32768);
+            steps << QString("0.0=%1").arg(values.last()) << "w5";
+        }
+        ProbeRunner probe({{"PADSHIM_SCRIPT", steps.join(';')}, {"PADSHIM_REST", "0=32760"}});
+        const ProbeResult r = probe.run({"resolution", "40", "0"});
+        QCOMPARE(r.exitCode, 0);
+        const QByteArrayList lines = r.dataLines();
+        QCOMPARE(field(lines, 2), values);
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            QVERIFY2(lines[i].split('|').value(6).toDouble() > 10.0, lines[i]);
+        const double first = lines.value(0).split('|').value(6).toDouble();
+        QVERIFY2(first > 0.0 && first < 10.0, lines.value(0));
+    }
+
+    // Every report of a pad that passes them all (as evdev does) becomes a line, up to 8 kHz:
+    // duration mode counts the reports of a pad moving X and Y together (those of the first pump
+    // that brings any set the reference), resolution mode writes each value the pad set, in
+    // order. The pad starts once the sampler has opened it, so that no report falls before the run.
+    void everyReportCounted_data() {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<QString>("mode");
+        for (const auto& [rate, ticks] : {std::pair{125, 60}, std::pair{1000, 600}, std::pair{8000, 4000}}) {
+            QTest::addRow("duration, %d Hz", rate) << rate << ticks << "duration";
+            QTest::addRow("resolution, %d Hz", rate) << rate << ticks << "resolution";
+        }
+    }
+    void everyReportCounted() {
+        QFETCH(int, rate);
+        QFETCH(int, ticks);
+        QFETCH(QString, mode);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+        const QString go = dir_.filePath("go-" + tag);
+        const QString tickLog = dir_.filePath("ticks-" + tag);
+        const bool duration = mode == "duration";
+        ProbeRunner probe({{"PADSHIM_RATE", QString::number(rate)},
+                           {"PADSHIM_TICKS", QString::number(ticks)},
+                           {"PADSHIM_AXES", duration ? "0,1" : "0"},
+                           {"PADSHIM_QUEUE", "1"},
+                           {"PADSHIM_START_MS", "0"},
+                           {"PADSHIM_GO_FILE", go},
+                           {"PADSHIM_TICKLOG", tickLog},
+                           {"PADSHIM_LOG", shimLog()}});
+        probe.start(duration ? QStringList{"duration", "100000"} : QStringList{"resolution", QString::number(ticks), "0"});
+        QVERIFY(waitForShimLog("polled 0"));
+        QFile(go).open(QIODevice::WriteOnly);
+        QVERIFY(waitForShimLog("script_done", 60000));
+        if (duration) {
+            // The sampler takes what is left in SDL's queue, then ends by SDL's quit event.
+            QTest::qWait(300);
+            probe.interrupt();
+        }
+        const ProbeResult r = probe.finish(60000);
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 0);
+        const QList<int> set = tickValues(tickLog, 0, 0);
+        QCOMPARE(set.size(), ticks);
+        if (duration) {
+            QCOMPARE(r.dataLines().size(), ticks - firstUpdateValues(tickLog, 0, 0));
+        } else {
+            QVERIFY(r.out.endsWith("\nexit|0"));
+            QCOMPARE(field(r.dataLines(), 2), set);
+        }
+        checkFloor(r.out);
     }
 
     // Only the chosen axis samples; the others neither write nor disturb the run.

@@ -34,6 +34,7 @@ private slots:
     void clearTokenEmptiesTheStore_data();
     void clearTokenEmptiesTheStore();
     void plainTokenMovesIntoTheSecretStore();
+    void logoutTakesThePartsApart();
     void storedLoginTimeText_data();
     void storedLoginTimeText();
     void loginTimeFormat_data();
@@ -181,6 +182,30 @@ void TestStorageService::plainTokenMovesIntoTheSecretStore() {
     // Now it comes from the secret store.
     QCOMPARE(token().value.value_or("<none>"), plain);
     QVERIFY(!console.text().contains(plain));
+}
+
+// A logout forgets the login time and the phone digits first (at once, in the preference store),
+// then removes the token; clearToken takes the digits with the login time as well.
+void TestStorageService::logoutTakesThePartsApart() {
+    QVERIFY(save(QStringLiteral("logout-token")).value);
+    QVERIFY(StorageService::setAccountPhone(QStringLiteral("8000")));
+    QCOMPARE(StorageService::accountPhone(), QStringLiteral("8000"));
+
+    QVERIFY(StorageService::forgetLogin());
+    QVERIFY(!loginTime().value);
+    QCOMPARE(StorageService::accountPhone(), QString());
+    QCOMPARE(token().value.value_or("<none>"), QStringLiteral("logout-token"));
+
+    std::optional<StorageService::RemoveOutcome> removed;
+    StorageService::removeToken(this, [&removed](const StorageService::RemoveOutcome& r) { removed = r; });
+    QTRY_VERIFY_WITH_TIMEOUT(removed.has_value(), waitMs);
+    QVERIFY(removed->removed);
+    QVERIFY(!token().value);
+
+    QVERIFY(save(QStringLiteral("second")).value);
+    QVERIFY(StorageService::setAccountPhone(QStringLiteral("1234")));
+    QVERIFY(clear().value);
+    QCOMPARE(StorageService::accountPhone(), QString());
 }
 
 void TestStorageService::storedLoginTimeText_data() {

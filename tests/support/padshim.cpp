@@ -6,9 +6,15 @@
 // and SDL_QuitSubSystem so that the driver never touches SDL while SDL frees the joysticks.
 //
 // The driver thread never calls into SDL's joystick code for axis values: SDL's joystick lock is
-// contended by a busy-polling program, so the driver only leaves the next value in a per-axis
-// mailbox, and the pad's Update callback — which SDL runs on the program's polling thread inside
-// SDL_JoystickUpdate — applies it. Attach and detach are rare and go through SDL directly.
+// contended by a busy-polling program, so the driver only leaves the next values with the pad
+// (under the pad's own short lock, so that the axes of one report always arrive together), and the
+// pad's Update callback — which SDL runs on the program's polling thread inside
+// SDL_JoystickUpdate — applies them. Attach and detach are rare and go through SDL directly.
+//
+// By default a pad behaves as SDL's virtual pads do: an update reports only the last value of each
+// axis, so the values of reports that came between two updates are lost. With PADSHIM_QUEUE=1 it
+// behaves as a pad read through Linux's evdev: every report is kept, and an update that comes late
+// posts the events of all of them, in order.
 //
 // See padshim.h for the environment variables.
 
@@ -45,12 +51,15 @@ constexpr int kMaxPads = 256; // attached over a run; a pulled pad keeps its slo
 constexpr int kAxes = 6;
 constexpr int kButtons = 15;
 constexpr int32_t kEmpty = INT32_MIN;
+// Axis values a pad keeps for a program that does not update it (PADSHIM_QUEUE).
+constexpr std::size_t kQueueLimit = 1 << 16;
 
 struct TickRecord {
     int64_t ns;
     int32_t value;
     uint8_t pad;
     uint8_t axis;
+    uint32_t update = 0; // applied values: the number of SDL's update of the pad that applied it
 };
 
 struct Pad {
@@ -58,7 +67,16 @@ struct Pad {
     std::atomic<int> instance{-1};
     std::atomic<bool> polled{false}; // SDL has run this pad's update: a program opened it
     std::atomic<int64_t> polledNs{0}; // when SDL last ran it (a closed pad is no longer updated)
-    std::atomic<int32_t> mailbox[kAxes];
+    uint32_t updates = 0;             // how often SDL ran it (on the program's polling thread)
+    std::atomic<uint32_t> updatesSeen{0}; // the same, for other threads
+    // Axis values set and not yet applied by SDL's update: the last one per axis (kEmpty for
+    // none), or, with PADSHIM_QUEUE, every change in order. Both under axisMutex.
+    std::mutex axisMutex;
+    int32_t pending[kAxes];
+    std::vector<std::pair<uint8_t, int32_t>> axisQueue;
+    std::vector<std::pair<uint8_t, int32_t>> axisScratch; // the update's copy, kept for its capacity
+    // With PADSHIM_QUEUE: the value of each axis as the program last saw it (an event, or SDL's).
+    int32_t posted[kAxes];
     // Button changes (button, 0/1) in order, waiting for SDL's update; see applyButtons.
     std::mutex buttonMutex;
     std::deque<std::pair<int, int>> buttonQueue;
@@ -172,6 +190,28 @@ struct Circle {
     long rate = 1000;
 };
 
+// PADSHIM_DROPOUT "<out>/<every>" (ms): the pad makes no report during the first <out> ms of
+// every <every> ms of its schedule, as a pad whose link drops out now and then.
+struct Dropout {
+    int64_t outNs = 0;
+    int64_t everyNs = 0;
+
+    static Dropout fromEnvironment() {
+        Dropout d;
+        const char* text = std::getenv("PADSHIM_DROPOUT");
+        double out = 0, every = 0;
+        if (text && std::sscanf(text, "%lf/%lf", &out, &every) == 2 && out > 0 && every > out) {
+            d.outNs = static_cast<int64_t>(out * 1e6);
+            d.everyNs = static_cast<int64_t>(every * 1e6);
+        }
+        return d;
+    }
+    // Whether the tick due `sinceFirstNs` after the schedule's first one falls into a dropout.
+    [[nodiscard]] bool skips(int64_t sinceFirstNs) const {
+        return everyNs > 0 && sinceFirstNs % everyNs < outNs;
+    }
+};
+
 class Shim {
 public:
     Shim() {
@@ -203,6 +243,7 @@ public:
             return;
         active_ = true;
         stop_ = false;
+        queue_ = envLong("PADSHIM_QUEUE", 0) != 0;
         padCount_ = 0;
         lateSpecs_ = parseSpecs(std::getenv("PADSHIM_LATE"));
         nextLate_ = 0;
@@ -273,20 +314,61 @@ public:
         return -1;
     }
 
-    int setAxis(int pad, int axis, int value) {
-        if (pad < 0 || pad >= padCount_ || axis < 0 || axis >= kAxes)
+    // How often SDL has updated the pad since it was attached: the pumps of the program.
+    int updates(int pad) {
+        if (pad < 0 || pad >= padCount_)
             return -1;
-        pads_[pad].mailbox[axis].store(value, std::memory_order_release);
-        if (setLog_.capacity() > setLog_.size())
-            setLog_.push_back({nowNs(), value, static_cast<uint8_t>(pad), static_cast<uint8_t>(axis)});
+        return static_cast<int>(pads_[pad].updatesSeen.load(std::memory_order_relaxed));
+    }
+
+    int setAxis(int pad, int axis, int value) {
+        const int axes[1] = {axis};
+        const int32_t values[1] = {value};
+        return setAxes(pad, axes, values, 1);
+    }
+
+    // The values of one report: `count` axes that change together, applied by one update of SDL.
+    int setAxes(int pad, const int* axes, const int32_t* values, int count) {
+        if (pad < 0 || pad >= padCount_)
+            return -1;
+        for (int i = 0; i < count; ++i)
+            if (axes[i] < 0 || axes[i] >= kAxes)
+                return -1;
+        Pad& p = pads_[pad];
+        // Stamped before the values are handed over: SDL's update may apply them at once.
+        const int64_t now = nowNs();
+        {
+            std::lock_guard lock(p.axisMutex);
+            for (int i = 0; i < count; ++i) {
+                if (!queue_) {
+                    p.pending[axes[i]] = values[i];
+                    continue;
+                }
+                // A pad nobody reads keeps only its newest reports, as evdev's buffer does.
+                if (p.axisQueue.size() >= kQueueLimit)
+                    p.axisQueue.erase(p.axisQueue.begin(), p.axisQueue.begin() + kQueueLimit / 2);
+                p.axisQueue.emplace_back(static_cast<uint8_t>(axes[i]), values[i]);
+            }
+        }
+        for (int i = 0; i < count; ++i)
+            if (setLog_.capacity() > setLog_.size())
+                setLog_.push_back({now, values[i], static_cast<uint8_t>(pad), static_cast<uint8_t>(axes[i])});
         return 0;
     }
 
     int setTriggers(int pad, int left, int right) {
         if (pad < 0 || pad >= padCount_)
             return -1;
-        pads_[pad].mailbox[SDL_CONTROLLER_AXIS_TRIGGERLEFT].store(triggerRaw(left));
-        pads_[pad].mailbox[SDL_CONTROLLER_AXIS_TRIGGERRIGHT].store(triggerRaw(right));
+        const int axes[2] = {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
+        const int32_t values[2] = {triggerRaw(left), triggerRaw(right)};
+        Pad& p = pads_[pad];
+        std::lock_guard lock(p.axisMutex);
+        for (int i = 0; i < 2; ++i) {
+            if (queue_)
+                p.axisQueue.emplace_back(static_cast<uint8_t>(axes[i]), values[i]);
+            else
+                p.pending[axes[i]] = values[i];
+        }
         return 0;
     }
 
@@ -310,23 +392,81 @@ public:
 
     // Runs on the program's polling thread with SDL's joystick lock held.
     void update(Pad& pad) {
-        pad.polled.store(true, std::memory_order_relaxed);
+        ++pad.updates;
+        pad.updatesSeen.store(pad.updates, std::memory_order_relaxed);
+        if (!pad.polled.exchange(true, std::memory_order_relaxed))
+            writeLog("polled %d\n", pad.index);
         pad.polledNs.store(nowNs(), std::memory_order_relaxed);
         applyButtons(pad);
         pushSensorReadings(pad);
-        SDL_Joystick* joystick = nullptr;
-        for (int axis = 0; axis < kAxes; ++axis) {
-            const int32_t value = pad.mailbox[axis].exchange(kEmpty, std::memory_order_acquire);
-            if (value == kEmpty)
-                continue;
-            if (!joystick)
-                joystick = SDL_JoystickFromInstanceID(pad.instance);
-            if (!joystick)
-                return;
-            SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(value));
-            if (applyLog_.capacity() > applyLog_.size())
-                applyLog_.push_back({nowNs(), value, static_cast<uint8_t>(pad.index), static_cast<uint8_t>(axis)});
+        applyAxes(pad);
+    }
+
+    // SDL's virtual driver posts, after this update, one event for each axis whose value changed:
+    // the last value set. With PADSHIM_QUEUE every earlier value of this update is posted here
+    // first, as the events evdev would have queued, so that the program sees each report in order.
+    void applyAxes(Pad& pad) {
+        int32_t last[kAxes];
+        std::vector<std::pair<uint8_t, int32_t>>& changes = pad.axisScratch;
+        changes.clear();
+        {
+            std::lock_guard lock(pad.axisMutex);
+            for (int axis = 0; axis < kAxes; ++axis) {
+                last[axis] = pad.pending[axis];
+                pad.pending[axis] = kEmpty;
+            }
+            changes.swap(pad.axisQueue);
         }
+        if (changes.empty() && std::all_of(last, last + kAxes, [](int32_t v) { return v == kEmpty; }))
+            return;
+        SDL_Joystick* joystick = SDL_JoystickFromInstanceID(pad.instance);
+        if (!joystick)
+            return;
+        if (!changes.empty()) {
+            std::size_t lastAt[kAxes];
+            std::fill(lastAt, lastAt + kAxes, changes.size());
+            for (std::size_t i = 0; i < changes.size(); ++i)
+                lastAt[changes[i].first] = i;
+            for (std::size_t i = 0; i < changes.size(); ++i) {
+                const auto [axis, value] = changes[i];
+                if (i == lastAt[axis]) {
+                    last[axis] = value;
+                    continue;
+                }
+                if (value == pad.posted[axis])
+                    continue; // an unchanged value is no event, on evdev as in SDL
+                postAxisEvent(pad, axis, value);
+            }
+        }
+        for (int axis = 0; axis < kAxes; ++axis) {
+            if (last[axis] == kEmpty)
+                continue;
+            // SDL drops a value equal to the one it holds; the events posted above do not change
+            // what it holds, so such a value is posted here.
+            if (queue_ && last[axis] != pad.posted[axis] && last[axis] == SDL_JoystickGetAxis(joystick, axis))
+                postAxisEvent(pad, axis, last[axis]);
+            SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(last[axis]));
+            pad.posted[axis] = last[axis];
+            if (applyLog_.capacity() > applyLog_.size())
+                applyLog_.push_back(
+                    {nowNs(), last[axis], static_cast<uint8_t>(pad.index), static_cast<uint8_t>(axis), pad.updates});
+        }
+    }
+
+    // A joystick axis event; SDL's game-controller layer, which watches them, posts the matching
+    // controller event before it, as it does for SDL's own.
+    void postAxisEvent(Pad& pad, int axis, int32_t value) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_JOYAXISMOTION;
+        e.jaxis.which = pad.instance;
+        e.jaxis.axis = static_cast<Uint8>(axis);
+        e.jaxis.value = static_cast<Sint16>(value);
+        SDL_PushEvent(&e);
+        pad.posted[axis] = value;
+        if (applyLog_.capacity() > applyLog_.size())
+            applyLog_.push_back(
+                {nowNs(), value, static_cast<uint8_t>(pad.index), static_cast<uint8_t>(axis), pad.updates});
     }
 
     // Queues button changes of a pad for SDL's update (see applyButtons).
@@ -469,6 +609,11 @@ public:
             writeLog("sensors %d %s %d\n", pad.index, s == 0 ? "gyro" : "accel", on ? 1 : 0);
     }
 
+    static bool axesPending(Pad& pad) {
+        std::lock_guard lock(pad.axisMutex);
+        return !pad.axisQueue.empty() || std::any_of(pad.pending, pad.pending + kAxes, [](int32_t v) { return v != kEmpty; });
+    }
+
     static bool buttonsPending(Pad& pad) {
         std::lock_guard lock(pad.buttonMutex);
         return !pad.buttonQueue.empty();
@@ -489,6 +634,8 @@ private:
         Pad& pad = pads_[padCount_];
         pad.index = padCount_;
         pad.polled = false;
+        pad.updates = 0;
+        pad.updatesSeen = 0;
         pad.hasSensors = false;
         pad.sensorRate = kSensorRate;
         const std::vector<std::string> sensorPads = split(std::getenv("PADSHIM_SENSORS") ? std::getenv("PADSHIM_SENSORS") : "", ',');
@@ -513,8 +660,12 @@ private:
             pad.sensorQueue.clear();
         }
         std::snprintf(pad.name, sizeof pad.name, "%s", spec.name.c_str());
-        for (auto& slot : pad.mailbox)
-            slot.store(kEmpty);
+        {
+            std::lock_guard axisLock(pad.axisMutex);
+            std::fill(pad.pending, pad.pending + kAxes, kEmpty);
+            pad.axisQueue.clear();
+            std::fill(pad.posted, pad.posted + kAxes, 0);
+        }
 
         SDL_VirtualJoystickDesc desc;
         SDL_zero(desc);
@@ -543,6 +694,12 @@ private:
         pad.instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
         ++padCount_;
 
+        // Where the sticks rest: applied by the first update, before a program reads the pad.
+        for (const std::string& item : split(std::getenv("PADSHIM_REST") ? std::getenv("PADSHIM_REST") : "", ',')) {
+            int axis = 0, value = 0;
+            if (std::sscanf(item.c_str(), "%d=%d", &axis, &value) == 2)
+                setAxis(pad.index, axis, value);
+        }
         const auto triggers = split(std::getenv("PADSHIM_TRIGGERS") ? std::getenv("PADSHIM_TRIGGERS") : "", ',');
         if (triggers.size() == 2)
             setTriggers(pad.index, std::atoi(triggers[0].c_str()), std::atoi(triggers[1].c_str()));
@@ -592,8 +749,9 @@ private:
             if (!waitUntil(first + static_cast<int64_t>(std::llround(k * period))))
                 return;
             const auto [x, y] = circlePoint(k, c.ticksPerTurn, c.radius);
-            setAxis(c.pad, c.xAxis, x);
-            setAxis(c.pad, c.yAxis, y);
+            const int axes[2] = {c.xAxis, c.yAxis};
+            const int32_t values[2] = {x, y};
+            setAxes(c.pad, axes, values, 2);
         }
         writeLog("circle_done\n");
     }
@@ -618,7 +776,7 @@ private:
             runPeriodic();
     }
 
-    // True once every value handed to a mailbox of an opened pad has been taken by SDL's update
+    // True once every value handed to an opened pad has been taken by SDL's update
     // (at most a second). A pad that nobody opened never takes its values and is not waited for,
     // nor is one that SDL has not updated for 150 ms: the program closed it.
     bool waitApplied() {
@@ -629,8 +787,7 @@ private:
                 if (!pads_[p].polled.load(std::memory_order_relaxed) ||
                     nowNs() - pads_[p].polledNs.load(std::memory_order_relaxed) > 150000000)
                     continue;
-                for (const auto& slot : pads_[p].mailbox)
-                    pending = pending || slot.load(std::memory_order_acquire) != kEmpty;
+                pending = pending || axesPending(pads_[p]);
                 pending = pending || buttonsPending(pads_[p]);
             }
             if (!pending || nowNs() > limit)
@@ -665,6 +822,8 @@ private:
                 while (access(step.c_str() + 3, F_OK) != 0)
                     if (!waitUntil(nowNs() + 10000000))
                         return;
+            } else if (step.front() == '[') {
+                runReportStep(step);
             } else if (step.find(".b") != std::string::npos) {
                 runButtonStep(step);
             } else {
@@ -676,6 +835,31 @@ private:
             }
         }
         writeLog("script_done\n");
+    }
+
+    // "[<pad>.<axis>=<v> <pad>.<axis>=<v> …]": values of one pad set at once, in order, so that
+    // they reach the program in one update: one report when each axis comes once, several reports
+    // bunched in one pump when an axis comes again (PADSHIM_QUEUE).
+    void runReportStep(const std::string& step) {
+        const std::size_t close = step.find(']');
+        std::vector<int> axes;
+        std::vector<int32_t> values;
+        int pad = -1;
+        for (const std::string& item : split(step.substr(1, close == std::string::npos ? std::string::npos : close - 1), ' ')) {
+            if (item.empty())
+                continue;
+            int p = 0, axis = 0, value = 0;
+            if (std::sscanf(item.c_str(), "%d.%d=%d", &p, &axis, &value) != 3 || (pad >= 0 && p != pad)) {
+                std::fprintf(stderr, "padshim: bad script step '%s'\n", step.c_str());
+                return;
+            }
+            pad = p;
+            axes.push_back(axis);
+            values.push_back(value);
+        }
+        if (pad < 0 || close == std::string::npos ||
+            setAxes(pad, axes.data(), values.data(), static_cast<int>(axes.size())) != 0)
+            std::fprintf(stderr, "padshim: bad script step '%s'\n", step.c_str());
     }
 
     // "<pad>.b<n>=<0|1>" releases or presses a button; "<pad>.b<n>^<k>" presses it with k bounces.
@@ -735,6 +919,8 @@ private:
                                                                            static_cast<double>(rates.size())))});
         }
         const auto due = [](const Schedule& s) { return s.first + static_cast<int64_t>(std::llround(s.k * s.period)); };
+        const Dropout dropout = Dropout::fromEnvironment();
+        std::vector<int32_t> values(axes.size());
         for (;;) {
             Schedule* next = nullptr;
             for (Schedule& s : schedules) {
@@ -745,11 +931,15 @@ private:
             }
             if (!next)
                 break;
+            if (dropout.skips(due(*next) - next->first)) {
+                ++next->k;
+                continue;
+            }
             if (!waitUntil(due(*next)))
                 return;
             const int32_t value = static_cast<int32_t>((next->k * step) % 60001) - 30000;
-            for (int axis : axes)
-                setAxis(next->pad, axis, value);
+            std::fill(values.begin(), values.end(), value);
+            setAxes(next->pad, axes.data(), values.data(), static_cast<int>(axes.size()));
             ++next->k;
         }
         writeLog("script_done\n");
@@ -782,7 +972,8 @@ private:
             for (const TickRecord& r : setLog_)
                 std::fprintf(f, "set %lld %d %d %d\n", static_cast<long long>(r.ns), r.pad, r.axis, r.value);
             for (const TickRecord& r : applyLog_)
-                std::fprintf(f, "apply %lld %d %d %d\n", static_cast<long long>(r.ns), r.pad, r.axis, r.value);
+                std::fprintf(f, "apply %lld %d %d %d %u\n", static_cast<long long>(r.ns), r.pad, r.axis, r.value,
+                             r.update);
             std::fclose(f);
         }
     }
@@ -816,6 +1007,8 @@ private:
     std::thread unplug_;
     std::thread sensors_;
     std::atomic<bool> circleRunning_{false};
+    // PADSHIM_QUEUE: every report of a pad reaches the program (see applyAxes).
+    bool queue_ = false;
     FILE* log_ = nullptr;
     // Written by one thread each (the driver or a test thread / the polling thread); read only
     // after the driver has stopped.
@@ -829,6 +1022,8 @@ extern "C" {
 
 __attribute__((visibility("default"))) int SDL_Init(Uint32 flags) {
     Shim& shim = Shim::instance();
+    if (const char* failure = std::getenv("PADSHIM_INIT_FAILS"); failure && *failure)
+        return SDL_SetError("%s", failure);
     const int rc = shim.real_init(flags);
     if (rc == 0)
         shim.afterInit();
@@ -898,6 +1093,10 @@ __attribute__((visibility("default"))) float SDL_GameControllerGetSensorDataRate
     if (Shim::instance().sensorPad(gc))
         return type == SDL_SENSOR_GYRO || type == SDL_SENSOR_ACCEL ? float(Shim::instance().sensorPad(gc)->sensorRate) : 0.0F;
     return real(gc, type);
+}
+
+__attribute__((visibility("default"))) int padshim_updates(int pad) {
+    return Shim::instance().updates(pad);
 }
 
 __attribute__((visibility("default"))) int padshim_set_axis(int pad, int axis, int value) {

@@ -12,9 +12,13 @@
 //   PADSHIM_SCRIPT    steps separated by ';' run on the shim's driver thread from the moment the
 //                     pads are attached: "w<ms>" waits until the values set so far were applied
 //                     (at most 1 s), then <ms> more; "<pad>.<axis>=<v>" sets a raw axis value, "attach" attaches the next late pad, "detach<pad>"
-//                     detaches one; "<pad>.b<n>=<0|1>" releases or presses button n (0..14);
+//                     detaches one; "[<pad>.<axis>=<v> …]" sets values of one pad at once, in
+//                     order, so that they reach the program in one update (several reports of
+//                     one axis bunched in one pump, with PADSHIM_QUEUE); "<pad>.b<n>=<0|1>"
+//                     releases or presses button n (0..14);
 //                     "<pad>.b<n>^<k>" presses it with k bounces (see padshim::bounce); "go:<path>"
 //                     waits until that file exists.
+//   PADSHIM_INIT_FAILS SDL_Init fails with this text as SDL's error, as when SDL cannot start
 //   PADSHIM_DRIVE_IN  programs (comma-separated names) in which the script or the periodic mode
 //                     runs; in others the pads sit still. Unset: every program.
 //   PADSHIM_RATE      periodic mode: reports per second on pad 0 (used when there is no script);
@@ -27,21 +31,34 @@
 //   PADSHIM_START_MS  periodic mode: delay before the first tick (default 100)
 //   PADSHIM_GO_FILE   periodic mode: the first tick waits until this file exists as well, so that a
 //                     test driving a program from outside starts the pattern when it is ready
+//   PADSHIM_DROPOUT   periodic mode: "<out>/<every>" in ms (e.g. "4/100"): no report during the
+//                     first <out> ms of every <every> ms of the pad's schedule, as a link that
+//                     drops out; the pad then reports (1 - out/every) of its rate
+//   PADSHIM_QUEUE     "1": every report reaches the program, as on Linux's evdev: an update that
+//                     comes late posts the axis events of every report since the last one, in
+//                     order (one report's axes always together). Unset: SDL's virtual-pad
+//                     behaviour, one event per changed axis per update with the last value, so
+//                     reports between two updates are lost
 //   PADSHIM_STEP      periodic mode: value of tick k is ((k * step) mod 60001) - 30000 (default 7)
 //   PADSHIM_PATTERN   periodic mode: "circle" turns a stick instead: tick k sets the first two axes
 //                     of PADSHIM_AXES (default "0,1": the left stick) to
 //                     (r·cos(2πk/n), -r·sin(2πk/n)), anticlockwise as the user sees it
 //   PADSHIM_RADIUS    circle: r in raw units (default 30000)
 //   PADSHIM_TURN_TICKS circle: n, ticks a turn (default PADSHIM_RATE: one turn a second)
+//   PADSHIM_REST      "<axis>=<value>,…": raw values every pad's axes have when it is attached,
+//                     applied by SDL's first update of the pad (so a program reads them as where
+//                     the pad rests)
 //   PADSHIM_TRIGGERS  "left,right" trigger values held on every pad, as the controller API
 //                     reports them (0..32767)
 //   PADSHIM_UNPLUG_FILE once this file exists, pad PADSHIM_UNPLUG_PAD (default 0) is detached, in
 //                     every program at once (not only those of PADSHIM_DRIVE_IN), as a pad pulled
 //                     out of the computer
-//   PADSHIM_LOG       file that gets one line per attach, detach and rumble request
+//   PADSHIM_LOG       file that gets one line per attach, detach and rumble request, and
+//                     "polled <pad>" when SDL first updates a pad (a program opened it)
 //   PADSHIM_TICKLOG   file that gets, when SDL quits, one line per value the driver set
 //                     ("set <ns> <pad> <axis> <value>") and per value applied inside SDL's
-//                     update ("apply <ns> <pad> <axis> <value>"), CLOCK_MONOTONIC nanoseconds.
+//                     update ("apply <ns> <pad> <axis> <value> <update>": the values of one update,
+//                     and so of one pump of the program, share its number), CLOCK_MONOTONIC ns.
 //   PADSHIM_SENSORS   comma-separated indices of pads (among all attached, in order) that have a
 //                     gyro and an accelerometer. SDL 2.26's virtual pads have none, so the shim
 //                     interposes SDL_GameControllerHasSensor, SDL_GameControllerSetSensorEnabled
@@ -72,6 +89,7 @@ using padshim_set_triggers_fn = int (*)(int pad, int left, int right);
 using padshim_set_button_fn = int (*)(int pad, int button, int value);
 using padshim_bounce_fn = int (*)(int pad, int button, int count);
 using padshim_circle_fn = int (*)(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn, int ticks, int rate);
+using padshim_updates_fn = int (*)(int pad);
 }
 
 namespace padshim {
@@ -122,6 +140,11 @@ inline int setButton(int pad, int button, bool pressed) {
 inline int bounce(int pad, int button, int count) {
     auto fn = lookup<padshim_bounce_fn>("padshim_bounce");
     return fn ? fn(pad, button, count) : -1;
+}
+// How often SDL has updated `pad` since it was attached (the pumps of the program that opened it).
+inline int updates(int pad) {
+    auto fn = lookup<padshim_updates_fn>("padshim_updates");
+    return fn ? fn(pad) : -1;
 }
 inline bool loaded() {
     return lookup<padshim_set_axis_fn>("padshim_set_axis") != nullptr;

@@ -22,19 +22,34 @@ Item {
         property GamepadTest screen: null
 
         function init() {
+            // Each case starts clean: no notice bar of an earlier case, not even one on its way out.
+            tryVerify(() => noBarShowing(), 10000, "a notice bar of an earlier case is still showing")
             App.theme.setTheme(0)
             App.language.isZh = true
             screen = createTemporaryObject(screenComponent, root)
             waitForRendering(screen)
         }
         function cleanup() {
-            // The language first: a complete run's notice comes again when it changes.
-            App.language.isZh = true
             for (let i = 0; i < 10 && Notice.current; ++i) {
                 Notice.current.dismiss()
                 wait(0)
             }
-            tryVerify(() => Notice.current === null)
+            // The screen goes before the language changes back: a page with a complete run would
+            // put its notice up again, in Chinese, for the next case to find.
+            if (screen) {
+                screen.destroy()
+                screen = null
+                wait(0)
+            }
+            App.language.isZh = true
+        }
+        // No popup (notice bar, drawer, view) shows in the window's overlay.
+        function noBarShowing() {
+            const children = root.Overlay.overlay.children
+            for (let i = 0; i < children.length; ++i)
+                if (children[i].visible)
+                    return false
+            return true
         }
 
         // Navigation button n: 1 report rate, 2 rumble, 3 pace, 4 stick check, 5 buttons.

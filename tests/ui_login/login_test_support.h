@@ -14,6 +14,8 @@ class KorvanNet;
 // received, and reading the token store and the login gate as the next start would.
 class LoginTestSupport : public QObject {
     Q_OBJECT
+    // The stored token now, read afresh at every read ("" when there is none).
+    Q_PROPERTY(QString storedTokenNow READ storedToken NOTIFY neverChanges)
 public:
     // `net` is the account client the page uses; both must outlive this object.
     LoginTestSupport(FakeAccountService* service, KorvanNet* net, QObject* parent = nullptr);
@@ -40,6 +42,9 @@ public:
     Q_INVOKABLE int nextStartNeedsLogin();
     // The texts drawn under `root`, with their faults (see shown_texts.h).
     Q_INVOKABLE QVariantList shownTexts(QQuickItem* root) const;
+
+signals:
+    void neverChanges();
 
 private:
     FakeAccountService* m_service;

@@ -205,7 +205,7 @@ Item {
             return [
                 { tag: "wrong code", method: 1, path: codePath, notice: "手机号或验证码错误。" },
                 { tag: "wrong password", method: 2, path: passwordPath,
-                  notice: "登录失败，请检查网络环境以及账号和密码是否正确。" },
+                  notice: "手机号或密码错误。" },
             ]
         }
         function test_refusedLoginKeepsTheInputs(data) {
@@ -230,7 +230,7 @@ Item {
             wait(0)
             compare(noticeText(), "请输入密码或验证码。")
             mouseClick(findChild(Notice.current.contentItem, "snackBarClose"))
-            tryVerify(() => noticeText() === "登录失败，请检查网络环境以及账号和密码是否正确。", 10000)
+            tryVerify(() => noticeText() === "手机号或密码错误。", 10000)
         }
 
         function test_codeRequest_data() {
@@ -459,6 +459,61 @@ Item {
             compare(LoginTest.storedToken(), token)
             verify(LoginTest.hasLoginTime())
             compare(LoginTest.nextStartNeedsLogin(), 0)
+            // The drawer's account entry knows the number by its last four digits.
+            verify(App.account.loggedIn)
+            compare(App.account.maskedPhone, "*******8000")
+
+            // The logout: the login page in the test screen's place, nothing of the login kept.
+            App.account.logout()
+            tryVerify(() => stack.currentItem instanceof LoginPage, 30000)
+            compare(stack.depth, 1)
+            verify(!App.account.loggedIn)
+            verify(!LoginTest.hasLoginTime())
+            tryCompare(LoginTest, "storedTokenNow", "", 30000)
+            compare(LoginTest.nextStartNeedsLogin(), 1)
+        }
+
+        // "Forgot password" with the local account service: the page's own reset form. Its checks
+        // show in it; a reset the service takes closes it, and the page is on the password method
+        // with the number kept and the password empty. Every text whole, in both languages.
+        function test_resetForm_data() {
+            return [ { tag: "zh", zh: true }, { tag: "en", zh: false } ]
+        }
+        function test_resetForm(data) {
+            const resetPath = "v1/user/resetPassword"
+            LoginTest.setReply(resetPath, 200, '{"status":0}')
+            App.language.isZh = data.zh
+            try {
+                fill(1, phone, "old code")
+                body.resetLoader.active = true
+                const form = body.resetLoader.item
+                form.open()
+                tryVerify(() => form.opened)
+                compare(form.phoneInput.text, phone)
+                form.codeInput.text = "654321"
+                form.passwordInput.text = "short"
+                form.repeatInput.text = "short"
+                mouseClick(form.resetButton)
+                compare(form.messageText.text, App.s.passwordTooShort.arg(6))
+                compare(LoginTest.requestPaths(), [])
+
+                waitForRendering(form.contentItem)
+                const texts = LoginTest.shownTexts(form.contentItem)
+                const faults = texts.filter(t => t.truncated || t.overflow || t.shrunk).map(t => t.path + ": " + t.text)
+                compare(faults, [])
+
+                form.passwordInput.text = "new secret"
+                form.repeatInput.text = "new secret"
+                mouseClick(form.resetButton)
+                tryVerify(() => !form.opened, 30000)
+                compare(LoginTest.requestPaths(), [resetPath])
+                compare(body.provider.loginMethod, 2)
+                compare(body.methodGroup.selectedMethod, 2)
+                compare([input(body.phoneField).text, input(body.secretField).text], [phone, ""])
+                tryVerify(() => noticeText() === App.s.passwordReset, 10000)
+            } finally {
+                App.language.isZh = true
+            }
         }
     }
 }

@@ -7,11 +7,12 @@
 
 namespace {
 
-// stderr without the priority diagnostic, which depends on what the system grants.
+// stderr without the priority diagnostics, which depend on what the system grants.
 QByteArray withoutPriorityLine(const QByteArray& err) {
     QByteArray kept;
     for (const QByteArray& line : err.split('\n'))
-        if (!line.isEmpty() && !line.startsWith("Failed to set priority class: "))
+        if (!line.isEmpty() && !line.startsWith("Failed to set priority class: ") &&
+            !line.startsWith("Priority class granted: "))
             kept += line + '\n';
     return kept;
 }
@@ -94,7 +95,7 @@ private slots:
         QCOMPARE(probe.exitCode(), exitCode);
     }
 
-    // SDL starts (the video and game-controller subsystems under wine) and finds no controller:
+    // SDL starts (the game-controller subsystem alone, no video) and finds no controller:
     // the banner comes, and neither a data line nor "exit|0" follows.
     void noController_data() {
         QTest::addColumn<QStringList>("args");

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int hashIterations = 200000;
 constexpr int hashBytes = 32;
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations) {
@@ -35,13 +34,20 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
     return difference == 0;
 }
 
+QByteArray randomBytes(qsizetype words) {
+    QByteArray bytes(words * 4, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), words);
+    return bytes;
+}
+
 } // namespace
 
-AccountStore::AccountStore(QString file) : m_file(std::move(file)) {}
+AccountStore::AccountStore(QString file, int iterations) : m_file(std::move(file)), m_iterations(iterations) {}
 
 bool AccountStore::load(QString* error) {
     QFile file(m_file);
     m_accounts.clear();
+    m_sessions.clear();
     m_nextId = 1;
     m_loadedVersion = QFileInfo(m_file).lastModified();
     if (!file.exists()) {
@@ -64,14 +70,23 @@ bool AccountStore::load(QString* error) {
         Account account;
         account.id = object.value(QLatin1String("id")).toInteger();
         account.phone = object.value(QLatin1String("phone")).toString();
-        account.salt = QByteArray::fromBase64(object.value(QLatin1String("salt")).toString().toLatin1());
-        account.passwordHash =
+        account.password.salt = QByteArray::fromBase64(object.value(QLatin1String("salt")).toString().toLatin1());
+        account.password.hash =
             QByteArray::fromBase64(object.value(QLatin1String("passwordHash")).toString().toLatin1());
-        account.iterations = object.value(QLatin1String("iterations")).toInt();
+        account.password.iterations = object.value(QLatin1String("iterations")).toInt();
         if (!account.phone.isEmpty()) {
             m_accounts.insert(account.phone, account);
             m_nextId = qMax(m_nextId, account.id + 1);
         }
+    }
+    for (const QJsonValue& entry : root.value(QLatin1String("sessions")).toArray()) {
+        const QJsonObject object = entry.toObject();
+        const QByteArray hash = QByteArray::fromBase64(object.value(QLatin1String("tokenHash")).toString().toLatin1());
+        const QDateTime started =
+            QDateTime::fromMSecsSinceEpoch(object.value(QLatin1String("started")).toInteger(), Qt::UTC);
+        const QString phone = object.value(QLatin1String("phone")).toString();
+        if (!hash.isEmpty() && !phone.isEmpty())
+            m_sessions.insert(hash, Session{phone, started});
     }
     return true;
 }
@@ -94,47 +109,98 @@ const AccountStore::Account* AccountStore::find(const QString& phone) const {
 const AccountStore::Account& AccountStore::findOrRegister(const QString& phone) {
     auto it = m_accounts.find(phone);
     if (it == m_accounts.end()) {
-        it = m_accounts.insert(phone, Account{m_nextId++, phone, {}, {}, 0});
-        QString error;
-        if (!_save(&error)) {
-            std::fprintf(stderr, "Could not save the accounts: %s\n", qPrintable(error));
-        }
+        it = m_accounts.insert(phone, Account{m_nextId++, phone, {}});
+        _saveOrSay();
     }
     return it.value();
 }
 
-bool AccountStore::setPassword(const QString& phone, const QString& password, QString* error) {
+AccountStore::PasswordHash AccountStore::hashPassword(const QString& password, int iterations) {
+    PasswordHash result;
+    result.salt = randomBytes(4);
+    result.iterations = iterations;
+    result.hash = derive(password, result.salt, iterations);
+    return result;
+}
+
+bool AccountStore::matches(const QString& password, const PasswordHash& stored, int iterations) {
+    if (stored.salt.isEmpty() || stored.iterations <= 0) {
+        (void)derive(password, QByteArray(16, '\0'), iterations);
+        return false;
+    }
+    return sameBytes(derive(password, stored.salt, stored.iterations), stored.hash);
+}
+
+bool AccountStore::setPassword(const QString& phone, const PasswordHash& password, QString* error) {
     findOrRegister(phone);
-    Account& account = m_accounts[phone];
-    account.salt.resize(16);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(account.salt.data()), 4);
-    account.iterations = hashIterations;
-    account.passwordHash = derive(password, account.salt, account.iterations);
+    m_accounts[phone].password = password;
     return _save(error);
 }
 
-bool AccountStore::checkPassword(const QString& phone, const QString& password) const {
-    const Account* account = find(phone);
-    if (!account || account->salt.isEmpty()) {
-        // Same work as for a real account, so timing does not tell which numbers are registered.
-        derive(password, QByteArray(16, '\0'), hashIterations);
-        return false;
+bool AccountStore::setPassword(const QString& phone, const QString& password, QString* error) {
+    return setPassword(phone, hashPassword(password, m_iterations), error);
+}
+
+QByteArray AccountStore::startSession(const QString& phone, const QDateTime& now) {
+    const QByteArray token = randomBytes(8).toHex();
+    // Sessions that have run out go whenever a new one is written.
+    m_sessions.removeIf(
+        [&now](QHash<QByteArray, Session>::iterator it) { return it->started.daysTo(now) >= sessionDays; });
+    m_sessions.insert(_tokenHash(token), Session{phone, now});
+    _saveOrSay();
+    return token;
+}
+
+std::optional<QString> AccountStore::sessionPhone(const QByteArray& token, const QDateTime& now) const {
+    if (token.isEmpty())
+        return std::nullopt;
+    const auto it = m_sessions.constFind(_tokenHash(token));
+    if (it == m_sessions.constEnd() || it->started.daysTo(now) >= sessionDays || !find(it->phone))
+        return std::nullopt;
+    return it->phone;
+}
+
+void AccountStore::endSession(const QByteArray& token) {
+    if (m_sessions.remove(_tokenHash(token)) > 0)
+        _saveOrSay();
+}
+
+void AccountStore::endSessionsOf(const QString& phone) {
+    if (m_sessions.removeIf([&phone](QHash<QByteArray, Session>::iterator it) { return it->phone == phone; }) > 0)
+        _saveOrSay();
+}
+
+QByteArray AccountStore::_tokenHash(const QByteArray& token) {
+    return QCryptographicHash::hash(token, QCryptographicHash::Sha256);
+}
+
+void AccountStore::_saveOrSay() {
+    QString error;
+    if (!_save(&error)) {
+        std::fprintf(stderr, "Could not save the accounts: %s\n", qPrintable(error));
     }
-    return sameBytes(derive(password, account->salt, account->iterations), account->passwordHash);
 }
 
 bool AccountStore::_save(QString* error) {
     QJsonArray accounts;
-    for (const Account& account : m_accounts) {
+    for (const Account& account : std::as_const(m_accounts)) {
         QJsonObject object{{QStringLiteral("id"), account.id}, {QStringLiteral("phone"), account.phone}};
-        if (!account.salt.isEmpty()) {
-            object.insert(QStringLiteral("salt"), QString::fromLatin1(account.salt.toBase64()));
-            object.insert(QStringLiteral("passwordHash"), QString::fromLatin1(account.passwordHash.toBase64()));
-            object.insert(QStringLiteral("iterations"), account.iterations);
+        if (!account.password.salt.isEmpty()) {
+            object.insert(QStringLiteral("salt"), QString::fromLatin1(account.password.salt.toBase64()));
+            object.insert(QStringLiteral("passwordHash"), QString::fromLatin1(account.password.hash.toBase64()));
+            object.insert(QStringLiteral("iterations"), account.password.iterations);
         }
         accounts.append(object);
     }
-    const QJsonObject root{{QStringLiteral("nextId"), m_nextId}, {QStringLiteral("accounts"), accounts}};
+    QJsonArray sessions;
+    for (auto it = m_sessions.cbegin(); it != m_sessions.cend(); ++it) {
+        sessions.append(QJsonObject{{QStringLiteral("tokenHash"), QString::fromLatin1(it.key().toBase64())},
+                                    {QStringLiteral("phone"), it->phone},
+                                    {QStringLiteral("started"), it->started.toMSecsSinceEpoch()}});
+    }
+    const QJsonObject root{{QStringLiteral("nextId"), m_nextId},
+                           {QStringLiteral("accounts"), accounts},
+                           {QStringLiteral("sessions"), sessions}};
 
     QDir().mkpath(QFileInfo(m_file).absolutePath());
     QSaveFile file(m_file);

@@ -120,8 +120,9 @@ int main(int argc, char* argv[]) {
                        "and quit."),
         QStringLiteral("phone"));
     // Started by padbench: the port goes to standard output as "listening|<port>" once the service
-    // listens, each new code as "code|<phone>|<code>" (the pipe to padbench is the only place a code
-    // goes), and the service ends when its standard input closes, that is when padbench ends or dies.
+    // listens, each new code as "code|<phone>|<code>|<seconds it is valid>" (the pipe to padbench is
+    // the only place a code goes), and the service ends when its standard input closes, that is when
+    // padbench ends or dies.
     const QCommandLineOption forAppOption(QStringLiteral("for-app"),
                                           QStringLiteral("Serve the padbench that started this program (see above)."));
     parser.addOptions({portOption, dataOption, passwordOption, forAppOption});
@@ -169,11 +170,12 @@ int main(int argc, char* argv[]) {
     const bool forApp = parser.isSet(forAppOption);
     AccountService service(accounts);
     if (forApp) {
-        service.setCodeSink([](const QString& phone, const QString& code) {
-            say(QStringLiteral("code|%1|%2").arg(phone, code));
+        service.setCodeSink([](const QString& phone, const QString& code, int validSeconds) {
+            say(QStringLiteral("code|%1|%2|%3").arg(phone, code).arg(validSeconds));
         });
     }
-    HttpsService server([&service](const HttpRequest& request) { return service.handle(request); });
+    HttpsService server(HttpsService::AsyncHandler(
+        [&service](const HttpRequest& request, HttpsService::Reply reply) { service.handle(request, std::move(reply)); }));
     if (!server.listen(chain, key, QHostAddress::LocalHost, static_cast<quint16>(port), &error)) {
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(error));
     }

@@ -1,11 +1,10 @@
 #include "https_service.h"
 
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTimer>
-
-#include <memory>
 
 namespace {
 
@@ -21,10 +20,14 @@ QByteArray reasonPhrase(int status) {
         return "Bad Request";
     case 401:
         return "Unauthorized";
+    case 403:
+        return "Forbidden";
     case 404:
         return "Not Found";
     case 405:
         return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
     case 413:
         return "Content Too Large";
     case 429:
@@ -41,18 +44,45 @@ QByteArray reasonPhrase(int status) {
 }
 
 HttpResponse plainError(int status) {
-    return {status, "text/plain", reasonPhrase(status), 0};
+    return {status, "text/plain", reasonPhrase(status)};
 }
 
 } // namespace
 
+// Hands each accepted socket descriptor to the service, which does the TLS itself: so that every
+// connection is counted and timed from its first moment, the handshake included.
+class HttpsService::Listener : public QTcpServer {
+public:
+    explicit Listener(HttpsService* service) : m_service(service) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override { m_service->_accept(descriptor); }
+
+private:
+    HttpsService* m_service;
+};
+
 struct HttpsService::Connection {
     QByteArray buffer;
     bool answered = false; // one request per connection; anything after it is dropped
+    QTimer* deadline = nullptr;
 };
 
-HttpsService::HttpsService(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler)) {
-    connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, &HttpsService::_accept);
+HttpsService::HttpsService(Handler handler, QObject* parent)
+    : HttpsService(AsyncHandler([handler = std::move(handler)](const HttpRequest& request, Reply reply) {
+                       reply(handler ? handler(request) : plainError(404));
+                   }),
+                   parent) {}
+
+HttpsService::HttpsService(AsyncHandler handler, QObject* parent)
+    : QObject(parent), m_server(std::make_unique<Listener>(this)), m_handler(std::move(handler)) {}
+
+HttpsService::~HttpsService() {
+    m_server->close();
+    // The open connections go while the listener is still there.
+    const QList<QSslSocket*> sockets = findChildren<QSslSocket*>(Qt::FindDirectChildrenOnly);
+    for (QSslSocket* socket : sockets)
+        delete socket;
 }
 
 bool HttpsService::listen(const QList<QSslCertificate>& chain, const QSslKey& key, const QHostAddress& address,
@@ -63,14 +93,13 @@ bool HttpsService::listen(const QList<QSslCertificate>& chain, const QSslKey& ke
         }
         return false;
     }
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setLocalCertificateChain(chain);
-    config.setPrivateKey(key);
-    config.setPeerVerifyMode(QSslSocket::VerifyNone); // no client certificates
-    m_server.setSslConfiguration(config);
-    if (!m_server.listen(address, port)) {
+    m_configuration = QSslConfiguration::defaultConfiguration();
+    m_configuration.setLocalCertificateChain(chain);
+    m_configuration.setPrivateKey(key);
+    m_configuration.setPeerVerifyMode(QSslSocket::VerifyNone); // no client certificates
+    if (!m_server->listen(address, port)) {
         if (error) {
-            *error = m_server.errorString();
+            *error = m_server->errorString();
         }
         return false;
     }
@@ -78,31 +107,55 @@ bool HttpsService::listen(const QList<QSslCertificate>& chain, const QSslKey& ke
 }
 
 void HttpsService::close() {
-    m_server.close();
+    m_server->close();
 }
 
 quint16 HttpsService::port() const {
-    return m_server.serverPort();
+    return m_server->serverPort();
 }
 
-void HttpsService::_accept() {
-    while (m_server.hasPendingConnections()) {
-        auto* socket = qobject_cast<QSslSocket*>(m_server.nextPendingConnection());
-        if (!socket) {
-            continue;
-        }
-        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-        auto connection = std::make_shared<Connection>();
-        connect(socket, &QIODevice::readyRead, this, [this, socket, connection] { _read(socket, *connection); });
-        if (socket->bytesAvailable() > 0) {
-            _read(socket, *connection);
-        }
+void HttpsService::_accept(qintptr descriptor) {
+    auto* socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
     }
+    ++m_open;
+    if (m_open >= m_limits.maxConnections)
+        m_server->pauseAccepting();
+    connect(socket, &QObject::destroyed, this, &HttpsService::_closed);
+    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    // A failed handshake, a reset, a peer that went: nothing more can come of this connection.
+    connect(socket, &QAbstractSocket::errorOccurred, socket, &QObject::deleteLater);
+
+    auto connection = std::make_shared<Connection>();
+    // One timer for the connection's current stage: the handshake, the request, the answer.
+    connection->deadline = new QTimer(socket);
+    connection->deadline->setSingleShot(true);
+    connect(connection->deadline, &QTimer::timeout, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    connection->deadline->start(m_limits.handshakeTimeout);
+    connect(socket, &QSslSocket::encrypted, socket, [connection, timeout = m_limits.requestTimeout] {
+        if (!connection->answered)
+            connection->deadline->start(timeout);
+    });
+    connect(socket, &QIODevice::readyRead, this, [this, socket, connection] { _read(socket, connection); });
+
+    socket->setSslConfiguration(m_configuration);
+    socket->startServerEncryption();
 }
 
-void HttpsService::_read(QSslSocket* socket, Connection& connection) {
-    QByteArray& buffer = connection.buffer;
-    if (connection.answered) {
+void HttpsService::_closed() {
+    --m_open;
+    if (m_open < m_limits.maxConnections && m_server->isListening())
+        m_server->resumeAccepting();
+}
+
+void HttpsService::_read(QSslSocket* socket, const std::shared_ptr<Connection>& connection) {
+    QByteArray& buffer = connection->buffer;
+    if (connection->answered) {
         socket->readAll();
         return;
     }
@@ -111,8 +164,7 @@ void HttpsService::_read(QSslSocket* socket, Connection& connection) {
     const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0) {
         if (buffer.size() > maxHeaderBytes) {
-            connection.answered = true;
-            _send(socket, plainError(431));
+            _answer(socket, connection, plainError(431));
         }
         return;
     }
@@ -120,8 +172,7 @@ void HttpsService::_read(QSslSocket* socket, Connection& connection) {
     const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.")) {
-        connection.answered = true;
-        _send(socket, plainError(400));
+        _answer(socket, connection, plainError(400));
         return;
     }
 
@@ -145,21 +196,18 @@ void HttpsService::_read(QSslSocket* socket, Connection& connection) {
     }
 
     if (request.hasHeader("transfer-encoding")) {
-        connection.answered = true;
-        _send(socket, plainError(501));
+        _answer(socket, connection, plainError(501));
         return;
     }
     bool lengthOk = true;
     const qlonglong length =
         request.hasHeader("content-length") ? request.header("content-length").toLongLong(&lengthOk) : 0;
     if (!lengthOk || length < 0) {
-        connection.answered = true;
-        _send(socket, plainError(400));
+        _answer(socket, connection, plainError(400));
         return;
     }
     if (length > maxBodyBytes) {
-        connection.answered = true;
-        _send(socket, plainError(413));
+        _answer(socket, connection, plainError(413));
         return;
     }
     const qsizetype bodyStart = headerEnd + 4;
@@ -168,20 +216,37 @@ void HttpsService::_read(QSslSocket* socket, Connection& connection) {
     }
     request.body = buffer.mid(bodyStart, length);
     buffer.clear();
-    connection.answered = true;
+    connection->answered = true;
+    // The request is whole: the handler's own work is not the peer's idling.
+    connection->deadline->stop();
 
-    const HttpResponse response = m_handler ? m_handler(request) : plainError(404);
+    QPointer<QSslSocket> guard(socket);
+    m_handler(request, [this, guard, connection](const HttpResponse& response) {
+        if (guard)
+            _answer(guard, connection, response);
+    });
+}
+
+void HttpsService::_answer(QSslSocket* socket, const std::shared_ptr<Connection>& connection,
+                           const HttpResponse& response) {
+    connection->answered = true;
+    connection->deadline->stop();
     if (response.delayMs > 0) {
-        QTimer::singleShot(response.delayMs, socket, [socket, response] { _send(socket, response); });
+        QTimer::singleShot(response.delayMs, socket,
+                           [this, socket, connection, response] { _send(socket, connection, response); });
     } else {
-        _send(socket, response);
+        _send(socket, connection, response);
     }
 }
 
-void HttpsService::_send(QSslSocket* socket, const HttpResponse& response) {
+void HttpsService::_send(QSslSocket* socket, const std::shared_ptr<Connection>& connection,
+                         const HttpResponse& response) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty()) {
         head += "Content-Type: " + response.contentType + "\r\n";
+    }
+    for (const auto& [name, value] : response.headers) {
+        head += name + ": " + value + "\r\n";
     }
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
@@ -193,4 +258,7 @@ void HttpsService::_send(QSslSocket* socket, const HttpResponse& response) {
     }
     socket->write(answer);
     socket->disconnectFromHost();
+    // A peer that does not take the answer (or never closes its end) does not keep the connection.
+    if (socket->state() != QAbstractSocket::UnconnectedState)
+        connection->deadline->start(m_limits.lingerTimeout);
 }

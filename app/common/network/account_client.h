@@ -8,3 +8,5 @@ class KorvanNet;
 // one of account_client.cpp, which talks to the service of the build settings; the end-to-end
 // tests build the same main() with their own, which talks to a fake service on loopback.
 [[nodiscard]] std::unique_ptr<KorvanNet> makeAccountClient();
+// Whether that client talks to the local account service, known without making it.
+[[nodiscard]] bool accountClientIsLocal();

@@ -76,6 +76,7 @@ struct KorvanNet::Response {
     bool isJson = false;
     QJsonValue json; // the parsed body when isJson
     QString text;    // the body as text
+    int retryAfter = 0; // seconds, from the Retry-After header or the body's "retryAfter"
 
     [[nodiscard]] bool accepted() const { return answered && status >= 200 && status <= 299; }
     [[nodiscard]] QJsonObject object() const { return isJson ? json.toObject() : QJsonObject(); }
@@ -136,7 +137,7 @@ void KorvanNet::sendMsg(const QString& phone, QObject* context, OutcomeResult do
 KorvanNet::Outcome KorvanNet::_sendMsgOutcome(const Response& response) {
     if (response.accepted()) {
         consoleLine(QStringLiteral("验证码已发送: ") + response.bodyText());
-        return {QStringLiteral("ok")};
+        return {QStringLiteral("ok"), Failure::none};
     }
     if (!response.answered) {
         const QString line = QStringLiteral("Request error: ") + response.failure;
@@ -239,13 +240,82 @@ void KorvanNet::_login(const QString& path, const QJsonObject& body, QObject* co
     _send("POST", path, body, context, [done = whileAlive(context, std::move(done))](const Response& response) {
         const QString token = _loginToken(response);
         if (!token.isEmpty()) {
-            done(Outcome{token});
+            done(Outcome{token, Failure::none});
         } else if (!response.answered) {
             done(Outcome{QString(), response.kind, response.failure});
+        } else if (response.status == 429) {
+            done(Outcome{QString(), Failure::tooManyAttempts, QStringLiteral("HTTP 429"), response.retryAfter});
         } else {
             done(Outcome{QString(), Failure::rejected, QStringLiteral("HTTP %1").arg(response.status)});
         }
     });
+}
+
+KorvanNet::Outcome KorvanNet::_actionOutcome(const Response& response, const QString& value) {
+    if (!response.answered)
+        return {QString(), response.kind, response.failure};
+    if (response.accepted())
+        return {value, Failure::none};
+    const QString status = QStringLiteral("HTTP %1").arg(response.status);
+    switch (response.status) {
+    case 429:
+        return {QString(), Failure::tooManyAttempts, status, response.retryAfter};
+    case 401:
+        return {QString(), Failure::sessionEnded, status};
+    default:
+        return {QString(), Failure::rejected, status};
+    }
+}
+
+void KorvanNet::setPassword(const QString& token, const QString& currentPassword, const QString& password,
+                            QObject* context, OutcomeResult done) {
+    QJsonObject body{{QStringLiteral("password"), password}};
+    if (!currentPassword.isEmpty())
+        body.insert(QStringLiteral("currentPassword"), currentPassword);
+    _send(
+        "POST", QStringLiteral("v1/user/setPassword"), body, context,
+        [done = whileAlive(context, std::move(done))](const Response& response) {
+            done(_actionOutcome(response, QStringLiteral("ok")));
+        },
+        {{"token", token.toUtf8()}});
+}
+
+void KorvanNet::resetPassword(const QString& phone, const QString& code, const QString& password, QObject* context,
+                              OutcomeResult done) {
+    _send("POST", QStringLiteral("v1/user/resetPassword"),
+          QJsonObject{{QStringLiteral("phone"), phone}, {QStringLiteral("code"), code},
+                      {QStringLiteral("password"), password}},
+          context, [done = whileAlive(context, std::move(done))](const Response& response) {
+              Outcome outcome = _actionOutcome(response, QStringLiteral("ok"));
+              // No token goes with it: a 401 is a wrong code.
+              if (outcome.failure == Failure::sessionEnded)
+                  outcome.failure = Failure::rejected;
+              done(outcome);
+          });
+}
+
+void KorvanNet::accountHasPassword(const QString& token, QObject* context, OutcomeResult done) {
+    _send(
+        "GET", QStringLiteral("v1/user/account"), std::nullopt, context,
+        [done = whileAlive(context, std::move(done))](const Response& response) {
+            const QJsonValue hasPassword =
+                response.object().value(QLatin1String("data")).toObject().value(QLatin1String("hasPassword"));
+            if (response.accepted() && !hasPassword.isBool()) {
+                done(Outcome{QString(), Failure::rejected, QStringLiteral("no hasPassword in the answer")});
+                return;
+            }
+            done(_actionOutcome(response, hasPassword.toBool() ? QStringLiteral("true") : QStringLiteral("false")));
+        },
+        {{"token", token.toUtf8()}});
+}
+
+void KorvanNet::logout(const QString& token, QObject* context, OutcomeResult done) {
+    _send(
+        "POST", QStringLiteral("v1/user/logout"), QJsonObject(), context,
+        [done = whileAlive(context, std::move(done))](const Response& response) {
+            done(_actionOutcome(response, QStringLiteral("ok")));
+        },
+        {{"token", token.toUtf8()}});
 }
 
 QString KorvanNet::_loginToken(const Response& response) {
@@ -275,7 +345,7 @@ QString KorvanNet::userInfoOutcomeOf(int status, const QByteArray& contentType, 
 }
 
 KorvanNet::Response KorvanNet::_response(int status, const QString& failure, const QByteArray& contentType,
-                                         const QByteArray& raw, Failure kind) {
+                                         const QByteArray& raw, Failure kind, const QByteArray& retryAfter) {
     Response response;
     response.answered = status != 0;
     response.status = status;
@@ -293,6 +363,11 @@ KorvanNet::Response KorvanNet::_response(int status, const QString& failure, con
             response.json = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
         }
     }
+    // Seconds (the HTTP date form of Retry-After is not read), else what the body says.
+    bool seconds = false;
+    response.retryAfter = retryAfter.trimmed().toInt(&seconds);
+    if (!seconds || response.retryAfter < 0)
+        response.retryAfter = std::max(0, response.object().value(QLatin1String("retryAfter")).toInt());
     return response;
 }
 
@@ -331,14 +406,14 @@ bool isStatusError(QNetworkReply::NetworkError error) {
 } // namespace
 
 void KorvanNet::_send(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
-                      QObject* context, ResponseHandler handle) {
+                      QObject* context, ResponseHandler handle, const Headers& headers) {
     if (!m_local) {
-        _sendNow(method, path, body, context, std::move(handle));
+        _sendNow(method, path, body, context, std::move(handle), headers);
         return;
     }
     // The local service is started on first use (and again if it has ended); its address and its
     // CA are known once it listens.
-    m_local->ensureRunning(context, [this, method, path, body, context, handle = std::move(handle)](
+    m_local->ensureRunning(context, [this, method, path, body, context, handle = std::move(handle), headers](
                                         const QString& error) mutable {
         if (!error.isEmpty()) {
             handle(_response(0, QStringLiteral("The local account service could not start: ") + error, {}, {},
@@ -349,12 +424,12 @@ void KorvanNet::_send(const QByteArray& method, const QString& path, const std::
         // This service's own CA and nothing else: a certificate that another CA signed is not
         // accepted for it, and its CA is trusted for no other host.
         m_sslConfiguration.setCaCertificates(m_local->caCertificates());
-        _sendNow(method, path, body, context, std::move(handle));
+        _sendNow(method, path, body, context, std::move(handle), headers);
     });
 }
 
 void KorvanNet::_sendNow(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
-                         QObject* context, ResponseHandler handle) {
+                         QObject* context, ResponseHandler handle, const Headers& headers) {
     QNetworkRequest request(m_baseAddress.resolved(QUrl(path)));
     request.setSslConfiguration(m_sslConfiguration);
     // Any status other than 2xx is a failure; a redirect is not followed (nor is the token header
@@ -364,6 +439,9 @@ void KorvanNet::_sendNow(const QByteArray& method, const QString& path, const st
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     for (const auto& [name, value] : std::as_const(m_defaultHeaders)) {
+        request.setRawHeader(name, value);
+    }
+    for (const auto& [name, value] : headers) {
         request.setRawHeader(name, value);
     }
 
@@ -487,6 +565,6 @@ void KorvanNet::_sendNow(const QByteArray& method, const QString& path, const st
                 raw.clear();
             }
             handle(_response(status, failure, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), raw,
-                             kind));
+                             kind, reply->rawHeader("Retry-After")));
         });
 }

@@ -39,13 +39,17 @@ public:
         rejected,       // the service answered with a status outside 200 to 299, or with an unusable body
         serviceFailed,  // the local account service could not be started
         cancelled,      // the caller's context went away while the request waited
+        tooManyAttempts, // the service refuses the number for now (status 429): `retryAfterSeconds`
+        sessionEnded,   // the service no longer knows the token (status 401 to a request with one)
     };
     // What an operation came to: its value ("ok", a token, a text for the user) and, when it failed,
     // why and the client's description.
     struct Outcome {
         QString value;
         Failure failure = Failure::none;
-        QString description;
+        QString description = {};
+        // With tooManyAttempts: how long the service says the number stays refused (0: it did not say).
+        int retryAfterSeconds = 0;
     };
     using OutcomeResult = std::function<void(const Outcome&)>;
     // Empty when the operation completed normally, otherwise why the user record could not be decoded.
@@ -103,6 +107,24 @@ public:
     // `value` is empty when the record was decoded; otherwise why it was not (failure `rejected`).
     void getUserInfo(const QString& token, QObject* context, OutcomeResult done);
 
+    // The shortest password the local account service takes.
+    static constexpr int minPasswordLength = 6;
+
+    // The local account service's own requests (the maker's service offers none of them). Each
+    // yields "ok" on success; a wrong current password or code is `rejected`, a token the service
+    // does not know `sessionEnded`, a number refused for now `tooManyAttempts`.
+    //
+    // Sets the password of the token's account; `currentPassword` is needed once it has one.
+    void setPassword(const QString& token, const QString& currentPassword, const QString& password,
+                     QObject* context, OutcomeResult done);
+    // Sets a new password with a code sent to the number (and ends every session of it).
+    void resetPassword(const QString& phone, const QString& code, const QString& password, QObject* context,
+                       OutcomeResult done);
+    // Whether the token's account has a password: value "true" or "false".
+    void accountHasPassword(const QString& token, QObject* context, OutcomeResult done);
+    // Ends the token's session at the service.
+    void logout(const QString& token, QObject* context, OutcomeResult done);
+
     // The kind of failure of a request that got no usable answer, from the network error.
     [[nodiscard]] static Failure failureOf(int networkError);
 
@@ -115,15 +137,20 @@ private:
     struct Response;
     using ResponseHandler = std::function<void(const Response&)>;
 
+    using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
+    // `headers` go with this request alone, after (and in place of) the default ones.
     void _send(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
-               QObject* context, ResponseHandler handle);
+               QObject* context, ResponseHandler handle, const Headers& headers = {});
     void _sendNow(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
-                  QObject* context, ResponseHandler handle);
+                  QObject* context, ResponseHandler handle, const Headers& headers);
+    // The outcome of one of the local account service's own requests.
+    static Outcome _actionOutcome(const Response& response, const QString& value);
     void _login(const QString& path, const QJsonObject& body, QObject* context, OutcomeResult done);
     static Outcome _sendMsgOutcome(const Response& response);
     // `status` 0: no answer, `failure` says why.
     static Response _response(int status, const QString& failure, const QByteArray& contentType, const QByteArray& raw,
-                              Failure kind = Failure::none);
+                              Failure kind = Failure::none, const QByteArray& retryAfter = {});
     static QString _loginToken(const Response& response);
     static QString _userInfoOutcome(const Response& response);
 
@@ -132,7 +159,7 @@ private:
     std::unique_ptr<LocalAccountService> m_ownedLocal;
     QUrl m_baseAddress;
     QSslConfiguration m_sslConfiguration;
-    QList<std::pair<QByteArray, QByteArray>> m_defaultHeaders;
+    Headers m_defaultHeaders;
     std::chrono::milliseconds m_connectTimeout = defaultConnectTimeout;
     std::chrono::milliseconds m_responseTimeout = defaultResponseTimeout;
 };

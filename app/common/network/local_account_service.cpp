@@ -122,8 +122,12 @@ void LocalAccountService::_readOutput() {
             }
             m_state = State::running;
             _finishStart(QString());
-        } else if (fields.size() == 3 && fields[0] == "code") {
-            emit codeIssued(QString::fromUtf8(fields[1]), QString::fromUtf8(fields[2]));
+        } else if ((fields.size() == 3 || fields.size() == 4) && fields[0] == "code") {
+            // The seconds the code is valid for come last; a service that does not say gives five minutes.
+            bool ok = false;
+            const int validSeconds = fields.value(3).toInt(&ok);
+            emit codeIssued(QString::fromUtf8(fields[1]), QString::fromUtf8(fields[2]),
+                            ok && validSeconds > 0 ? validSeconds : defaultCodeSeconds);
         }
     }
     // A line without an end is no line yet; one that never ends is not kept for ever.

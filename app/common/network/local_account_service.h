@@ -21,8 +21,8 @@
 // a conflict; both keep their accounts and their certificate in the same data folder. The service
 // makes its own CA and server certificate there at its first start; the account client trusts that
 // CA (read once the service listens) for this service alone. A new code comes back through the pipe
-// of the service's standard output ("code|<phone>|<code>"), which only this process reads: it is
-// never sent as an SMS, never written to a file and never written to the console.
+// of the service's standard output ("code|<phone>|<code>|<seconds valid>"), which only this process
+// reads: it is never sent as an SMS, never written to a file and never written to the console.
 //
 // The service ends with this object (its standard input is closed, then it is killed if it has not
 // gone), and also when this process dies, since its standard input then closes as well.
@@ -32,6 +32,7 @@ public:
     using Ready = std::function<void(const QString& error)>;
 
     static constexpr std::chrono::milliseconds defaultStartTimeout = std::chrono::seconds(30);
+    static constexpr int defaultCodeSeconds = 300;
 
     // `program` and `dataDir` empty: the ones of an installed padbench.
     explicit LocalAccountService(QString program = {}, QString dataDir = {}, QObject* parent = nullptr);
@@ -64,8 +65,8 @@ public:
     void stop();
 
 signals:
-    // The service made a code for `phone`.
-    void codeIssued(const QString& phone, const QString& code);
+    // The service made a code for `phone`, valid for `validSeconds` from now.
+    void codeIssued(const QString& phone, const QString& code, int validSeconds);
 
 private:
     enum class State { stopped, starting, running };

@@ -7,6 +7,7 @@
 #include <QMetaEnum>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,7 +46,7 @@ bool statusLine(QStringView line, QStringView tag, QStringView* rest) {
 SamplerFloor SamplerFloor::parse(QStringView line) {
     SamplerFloor floor;
     const QList<QStringView> fields = line.trimmed().split(u'|');
-    if (fields.size() != 5 || fields[0] != u"floor")
+    if ((fields.size() != 5 && fields.size() != 7) || fields[0] != u"floor")
         return floor;
     bool ok = true;
     const auto number = [&ok](QStringView field) {
@@ -59,6 +60,18 @@ SamplerFloor SamplerFloor::parse(QStringView line) {
     floor.loopMaxUs = number(fields[3]);
     bool hzOk = false;
     floor.counterHz = fields[4].toLongLong(&hzOk);
+    if (fields.size() == 7) {
+        const auto word = [&ok](QStringView field) {
+            const bool isWord = !field.isEmpty() && field.size() <= 24 &&
+                                std::all_of(field.begin(), field.end(), [](QChar c) {
+                                    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+                                });
+            ok = ok && isWord;
+            return field.toString();
+        };
+        floor.priority = word(fields[5]);
+        floor.priorityAsked = word(fields[6]);
+    }
     floor.known = ok && hzOk && floor.counterHz > 0;
     return floor.known ? floor : SamplerFloor{};
 }

@@ -11,17 +11,26 @@ class QProcess;
 class QTimer;
 class SamplerLink;
 
-// The sampler's own measuring floor, from its "floor|<median µs>|<p99 µs>|<max µs>|<counter Hz>"
-// line: how long one pass of its poll loop took over the run, and its counter's frequency.
+// The sampler's own measuring floor, from its
+// "floor|<median µs>|<p99 µs>|<max µs>|<counter Hz>|<priority granted>|<priority asked>" line: how
+// long one pass of its poll loop took over the run, its counter's frequency, and the scheduling
+// class it ran at beside the one it asked for (one word each: "realtime", "high", … on Windows,
+// "nice-20", "nice0", … on Linux). A sampler of an older build writes the first five fields only.
 struct SamplerFloor {
     bool known = false;
     double loopMedianUs = 0.0;
     double loopP99Us = 0.0;
     double loopMaxUs = 0.0;
     qint64 counterHz = 0;
+    QString priority;      // "" when the line did not say
+    QString priorityAsked; // "" when the line did not say
 
-    // The floor of a "floor|…" line; unknown for anything else or a field that is no number.
+    // The floor of a "floor|…" line; unknown for anything else, a field that is no number, or a
+    // priority that is no word of lower-case letters, digits, "_" and "-".
     [[nodiscard]] static SamplerFloor parse(QStringView line);
+    // The sampler ran at less than it asked for (a Windows realtime class quietly made "high",
+    // nice -20 refused on Linux).
+    [[nodiscard]] bool priorityRefused() const { return !priority.isEmpty() && priority != priorityAsked; }
 };
 
 // The one-shot timer that tells a still pad: armed at Begin, fired after `ms` without a sample.

@@ -16,6 +16,56 @@ namespace {
 const QString secretService = QStringLiteral("padbench");
 const QString tokenKey = QStringLiteral("token");
 const QString loginTimeKey = QStringLiteral("loginTime");
+const QString accountPhoneKey = QStringLiteral("accountPhone");
+
+std::chrono::milliseconds& configuredSecretTimeout() {
+    static std::chrono::milliseconds timeout = StorageService::defaultSecretTimeout;
+    return timeout;
+}
+
+QString seconds(std::chrono::milliseconds timeout) {
+    return QString::number(std::chrono::duration<double>(timeout).count());
+}
+
+// Settles an operation on the secret store once: with its own result, or, when the time limit
+// comes first, with `onTimeout`. What the store says after that is left unread (the caller was told).
+template <typename Result> class Bounded {
+public:
+    Bounded(QObject* context, std::function<void(const Result&)> done, std::function<Result()> onTimeout)
+        : m_state(std::make_shared<State>()) {
+        m_state->done = std::move(done);
+        auto* timer = new QTimer(context);
+        timer->setSingleShot(true);
+        m_state->timer = timer;
+        QObject::connect(timer, &QTimer::timeout, context, [state = m_state, onTimeout = std::move(onTimeout)] {
+            state->timer->deleteLater();
+            if (state->settled)
+                return;
+            state->settled = true;
+            if (state->done)
+                state->done(onTimeout());
+        });
+        timer->start(configuredSecretTimeout());
+    }
+    // The store's own result (ignored when the time ran out first).
+    void operator()(const Result& result) const {
+        if (m_state->settled)
+            return;
+        m_state->settled = true;
+        if (m_state->timer)
+            m_state->timer->deleteLater();
+        if (m_state->done)
+            m_state->done(result);
+    }
+
+private:
+    struct State {
+        bool settled = false;
+        QPointer<QTimer> timer;
+        std::function<void(const Result&)> done;
+    };
+    std::shared_ptr<State> m_state;
+};
 
 // The preference store. Each operation opens its own QSettings object: QSettings keeps the first
 // error it meets (a damaged file, a file it could not write) for the object's whole life, so a
@@ -105,22 +155,18 @@ void writeSecret(const QString& token, std::function<void(bool written, const QS
 } // namespace
 
 void StorageService::saveToken(const QString& token, QObject* context, std::function<void(bool saved)> done) {
-    Q_ASSERT(context);
-    QPointer<QObject> guard(context);
-    writeSecret(token, [guard, done = std::move(done)](bool written, const QString& error) {
-        bool saved = false;
-        if (!written) {
-            consoleLine(QStringLiteral("Secret store unavailable, the token was not saved: ") + error);
-        } else {
-            saved = writePreferences([](QSettings& preferences) {
-                preferences.setValue(loginTimeKey, formatLoginTime(QDateTime::currentDateTime()));
-                preferences.remove(tokenKey); // an older version's plain-text token, now replaced
-            });
-        }
-        if (guard) {
-            completeLater(guard, done, saved);
-        }
+    saveToken(token, context, secretTimeout(), [done = std::move(done)](const SaveOutcome& outcome) {
+        if (done)
+            done(outcome.saved);
     });
+}
+
+std::chrono::milliseconds StorageService::secretTimeout() {
+    return configuredSecretTimeout();
+}
+
+void StorageService::setSecretTimeout(std::chrono::milliseconds timeout) {
+    configuredSecretTimeout() = timeout;
 }
 
 void StorageService::setSecretWriter(SecretWriter writer) {
@@ -141,7 +187,7 @@ void StorageService::saveToken(const QString& token, QObject* context, std::chro
             return;
         *settled = true;
         consoleLine(QStringLiteral("The secret store did not answer within %1 s; the token was not saved.")
-                        .arg(std::chrono::duration<double>(timeout).count()));
+                        .arg(seconds(timeout)));
         if (done)
             done(SaveOutcome{false, true});
     });
@@ -184,10 +230,19 @@ void StorageService::getToken(QObject* context, std::function<void(const std::op
 void StorageService::lookUpToken(QObject* context, std::function<void(const TokenLookup& found)> done) {
     Q_ASSERT(context);
     QPointer<QObject> guard(context);
-    auto finish = [guard, done = std::move(done)](const std::optional<QString>& token, bool failed = false) {
-        if (guard) {
-            completeLater(guard, done, TokenLookup{token, failed});
-        }
+    const Bounded<TokenLookup> settle(
+        context,
+        [guard, done = std::move(done)](const TokenLookup& found) {
+            if (guard)
+                completeLater(guard, done, found);
+        },
+        [timeout = secretTimeout()] {
+            consoleLine(QStringLiteral("The secret store did not answer within %1 s; the token was not read.")
+                            .arg(seconds(timeout)));
+            return TokenLookup{std::nullopt, true, true};
+        });
+    auto finish = [settle](const std::optional<QString>& token, bool failed = false) {
+        settle(TokenLookup{token, failed, false});
     };
 
     auto* job = secretJob<QKeychain::ReadPasswordJob>();
@@ -240,27 +295,73 @@ void StorageService::getLoginTime(QObject* context, std::function<void(const std
     completeLater(context, std::move(done), time);
 }
 
-void StorageService::clearToken(QObject* context, std::function<void(bool cleared)> done) {
-    Q_ASSERT(context);
-    QPointer<QObject> guard(context);
+namespace {
+
+// Deletes the token from the secret store within the time limit: `removed` also when there was none.
+void deleteSecret(QObject* context, std::function<void(const StorageService::RemoveOutcome&)> done) {
+    const Bounded<StorageService::RemoveOutcome> settle(context, std::move(done), [timeout = StorageService::secretTimeout()] {
+        consoleLine(QStringLiteral("The secret store did not answer within %1 s; the token was not removed.")
+                        .arg(seconds(timeout)));
+        return StorageService::RemoveOutcome{false, true};
+    });
     auto* job = secretJob<QKeychain::DeletePasswordJob>();
-    QObject::connect(job, &QKeychain::Job::finished, job, [guard, done = std::move(done)](QKeychain::Job* finished) {
+    QObject::connect(job, &QKeychain::Job::finished, job, [settle](QKeychain::Job* finished) {
         const bool removed = finished->error() == QKeychain::NoError || finished->error() == QKeychain::EntryNotFound;
         if (!removed) {
             consoleLine(QStringLiteral("Secret store unavailable, the token was not removed: ") +
                         finished->errorString());
         }
-        const bool written = writePreferences([removed](QSettings& preferences) {
+        settle(StorageService::RemoveOutcome{removed, false});
+    });
+    job->start();
+}
+
+} // namespace
+
+void StorageService::clearToken(QObject* context, std::function<void(bool cleared)> done) {
+    Q_ASSERT(context);
+    QPointer<QObject> guard(context);
+    deleteSecret(context, [guard, done = std::move(done)](const RemoveOutcome& outcome) {
+        const bool written = writePreferences([removed = outcome.removed](QSettings& preferences) {
             preferences.remove(tokenKey); // a plain-text token of an older version goes in any case
-            if (removed)
+            if (removed) {
                 preferences.remove(loginTimeKey);
+                preferences.remove(accountPhoneKey);
+            }
         });
-        const bool cleared = written && removed;
+        const bool cleared = written && outcome.removed;
         if (guard) {
             completeLater(guard, done, cleared);
         }
     });
-    job->start();
+}
+
+void StorageService::removeToken(QObject* context, std::function<void(const RemoveOutcome&)> done) {
+    Q_ASSERT(context);
+    QPointer<QObject> guard(context);
+    // An older version's plain-text token goes at once, whatever the secret store does.
+    writePreferences([](QSettings& preferences) { preferences.remove(tokenKey); });
+    deleteSecret(context, [guard, done = std::move(done)](const RemoveOutcome& outcome) {
+        if (guard)
+            completeLater(guard, done, outcome);
+    });
+}
+
+bool StorageService::forgetLogin() {
+    return writePreferences([](QSettings& preferences) {
+        preferences.remove(loginTimeKey);
+        preferences.remove(accountPhoneKey);
+    });
+}
+
+bool StorageService::setAccountPhone(const QString& lastDigits) {
+    return writePreferences([&lastDigits](QSettings& preferences) { preferences.setValue(accountPhoneKey, lastDigits); });
+}
+
+QString StorageService::accountPhone() {
+    bool readable = false;
+    const std::optional<QVariant> stored = readPreference(accountPhoneKey, &readable);
+    return stored && readable ? stored->toString() : QString();
 }
 
 QString StorageService::formatLoginTime(const QDateTime& time) {

@@ -17,7 +17,12 @@
 // Every operation is asynchronous: its completion runs later on the calling thread, and only while
 // `context` still exists. When the secret store cannot be reached, each operation completes with a
 // diagnostic line on the console; nothing is then written anywhere else in its place, and a token's
-// value never appears on the console.
+// value never appears on the console. Every operation on the secret store ends within
+// secretTimeout(), answered or not: a keyring that never answers (a hung daemon, an unlock prompt
+// nobody sees) would otherwise keep its caller waiting for good.
+//
+// Beside the login, the preference store keeps the last four digits of the phone number it was
+// made with ("accountPhone"), for the drawer to show; it goes with the login time.
 class StorageService {
 public:
     StorageService() = delete;
@@ -34,6 +39,10 @@ public:
         bool timedOut = false; // the secret store gave no answer within the limit
     };
     static constexpr std::chrono::milliseconds defaultSecretTimeout = std::chrono::seconds(60);
+    // How long each operation waits for the secret store, for the whole process (defaultSecretTimeout
+    // unless set; tests set less).
+    [[nodiscard]] static std::chrono::milliseconds secretTimeout();
+    static void setSecretTimeout(std::chrono::milliseconds timeout);
 
     // saveToken with an end: completes within `timeout` whatever the secret store does (a locked
     // keyring that never shows a prompt would otherwise keep the caller waiting for ever). The save
@@ -53,6 +62,7 @@ public:
     struct TokenLookup {
         std::optional<QString> token;
         bool secretStoreFailed = false;
+        bool timedOut = false; // the failure was that the secret store gave no answer in time
     };
 
     // The stored token, or nothing. A plain-text token left in the preference store by an older
@@ -71,6 +81,22 @@ public:
     // cannot be removed, "loginTime" stays, so that the expired login is still seen as expired at the
     // next start; `cleared` is false then.
     static void clearToken(QObject* context, std::function<void(bool cleared)> done);
+
+    // How a removal of the token ended.
+    struct RemoveOutcome {
+        bool removed = false;
+        bool timedOut = false;
+    };
+    // Removes the token alone (a logout, whose login time is already gone: see forgetLogin), so that a
+    // store that answers late cannot take away the login time of a login made meanwhile.
+    static void removeToken(QObject* context, std::function<void(const RemoveOutcome&)> done);
+    // Removes "loginTime" and "accountPhone" now; false when the preference file could not be written.
+    // Without a login time no stored token counts as a login.
+    static bool forgetLogin();
+
+    // The last four digits of the logged-in phone number, kept beside the login time.
+    static bool setAccountPhone(const QString& lastDigits);
+    [[nodiscard]] static QString accountPhone();
 
     // "loginTime" text of a date-time: local time, milliseconds always; years outside 0 to 9999 with
     // a sign and six digits. QDateTime carries no microseconds, so none are written.

@@ -43,7 +43,27 @@ Item {
     StandingNotice {
         id: secretStoreNotice
         shown: App.secretStoreFailed
-        text: App.s.secretStoreUnavailable
+        text: App.secretStoreNotice
+    }
+    // A logout whose token the secret store did not give up: the user is told, once here.
+    readonly property alias logoutNotice: logoutNotice
+    StandingNotice {
+        id: logoutNotice
+        shown: App.account.logoutProblem !== ""
+        text: App.account.logoutProblem
+    }
+
+    // "Forgot password" with the local account service: the reset form, made when first asked for.
+    readonly property alias resetLoader: resetLoader
+    Loader {
+        id: resetLoader
+        objectName: "resetLoader"
+        active: false
+        sourceComponent: ResetPasswordDialog {
+            provider: body.provider
+            // The number may have changed in the form: the page shows it too.
+            onClosed: phoneField.text = body.provider.phoneController
+        }
     }
 
     // Against the local account service the code comes here, not by SMS: it stays on screen until
@@ -60,6 +80,15 @@ Item {
         target: body.provider
         function onNotice(text, replaceShown) { body.showNotice(text, replaceShown) }
         function onReplaceRoute(route) { body.replaceRoute(route) }
+        function onResetRequested() {
+            resetLoader.active = true
+            resetLoader.item.open()
+        }
+        // The new password is set: the page is on the password method, its input empty.
+        function onResetDone() {
+            methodGroup.selectedMethod = 2
+            secretField.text = ""
+        }
     }
     Connections {
         target: Notice.passing

@@ -25,7 +25,9 @@ Row {
         Accessible.role: Accessible.PageTab
         Accessible.name: text
         Accessible.selected: selected
-        onClicked: {
+        Accessible.onPressAction: clicked()
+        onClicked: choose()
+        function choose() {
             group.selectedMethod = option.method
             group.methodSelected(option.method)
         }

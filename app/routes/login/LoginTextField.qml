@@ -72,6 +72,9 @@ Item {
                 id: input
                 objectName: "input"
                 Accessible.name: field.label
+                // Qt 6.4 answers an empty name for an input in password mode (the password
+                // method): the label is its description as well.
+                Accessible.description: field.label
                 anchors.fill: parent
                 leftPadding: 0
                 rightPadding: 0

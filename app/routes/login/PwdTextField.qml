@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Padbench
 
 // The one input for the password (method 2) and the SMS code (method 1). In the password method
-// the text is hidden with "•" until the eye button at its end shows it; the code is always shown.
+// the text is hidden with "•" until the eye button at its end shows it; the code is always shown,
+// and with the local account service the code it made stands at the input's end.
 LoginTextField {
     id: secretField
     property LoginProvider provider
@@ -17,6 +18,14 @@ LoginTextField {
     input.passwordCharacter: "•"
     onTextChanged: if (provider) provider.secretController = text
 
+    LocalCodeButton {
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        code: !secretField.passwordMethod && secretField.provider ? secretField.provider.localCode : ""
+        onUse: code => {
+            secretField.text = code
+            secretField.input.forceActiveFocus()
+        }
+    }
     ToolButton {
         id: eyeButton
         objectName: "eyeButton"

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
@@ -39,7 +40,14 @@ class LoginProvider : public QObject {
     // The account service is the local one on this computer: the page says so, and a code that it
     // made for the number asked for shows in `localCode` (no SMS is sent).
     Q_PROPERTY(bool localAccount READ localAccount CONSTANT)
+    // The code stays until it is used or the service's time for it has run out; a wrong code typed
+    // meanwhile does not take it away.
     Q_PROPERTY(QString localCode READ localCode NOTIFY localCodeChanged)
+    // The password reset with a code (local account service): a request under way, and the form's
+    // last word with whether it is a failure.
+    Q_PROPERTY(bool resetPending READ resetPending NOTIFY resetPendingChanged)
+    Q_PROPERTY(QString resetMessage READ resetMessage NOTIFY resetMessageChanged)
+    Q_PROPERTY(bool resetMessageIsError READ resetMessageIsError NOTIFY resetMessageChanged)
 public:
     static constexpr int codeMethod = 1;
     static constexpr int passwordMethod = 2;
@@ -60,6 +68,9 @@ public:
     [[nodiscard]] bool loginPending() const { return m_loginPending; }
     [[nodiscard]] bool localAccount() const;
     [[nodiscard]] QString localCode() const { return m_localCode; }
+    [[nodiscard]] bool resetPending() const { return m_resetAttempt != nullptr; }
+    [[nodiscard]] QString resetMessage() const { return m_resetMessage; }
+    [[nodiscard]] bool resetMessageIsError() const { return m_resetMessageIsError; }
 
     // How long the secret store may take to keep the token of a login.
     void setSecretTimeout(std::chrono::milliseconds timeout) { m_secretTimeout = timeout; }
@@ -89,8 +100,16 @@ public:
     // Requests an SMS code for the phone number and starts the countdown once the service has
     // said "ok"; nothing while an earlier request waits for its answer.
     Q_INVOKABLE void _sendMsg();
-    // Opens the password-reset page in the browser.
+    // "Forgot password": with the local account service the page's own reset form (resetRequested),
+    // otherwise the password-reset page in the browser.
     Q_INVOKABLE void _forgetPwd();
+    // Sets a new password for the phone number with a code sent to it: the code not empty, the
+    // password at least KorvanNet::minPasswordLength characters and the same twice. Once done the
+    // form closes (resetDone), the page is on the password method with an empty password, and a
+    // notice says to log in with the new one.
+    Q_INVOKABLE void resetPassword(const QString& code, const QString& password, const QString& repeat);
+    // The reset form closes: a reset under way is dropped.
+    Q_INVOKABLE void closeReset();
 
 signals:
     void phoneControllerChanged();
@@ -99,6 +118,14 @@ signals:
     void sendPendingChanged();
     void loginPendingChanged();
     void localCodeChanged();
+    void resetPendingChanged();
+    void resetMessageChanged();
+    // "Forgot password" with the local account service: the page opens its reset form.
+    void resetRequested();
+    void resetDone();
+    // The login is kept (or, when the secret store failed, holds for this run): its token and the
+    // last four digits of its phone number. Comes just before replaceRoute.
+    void loggedIn(const QString& token, const QString& phoneTail);
     // A text for the notice bar. `replaceShown`: the notice shown now goes first; otherwise this
     // one follows it.
     void notice(const QString& text, bool replaceShown);
@@ -107,9 +134,11 @@ signals:
 
 private:
     void _login(int method);
-    void _completeLogin(const QString& token);
+    void _completeLogin(const QString& token, const QString& phone);
     void _endAttempt();
-    [[nodiscard]] static QString _failureText(const KorvanNet::Outcome& outcome, const QString& refused);
+    void _setLocalCode(const QString& code);
+    void _setResetMessage(const QString& text, bool error);
+    void _endReset();
     void setSendPending(bool pending);
     void setLoginPending(bool pending);
 
@@ -123,7 +152,11 @@ private:
     bool m_loginPending = false;
     // The login under way: the context of its requests, whose deletion cancels them.
     QObject* m_attempt = nullptr;
-    std::chrono::milliseconds m_secretTimeout = StorageService::defaultSecretTimeout;
+    std::chrono::milliseconds m_secretTimeout = StorageService::secretTimeout();
     QString m_codePhone; // the number the last code was asked for
     QString m_localCode;
+    QTimer m_localCodeExpiry;
+    QObject* m_resetAttempt = nullptr; // the context of the reset under way
+    QString m_resetMessage;
+    bool m_resetMessageIsError = false;
 };

@@ -53,7 +53,7 @@ Item {
         PadUnderTestLabel {
             id: padLabel
             x: 20
-            y: 8
+            y: 7
             width: parent.width - 40
         }
 
@@ -156,7 +156,6 @@ Item {
                     y: well.height / 2 - 7 + Math.max(-1, Math.min(1, well.stickY / 32767)) * 27
                     color: Style.error
                 }
-                // The stick's click button is named by its well (a PadButton); the label under it is its name.
                 Text {
                     anchors.top: parent.bottom
                     anchors.topMargin: 2
@@ -227,6 +226,20 @@ Item {
                     }
                 }
             }
+        }
+
+        // The chatter rule, and how finely the events it judges are timed while this page is shown.
+        Small {
+            objectName: "chatterRule"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            x: 20
+            y: 492 // under the drawing's paddles
+            width: 540
+            visible: page.provider.hasPad
+            text: App.s.buttonsChatterRule.arg(page.provider.chatterWindowMs).arg(page.provider.pumpMs.toFixed(1))
+            color: Style.colorOnSurface
+            font.weight: Font.Normal
         }
 
         // A device that SDL does not map: its raw buttons by number, its first axes.

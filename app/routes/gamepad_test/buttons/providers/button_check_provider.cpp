@@ -139,6 +139,9 @@ void ButtonCheckProvider::reset() {
 
 void ButtonCheckProvider::setCommands(const CommandSender& commands) {
     commands_ = commands;
+    finePumps_ = commands_.isValid();
+    if (finePumps_)
+        commands_.send(QVariant::fromValue(PumpInterval{PumpInterval::kFineUs}));
     sensorSent_ = -2; // sent afresh on the new channel
     targetSensors(sensorWanted_);
 }
@@ -178,9 +181,12 @@ QVariantMap ButtonCheckProvider::sensors() const {
 }
 
 void ButtonCheckProvider::dispose() {
-    // Leaving the page leaves no sensor running.
+    // Leaving the page leaves no sensor running, and the worker at its normal pace.
     if (sensorSent_ >= 0 && commands_.isValid())
         commands_.send(QVariant::fromValue(SensorTarget{-1}));
+    if (finePumps_ && commands_.isValid())
+        commands_.send(QVariant::fromValue(PumpInterval{}));
+    finePumps_ = false;
     sensorSent_ = sensorWanted_ = -1;
     commands_ = CommandSender();
     events_.reset();

@@ -54,6 +54,10 @@ class ButtonCheckProvider : public QObject {
     // SDL states (gyroRate, accelRate) and those measured from the updates (gyroMeasured,
     // accelMeasured), per second.
     Q_PROPERTY(QVariantMap sensors READ sensors NOTIFY sensorsChanged)
+    // The chatter rule and how finely the events it judges are timed while the page is shown: the
+    // input worker pumps every pumpMs (SDL stamps each event to the millisecond).
+    Q_PROPERTY(int chatterWindowMs READ chatterWindowMs CONSTANT)
+    Q_PROPERTY(double pumpMs READ pumpMs CONSTANT)
 
 public:
     explicit ButtonCheckProvider(PadUnderTest* pad = nullptr, SnapshotFeed* feed = nullptr, QObject* parent = nullptr);
@@ -63,9 +67,12 @@ public:
     void setPad(PadUnderTest* pad);
     // Takes the button events of this feed (the input worker's); replaces an earlier feed.
     void setFeed(SnapshotFeed* feed);
-    // The input worker's command channel: the sensors of the pad under test are enabled through
-    // it while the holder lives, and disabled when it is disposed.
+    // The input worker's command channel: while the holder lives, the worker pumps SDL every
+    // PumpInterval::kFineUs and the sensors of the pad under test are enabled; when it is
+    // disposed, the sensors go off and the worker goes back to its normal pace.
     void setCommands(const CommandSender& commands);
+    [[nodiscard]] static int chatterWindowMs() { return int(ButtonChecklist::kChatterMs); }
+    [[nodiscard]] static double pumpMs() { return PumpInterval::kFineUs / 1000.0; }
 
     [[nodiscard]] PadUnderTest* pad() const { return pad_; }
     [[nodiscard]] bool hasPad() const { return instanceId_ >= 0; }
@@ -130,6 +137,8 @@ private:
     // The pad whose sensors should run and the one last told to the worker (-1 none, -2 not yet).
     int sensorWanted_ = -1;
     int sensorSent_ = -1;
+    // Fine pumps were asked for on the present channel.
+    bool finePumps_ = false;
     PadSensorReading gyro_;
     PadSensorReading accel_;
     SensorRate gyroRate_;

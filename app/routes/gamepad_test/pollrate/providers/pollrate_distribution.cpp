@@ -20,6 +20,27 @@ QString percentText(double share, int decimals) {
     return QString::number(share * 100.0, 'f', decimals) + QStringLiteral(" %");
 }
 
+// A scheduling class as the sampler names it, in words: Windows' priority classes as its Task
+// Manager calls them, Linux's nice values as "nice -20"; any other word as it is.
+QString priorityText(const QString& word) {
+    const S texts;
+    if (word == u"realtime")
+        return texts.priorityRealtime();
+    if (word == u"high")
+        return texts.priorityHigh();
+    if (word == u"above_normal")
+        return texts.priorityAboveNormal();
+    if (word == u"normal")
+        return texts.priorityNormal();
+    if (word == u"below_normal")
+        return texts.priorityBelowNormal();
+    if (word == u"idle")
+        return texts.priorityIdle();
+    if (word.startsWith(u"nice"))
+        return QStringLiteral("nice ") + word.mid(4);
+    return word;
+}
+
 } // namespace
 
 PollrateDistribution::PollrateDistribution(QObject* parent) : QObject(parent) {}
@@ -130,7 +151,14 @@ QString PollrateDistribution::floorText() const {
         mhz.chop(1);
     if (mhz.endsWith(u'.'))
         mhz.chop(1);
-    return S().measuringFloor().arg(QString::number(m_floor.loopP99Us, 'f', 3), mhz);
+    const S texts;
+    QString text = texts.measuringFloor().arg(QString::number(m_floor.loopP99Us, 'f', 3), mhz);
+    if (m_floor.priorityRefused())
+        text += QStringLiteral(", ") +
+                texts.measuringPriorityRefused().arg(priorityText(m_floor.priority), priorityText(m_floor.priorityAsked));
+    else if (!m_floor.priority.isEmpty())
+        text += QStringLiteral(", ") + texts.measuringPriority().arg(priorityText(m_floor.priority));
+    return text;
 }
 
 bool PollrateDistribution::floorTooCoarse() const {

@@ -102,7 +102,8 @@ public:
     [[nodiscard]] QString clocksVerdict() const;
 
     [[nodiscard]] bool hasFloor() const { return m_ready && m_floor.known; }
-    // "Measuring floor: loop p99 3.000 µs, counter 10 MHz"; "" without a floor.
+    // "Measuring floor: loop p99 3.000 µs, counter 10 MHz, priority realtime" (", priority high
+    // (asked for realtime, not granted)" when the system gave less); "" without a floor.
     [[nodiscard]] QString floorText() const;
     // What the floor means for this rate, when it is too coarse for it: a loop p99 above a quarter
     // of the median interval, or a largest pass longer than one median interval. "" otherwise.

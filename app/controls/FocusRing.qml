@@ -16,6 +16,8 @@ Rectangle {
     color: "transparent"
     border.width: 3
     border.color: Style.secondary
-    visible: control !== null && control.visualFocus === true
+    // A control knows whether its focus came from the keyboard; a plain item that takes the
+    // keyboard (Tab reaches it, a tap does not focus it) shows the ring while it has the focus.
+    visible: control !== null && (control.visualFocus !== undefined ? control.visualFocus === true : control.activeFocus)
     z: 100
 }

@@ -536,9 +536,11 @@ Popup {
         }
         parent: Overlay.overlay
         anchors.centerIn: parent
-        // Over the view, which itself lies over the page's notices.
+        // Over the view, which itself lies over the page's notices; it takes the keyboard while
+        // it asks.
         z: 2
         modal: true
+        focus: true
         padding: 20
         enter: null
         exit: null

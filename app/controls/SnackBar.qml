@@ -59,7 +59,9 @@ Popup {
         close()
     }
     onClosed: {
-        if (_handBack)
+        // Unless the keyboard went on meanwhile (into the notice that took this one's place).
+        const now = parent ? parent.Window.activeFocusItem : null
+        if (_handBack && (!now || now === parent || !now.visible))
             goBack(Qt.PopupFocusReason)
         _handBack = false
         if (_gone)

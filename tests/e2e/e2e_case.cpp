@@ -344,7 +344,9 @@ bool EndToEndCase::rowsFilled() const {
 QStringList EndToEndCase::cards() const {
     QStringList names;
     for (const AccessibleNode& node : tree())
-        if (node.role == ui::button && node.name.contains(QRegularExpression(QStringLiteral("^手柄[1-4], "))))
+        // A card with a pad is a button; an empty slot only says so.
+        if ((node.role == ui::button || node.role == QStringLiteral("label")) &&
+            node.name.contains(QRegularExpression(QStringLiteral("^手柄[1-4], "))))
             names << node.name;
     return names;
 }

@@ -31,6 +31,8 @@ CardButton {
     hoverEnabled: true
     focusPolicy: instanceId >= 0 ? Qt.StrongFocus : Qt.NoFocus
 
+    // An empty slot is no button: it only says that nothing is connected there.
+    Accessible.role: instanceId >= 0 || gone ? Accessible.Button : Accessible.StaticText
     Accessible.name: title + ", " + nameText.text + (badge.length > 0 ? ", " + badge : "")
     Accessible.description: instanceId >= 0 && !inTest ? App.s.pickPadHint : ""
 

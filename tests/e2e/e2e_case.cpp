@@ -20,7 +20,9 @@ int distance(QRgb a, QRgb b) {
 
 // Painted at all: an unpainted window is black.
 bool painted(const QImage& window) {
-    return luminance(pixel(window, {450, 400})) > 40 || luminance(pixel(window, at::pageMargin)) > 40;
+    // The selected navigation button is primary, light in the dark themes.
+    return luminance(pixel(window, {450, 400})) > 40 || luminance(pixel(window, at::pageMargin)) > 40 ||
+           luminance(pixel(window, {110, 130})) > 40;
 }
 
 // The user record the fake service answers with.
@@ -387,7 +389,8 @@ bool EndToEndCase::chooseLanguageAndTheme(int down) {
         qWarning("no other theme was chosen, or its list stayed open");
         return false;
     }
-    click(QPoint(700, 500));
+    // Beside the drawer, which comes in on the right, by the menu button.
+    click(QPoint(200, 500));
     return waitUntil([&] { return !find(tree(), QStringLiteral("combo box"), themeBox); }, 10000);
 }
 

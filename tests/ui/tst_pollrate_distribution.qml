@@ -75,11 +75,11 @@ Item {
             const view = openView()
             const floorText = findChild(view.figures, "floorText")
             const floorWarning = findChild(view.figures, "floorWarning")
-            compare(floorText.text, "Measuring floor: loop p99 900.000 µs, counter 1000 MHz")
+            compare(floorText.text, "Measuring floor: loop p99 900.000\u00a0µs, counter 1000\u00a0MHz")
             verify(floorWarning.text !== "")
             const english = floorWarning.text
             App.language.isZh = true
-            compare(floorText.text, "测量底限：循环 p99 900.000 µs，计数器 1000 MHz")
+            compare(floorText.text, "测量底限：循环 p99 900.000\u00a0µs，计数器 1000\u00a0MHz")
             verify(floorWarning.text !== english && floorWarning.text !== "")
         }
 

@@ -10,7 +10,8 @@
 // stored 3000-interval run again as the history view does (read back, its distribution's figures and
 // histogram worked out), median and largest of 20 openings; and the same for a pace run of 1001
 // entries (its table and chart holder filled again) and a stick-check run (its stick's figures
-// and sectors).
+// and sectors); last, how long this version takes to bring the same file forward from schema 2
+// (every report-rate run's median figures worked out from its intervals) when it first opens it.
 
 #include "history/history_list_model.h"
 #include "history/history_store.h"
@@ -173,6 +174,28 @@ int main(int argc, char** argv) {
         std::printf("stored run opened again (%d intervals, figures and histogram): median %.2f ms, max %.2f ms\n",
                     list.openedDistribution()->count(), percentile(openings, 0.5), percentile(openings, 1.0));
     }
+    store.close();
+
+    // The same file as an earlier version left it (schema 2: no details, no median figures), opened
+    // by this one: every report-rate run gets its median figures worked out from its intervals.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery older(db);
+        older.exec(QStringLiteral("ALTER TABLE runs DROP COLUMN details"));
+        older.exec(QStringLiteral("PRAGMA user_version = 2"));
+        older.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+    timer.start();
+    const bool upgraded = store.open(path).opened;
+    const double upgradeMs = ms(timer.nsecsElapsed());
+    if (!upgraded)
+        return 1;
+    std::printf("a schema-2 file of %lld runs brought forward (median figures of each report-rate run): %.0f ms\n",
+                static_cast<long long>(store.runs().size()), upgradeMs);
     store.close();
     QFile::remove(path);
     return 0;

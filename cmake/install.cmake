@@ -38,19 +38,25 @@ if(UNIX AND NOT APPLE)
 endif()
 
 if(WIN32)
-    # Qt's libraries, plugins and the QML modules the screens import, found by windeployqt.
-    if(Qt6_VERSION VERSION_GREATER_EQUAL 6.5)
-        qt_generate_deploy_qml_app_script(TARGET padbench OUTPUT_SCRIPT padbench_deploy_script)
+    # Qt's libraries and plugins, the QML modules the screens import, the DLLs of SDL2 and
+    # QtKeychain and the compiler's runtime, all beside the programs in bin: the folder runs on a
+    # Windows that has none of them.
+    if(CMAKE_CROSSCOMPILING)
+        # windeployqt exists only on Windows: cmake/windows-deploy.cmake does its work.
+        include(${CMAKE_CURRENT_LIST_DIR}/windows-deploy.cmake)
     else()
-        qt_generate_deploy_qml_app_script(TARGET padbench FILENAME_VARIABLE padbench_deploy_script)
+        if(Qt6_VERSION VERSION_GREATER_EQUAL 6.5)
+            qt_generate_deploy_qml_app_script(TARGET padbench OUTPUT_SCRIPT padbench_deploy_script)
+        else()
+            qt_generate_deploy_qml_app_script(TARGET padbench FILENAME_VARIABLE padbench_deploy_script)
+        endif()
+        install(SCRIPT ${padbench_deploy_script})
+        # windeployqt does not know these two.
+        install(FILES $<TARGET_FILE:SDL2::SDL2> $<TARGET_FILE:Qt6Keychain::Qt6Keychain>
+            DESTINATION ${CMAKE_INSTALL_BINDIR})
+        set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION ${CMAKE_INSTALL_BINDIR})
+        include(InstallRequiredSystemLibraries)
     endif()
-    install(SCRIPT ${padbench_deploy_script})
-    # The DLLs of SDL2 and QtKeychain, which windeployqt does not know about.
-    install(FILES $<TARGET_FILE:SDL2::SDL2> $<TARGET_FILE:Qt6Keychain::Qt6Keychain>
-        DESTINATION ${CMAKE_INSTALL_BINDIR})
-    # The compiler's runtime.
-    set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION ${CMAKE_INSTALL_BINDIR})
-    include(InstallRequiredSystemLibraries)
     if(EXISTS "${PADBENCH_LICENSE_FILE}")
         install(FILES "${PADBENCH_LICENSE_FILE}" DESTINATION . RENAME LICENSE.txt)
     endif()

@@ -25,7 +25,20 @@ if(EXISTS "${PADBENCH_LICENSE_FILE}")
 endif()
 
 if(WIN32)
+    # padbench-<version>-win64-setup.exe: installs into Program Files (the 64-bit one), with a
+    # start-menu entry and an uninstaller; /S installs silently, /D=<folder> elsewhere.
     set(CPACK_GENERATOR NSIS)
+    set(CPACK_PACKAGE_FILE_NAME "padbench-${PROJECT_VERSION}-win64-setup")
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+    set(CPACK_NSIS_COMPRESSOR lzma)
+    if(CMAKE_CROSSCOMPILING)
+        # Debian's makensis makes a 32-bit installer unless told otherwise; its amd64-unicode
+        # stubs make a 64-bit one, which also installs where only 64-bit Windows programs run
+        # (a 64-bit-only wine). The template puts this text on the line of SetCompressor, so the
+        # target directive follows on a line of its own. (Windows builds of NSIS have no 64-bit
+        # stubs: there the installer stays 32-bit, which every 64-bit Windows runs.)
+        string(APPEND CPACK_NSIS_COMPRESSOR "\nTarget amd64-unicode")
+    endif()
     set(CPACK_NSIS_PACKAGE_NAME padbench)
     set(CPACK_NSIS_DISPLAY_NAME padbench)
     set(CPACK_NSIS_URL_INFO_ABOUT "${PADBENCH_WEBSITE_ADDRESS}")
@@ -59,10 +72,6 @@ else()
         libsecret-1-0
         fonts-noto-cjk
     )
-    if(PADBENCH_ACCOUNT_SERVICE_BASE STREQUAL "")
-        # The local account service makes its certificate with the openssl command.
-        list(APPEND PADBENCH_DEB_RUNTIME_DEPENDS openssl)
-    endif()
     list(JOIN PADBENCH_DEB_RUNTIME_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
     # The login token is kept by a Secret Service (on a desktop without one, no login can be kept).
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring")

@@ -303,6 +303,21 @@ class S : public QObject {
     Q_PROPERTY(QString intervalListName READ intervalListName NOTIFY textsChanged)
     Q_PROPERTY(QString paceListName READ paceListName NOTIFY textsChanged)
     Q_PROPERTY(QString historyListName READ historyListName NOTIFY textsChanged)
+    // Report-rate distribution: counts that need no normal distribution; run history: what each
+    // run measured, and the comparison of two
+    Q_PROPERTY(QString longIntervals READ longIntervals NOTIFY textsChanged)
+    Q_PROPERTY(QString bunchedIntervals READ bunchedIntervals NOTIFY textsChanged)
+    Q_PROPERTY(QString robustCountsRule READ robustCountsRule NOTIFY textsChanged)
+    Q_PROPERTY(QString clocksNotKept READ clocksNotKept NOTIFY textsChanged)
+    Q_PROPERTY(QString historyMedianHeadline READ historyMedianHeadline NOTIFY textsChanged)
+    Q_PROPERTY(QString historySamples READ historySamples NOTIFY textsChanged)
+    Q_PROPERTY(QString historySamplesOf READ historySamplesOf NOTIFY textsChanged)
+    Q_PROPERTY(QString historyPadClock READ historyPadClock NOTIFY textsChanged)
+    Q_PROPERTY(QString historyComputerClock READ historyComputerClock NOTIFY textsChanged)
+    Q_PROPERTY(QString historyStandardClass READ historyStandardClass NOTIFY textsChanged)
+    Q_PROPERTY(QString historyMethod READ historyMethod NOTIFY textsChanged)
+    Q_PROPERTY(QString historyMethodsDiffer READ historyMethodsDiffer NOTIFY textsChanged)
+    Q_PROPERTY(QString historyClocksDiffer READ historyClocksDiffer NOTIFY textsChanged)
     Q_PROPERTY(QString stop READ stop NOTIFY textsChanged)
     Q_PROPERTY(QString leftTrigger READ leftTrigger NOTIFY textsChanged)
     Q_PROPERTY(QString rightTrigger READ rightTrigger NOTIFY textsChanged)
@@ -617,6 +632,20 @@ public:
     [[nodiscard]] QString intervalListName() const { return text(QStringLiteral("intervalListName")); }
     [[nodiscard]] QString paceListName() const { return text(QStringLiteral("paceListName")); }
     [[nodiscard]] QString historyListName() const { return text(QStringLiteral("historyListName")); }
+    // Report-rate distribution and run history, part 4
+    [[nodiscard]] QString longIntervals() const { return text(QStringLiteral("longIntervals")); }
+    [[nodiscard]] QString bunchedIntervals() const { return text(QStringLiteral("bunchedIntervals")); }
+    [[nodiscard]] QString robustCountsRule() const { return text(QStringLiteral("robustCountsRule")); }
+    [[nodiscard]] QString clocksNotKept() const { return text(QStringLiteral("clocksNotKept")); }
+    [[nodiscard]] QString historyMedianHeadline() const { return text(QStringLiteral("historyMedianHeadline")); }
+    [[nodiscard]] QString historySamples() const { return text(QStringLiteral("historySamples")); }
+    [[nodiscard]] QString historySamplesOf() const { return text(QStringLiteral("historySamplesOf")); }
+    [[nodiscard]] QString historyPadClock() const { return text(QStringLiteral("historyPadClock")); }
+    [[nodiscard]] QString historyComputerClock() const { return text(QStringLiteral("historyComputerClock")); }
+    [[nodiscard]] QString historyStandardClass() const { return text(QStringLiteral("historyStandardClass")); }
+    [[nodiscard]] QString historyMethod() const { return text(QStringLiteral("historyMethod")); }
+    [[nodiscard]] QString historyMethodsDiffer() const { return text(QStringLiteral("historyMethodsDiffer")); }
+    [[nodiscard]] QString historyClocksDiffer() const { return text(QStringLiteral("historyClocksDiffer")); }
     // Keyboard, screen reader and labels
     [[nodiscard]] QString stop() const { return text(QStringLiteral("stop")); }
     [[nodiscard]] QString leftTrigger() const { return text(QStringLiteral("leftTrigger")); }

@@ -4,8 +4,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Padbench
 
-// The run history over the whole window: the stored runs newest first (date, pad, test, headline
-// figure, note), filters by test and by controller, a delete with a confirmation, one ticked run
+// The run history over the whole window: the stored runs newest first (date and test, pad, what
+// each measured and how, note), filters by test and by controller, a delete with a confirmation, one ticked run
 // opened again in its own view or exported as its page saves it, the whole history exported, and
 // the comparison of two ticked runs of the same test (two report-rate runs also as their two
 // histograms in one chart). Everything shown comes from App.history and its comparison; this file
@@ -29,12 +29,6 @@ Popup {
     // The filter buttons' kinds, in order.
     readonly property var kinds: ["", "pollrate", "pace", "stick", "buttons"]
     property bool comparing: false
-    // The columns of the list, its head and rows alike; the note takes what is left.
-    readonly property int dateWidth: 120
-    readonly property int padWidth: 150
-    readonly property int kindWidth: 160
-    readonly property int resultWidth: 100
-    readonly property int deleteWidth: 64
 
     objectName: "historyView"
     // The style's controls in the theme's colours (a flat button's label, a field's text).
@@ -81,7 +75,9 @@ Popup {
         const views = {
             pollrate: ["../routes/gamepad_test/pollrate/PollrateDistributionView.qml",
                        { distribution: history.openedDistribution }],
-            pace: ["../routes/gamepad_test/resolution/JoystickChartBig.qml", { provider: history.openedPace }],
+            pace: ["../routes/gamepad_test/resolution/JoystickChartBig.qml",
+                   { provider: history.openedPace,
+                     samplesText: Qt.binding(() => (App.s.samplesOf, history.openedPaceSamplesText())) }],
             stick: ["../routes/gamepad_test/stick_check/StoredStickView.qml",
                     { provider: history.openedStick, stickIndex: history.openedStickIndex }],
             buttons: ["../routes/gamepad_test/buttons/StoredButtonsView.qml",
@@ -121,14 +117,8 @@ Popup {
     // A column head, read as one by a screen reader.
     component HeaderCell: Cell {
         Accessible.role: Accessible.ColumnHeader
-        Accessible.name: text
         font.weight: Font.Bold
         opacity: 0.75
-    }
-    // A cell of a row that wraps onto a second line rather than cutting its text.
-    component WrapCell: Cell {
-        wrapMode: Text.Wrap
-        maximumLineCount: 2
     }
 
     contentItem: ColumnLayout {
@@ -158,7 +148,6 @@ Popup {
                     flat: true
                     checkable: true
                     checked: view.history.kindFilter === modelData
-                    Accessible.name: text
                     text: modelData === "pollrate" ? App.s.pollRateTest
                         : modelData === "pace" ? App.s.paceTest
                         : modelData === "stick" ? App.s.stickCheck
@@ -170,6 +159,7 @@ Popup {
                         view.comparing = false
                         view.history.kindFilter = modelData
                     }
+                    Accessible.name: text
                     FocusRing { anchors.margins: 2 }
                 }
             }
@@ -215,24 +205,24 @@ Popup {
             Button {
                 objectName: "historyExportCsv"
                 Accessible.name: text
+                FocusRing { anchors.margins: 2 }
                 flat: true
                 text: App.s.historyExportCsv
                 font.family: Style.body.family
                 font.pixelSize: 13
                 font.capitalization: Font.MixedCase
                 onClicked: view.history.exportHistory("csv")
-                FocusRing { anchors.margins: 2 }
             }
             Button {
                 objectName: "historyExportJson"
                 Accessible.name: text
+                FocusRing { anchors.margins: 2 }
                 flat: true
                 text: App.s.historyExportJson
                 font.family: Style.body.family
                 font.pixelSize: 13
                 font.capitalization: Font.MixedCase
                 onClicked: view.history.exportHistory("json")
-                FocusRing { anchors.margins: 2 }
             }
         }
 
@@ -241,14 +231,13 @@ Popup {
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            spacing: 12
+            spacing: 10
             Item { Layout.preferredWidth: 40 }
-            HeaderCell { Layout.preferredWidth: view.dateWidth; text: App.s.historyDate }
-            HeaderCell { Layout.preferredWidth: view.padWidth; text: App.s.historyPad }
-            HeaderCell { Layout.preferredWidth: view.kindWidth; text: App.s.historyKind }
-            HeaderCell { Layout.preferredWidth: view.resultWidth; text: App.s.historyResult }
+            HeaderCell { Layout.preferredWidth: 144; text: App.s.historyDate + " · " + App.s.historyKind }
+            HeaderCell { Layout.preferredWidth: 140; text: App.s.historyPad }
+            HeaderCell { Layout.preferredWidth: 280; text: App.s.historyResult }
             HeaderCell { Layout.fillWidth: true; text: App.s.historyNote }
-            Item { Layout.preferredWidth: view.deleteWidth }
+            Item { Layout.preferredWidth: 70 }
         }
 
         ListView {
@@ -271,19 +260,20 @@ Popup {
                 required property string pad
                 required property string kindText
                 required property string headline
+                required property string detail
                 required property string note
                 required property bool checked
                 width: ListView.view.width
-                height: 44
-                radius: 6
+                height: 64
                 // The keyboard went to a control of this row: the list shows it whole.
                 function bringIntoView() { list.positionViewAtIndex(index, ListView.Contain) }
+                radius: 6
                 color: row.checked ? Style.secondaryContainer : Style.surfaceContainerLow
 
                 RowLayout {
                     anchors.fill: parent
                     anchors.rightMargin: 4
-                    spacing: 12
+                    spacing: 10
                     // A tick box of the theme's colours (drawn here: the style's own keeps its
                     // glyph texture for the whole process).
                     AbstractButton {
@@ -292,7 +282,7 @@ Popup {
                         // The row read whole where the keyboard lands on it.
                         Accessible.role: Accessible.CheckBox
                         Accessible.name: row.time + ", " + row.pad + ", " + row.kindText + ", " + row.headline
-                                         + (row.note.length > 0 ? ", " + row.note : "")
+                                         + ", " + row.detail + (row.note.length > 0 ? ", " + row.note : "")
                         Layout.preferredWidth: 40
                         Layout.fillHeight: true
                         checkable: true
@@ -319,26 +309,61 @@ Popup {
                             }
                         }
                     }
-                    // Said by the row's tick box.
-                    Cell { Layout.preferredWidth: view.dateWidth; text: row.time; Accessible.ignored: true }
-                    // A name too long even for two lines is cut, and shown whole on hovering.
-                    WrapCell {
-                        objectName: "historyPadName"
-                        Layout.preferredWidth: view.padWidth
-                        text: row.pad
-                        Accessible.ignored: true
-                        HoverHandler { id: padHover }
-                        ToolTip.visible: padHover.hovered && truncated
-                        ToolTip.text: row.pad
-                        ToolTip.delay: 500
+                    // When, and which test: the date over the test's name.
+                    ColumnLayout {
+                        Layout.preferredWidth: 144
+                        Layout.maximumWidth: 144
+                        spacing: 2
+                        Cell { objectName: "historyTime"; Layout.fillWidth: true; text: row.time; Accessible.ignored: true }
+                        Cell {
+                            objectName: "historyKindText"
+                            Accessible.ignored: true
+                            Layout.fillWidth: true
+                            text: row.kindText
+                            font.pixelSize: 12
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                        }
                     }
-                    WrapCell { Layout.preferredWidth: view.kindWidth; text: row.kindText; Accessible.ignored: true }
-                    WrapCell {
-                        objectName: "historyHeadline"
-                        Layout.preferredWidth: view.resultWidth
-                        text: row.headline
-                        font.weight: Font.Bold
+                    // A name too long even for three lines is cut, and shown whole on hovering.
+                    Cell {
+                        id: padName
+                        objectName: "historyPadName"
                         Accessible.ignored: true
+                        Layout.preferredWidth: 140
+                        Layout.maximumWidth: 140
+                        text: row.pad
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 3
+                        font.pixelSize: 12
+                        HoverHandler { id: padHover }
+                        ToolTip.visible: padName.truncated && padHover.hovered
+                        ToolTip.text: row.pad
+                    }
+                    // What the run measured, and under it how.
+                    ColumnLayout {
+                        Layout.preferredWidth: 280
+                        Layout.maximumWidth: 280
+                        spacing: 2
+                        Cell {
+                            objectName: "historyHeadline"
+                            Accessible.ignored: true
+                            Layout.fillWidth: true
+                            text: row.headline
+                            font.weight: Font.Bold
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                        }
+                        Cell {
+                            objectName: "historyDetail"
+                            Accessible.ignored: true
+                            Layout.fillWidth: true
+                            text: row.detail
+                            font.pixelSize: 12
+                            opacity: 0.85
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                        }
                     }
                     TextField {
                         objectName: "historyNoteField"
@@ -362,9 +387,9 @@ Popup {
                         id: deleteButton
                         objectName: "historyDelete"
                         Accessible.name: text + ", " + row.time
-                        Layout.preferredWidth: view.deleteWidth
                         FocusRing { control: deleteButton; anchors.margins: 2 }
                         onActiveFocusChanged: if (activeFocus) row.bringIntoView()
+                        Layout.preferredWidth: 70
                         flat: true
                         text: App.s.historyDelete
                         font.family: Style.body.family
@@ -384,7 +409,8 @@ Popup {
             }
         }
 
-        // The two ticked runs side by side: a row a figure, the older run first.
+        // The two ticked runs side by side: how each was made, then a row a figure, the older run
+        // first; above them what keeps the two from comparing like for like, when something does.
         ColumnLayout {
             id: comparisonTable
             objectName: "historyComparison"
@@ -392,33 +418,66 @@ Popup {
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            spacing: 4
+            spacing: 2
+            Cell {
+                id: comparisonNote
+                objectName: "historyComparisonNote"
+                visible: view.comparison.note.length > 0
+                Layout.fillWidth: true
+                Layout.bottomMargin: 4
+                text: view.comparison.note
+                color: Style.error
+                font.weight: Font.Bold
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 12
-                HeaderCell { Layout.preferredWidth: 160; text: App.s.historyFigure }
-                HeaderCell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: view.comparison.firstTitle }
-                HeaderCell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: view.comparison.secondTitle }
-                HeaderCell { Layout.preferredWidth: 140; text: App.s.historyDifference }
+                HeaderCell { Layout.preferredWidth: 200; text: App.s.historyFigure }
+                // A long pad name wraps.
+                HeaderCell {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.maximumWidth: (comparisonTable.width - 200 - 110 - 3 * 12) / 2
+                    text: view.comparison.firstTitle
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 4
+                }
+                HeaderCell {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.maximumWidth: (comparisonTable.width - 200 - 110 - 3 * 12) / 2
+                    text: view.comparison.secondTitle
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 4
+                }
+                HeaderCell { Layout.preferredWidth: 110; text: App.s.historyDifference }
             }
             Repeater {
                 model: view.comparison
                 delegate: RowLayout {
+                    required property string key
                     required property string label
                     required property string first
                     required property string second
                     required property string difference
+                    objectName: "historyComparisonRow_" + key
                     Layout.fillWidth: true
                     spacing: 12
-                    // Read as one line: "Mean rate: 998.1 Hz | 249.6 Hz, -748.5 Hz".
+                    // Read as one line: "Median rate: 998.100 Hz | 249.600 Hz, -748.500 Hz"; the
+                    // method row has no difference.
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: label + ": " + first + " | " + second + ", " + difference
-                    Cell { Layout.preferredWidth: 160; text: parent.label; Accessible.ignored: true }
+                    Accessible.name: label + ": " + first + " | " + second + (difference.length > 0 ? ", " + difference : "")
+                    // Said by the line.
+                    Cell { Layout.preferredWidth: 200; text: parent.label; Accessible.ignored: true }
                     Cell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: parent.first; Accessible.ignored: true }
                     Cell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: parent.second; Accessible.ignored: true }
                     Cell {
                         objectName: "historyDifference"
-                        Layout.preferredWidth: 140
+                        Layout.preferredWidth: 110
                         text: parent.difference
                         font.weight: Font.Bold
                         Accessible.ignored: true
@@ -433,7 +492,7 @@ Popup {
             objectName: "historyOverlay"
             visible: comparisonTable.visible && view.history.firstDistribution.ready
             Layout.fillWidth: true
-            Layout.preferredHeight: 220
+            Layout.preferredHeight: 180
             Layout.leftMargin: 20
             Layout.rightMargin: 20
             first: view.history.firstDistribution
@@ -558,10 +617,10 @@ Popup {
                 Button {
                     objectName: "historyDeleteCancel"
                     Accessible.name: text
+                    FocusRing { anchors.margins: 2 }
                     flat: true
                     text: App.s.historyCancel
                     onClicked: confirmDelete.close()
-                    FocusRing { anchors.margins: 2 }
                 }
                 BeginButton {
                     objectName: "historyDeleteConfirmButton"

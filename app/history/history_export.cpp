@@ -1,13 +1,18 @@
 #include "history_export.h"
 
 #include "common/function/statistics.h"
+#include "history/run_figures.h"
+#include "history/run_kinds.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_distribution.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_export.h"
 #include "routes/gamepad_test/resolution/models/resolution_model.h"
 #include "routes/gamepad_test/resolution/providers/pace_export.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
+#include "routes/gamepad_test/stick_check/models/stick_figures.h"
 
 #include <QJsonDocument>
+
+#include <cmath>
 
 namespace {
 
@@ -29,9 +34,21 @@ QList<double> doublesOf(const QJsonArray& samples) {
 
 QByteArray pollrateData(const RunRecord& run) {
     const QList<double> intervals = doublesOf(run.samples);
-    QList<int> indexes(intervals.size());
-    for (qsizetype i = 0; i < indexes.size(); ++i)
-        indexes[i] = int(i);
+    // The sampler's indexes where the run kept them (it lost samples), else 0, 1, 2 …
+    QList<int> indexes;
+    for (const QJsonValue& index : run.details.value(QStringLiteral("indexes")).toArray())
+        indexes << index.toInt();
+    if (indexes.size() != intervals.size()) {
+        indexes = QList<int>(intervals.size());
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            indexes[i] = int(i);
+    }
+    if (run.details.value(QStringLiteral("clock")).toString() == QLatin1String("pad")) {
+        QList<double> pad;
+        for (const QJsonValue& value : run.details.value(QStringLiteral("padIntervals")).toArray())
+            pad << (value.isDouble() ? value.toDouble() : std::nan(""));
+        return pollrateExportText(indexes, intervals, findOutliers(intervals), &pad);
+    }
     return pollrateExportText(indexes, intervals, findOutliers(intervals));
 }
 
@@ -55,12 +72,47 @@ QByteArray paceData(const RunRecord& run) {
     return paceExportText(model);
 }
 
+double figureOf(const RunRecord& run, const QString& key) {
+    const QJsonValue value = run.figures.value(key);
+    return value.isDouble() ? value.toDouble() : std::nan("");
+}
+
+// "figure,value,unit": which stick, then the figures of each measurement that was made, as its
+// panel writes them; then, when the range was measured, "sector,from_deg,to_deg,radius_percent", a
+// row a 10° sector (its largest radius in % of full scale, empty when not reached).
 QByteArray stickData(const RunRecord& run) {
-    QByteArray text = "sector,from_deg,to_deg,radius\n";
+    QByteArray text = "figure,value,unit\n";
+    text += "stick," + (run.method == QLatin1String("right") ? QByteArray("right") : QByteArray("left")) + ",\n";
+    const auto figure = [&](const char* name, const QString& key, const char* unit) {
+        text += QByteArray(name) + ',' + figureNumber(key, figureOf(run, key)) + ',' + unit + '\n';
+    };
+    const double driftMax = figureOf(run, QStringLiteral("driftMax"));
+    if (std::isfinite(driftMax)) {
+        figure("drift_mean", QStringLiteral("driftMean"), "%");
+        figure("drift_max", QStringLiteral("driftMax"), "%");
+        text += "drift_limit," + figureNumber(QStringLiteral("driftMax"), stick::kDriftLimitPercent) + ",%\n";
+        text +=
+            QByteArray("drift_verdict,") + (driftMax <= stick::kDriftLimitPercent ? "no drift" : "drifting") + ",\n";
+    }
+    bool reached = false;
+    for (const QJsonValue& radius : std::as_const(run.samples))
+        reached = reached || radius.toDouble(-1.0) >= 0.0;
+    const bool swept =
+        !run.figures.value(QStringLiteral("minX")).isNull() || reached || figureOf(run, QStringLiteral("turns")) > 0.0;
+    if (!swept)
+        return text;
+    figure("circularity_error", QStringLiteral("circularityError"), "%");
+    figure("sectors_reached", QStringLiteral("sectorsReached"), "");
+    figure("turns", QStringLiteral("turns"), "");
+    figure("x_min", QStringLiteral("minX"), "%");
+    figure("x_max", QStringLiteral("maxX"), "%");
+    figure("y_min", QStringLiteral("minY"), "%");
+    figure("y_max", QStringLiteral("maxY"), "%");
+    text += "\nsector,from_deg,to_deg,radius_percent\n";
     for (qsizetype i = 0; i < run.samples.size(); ++i) {
         const double radius = run.samples.at(i).toDouble(-1.0);
         text += QByteArray::number(i) + ',' + QByteArray::number(i * 10) + ',' + QByteArray::number(i * 10 + 10) + ',' +
-                (radius < 0.0 ? QByteArray() : QByteArray::number(radius, 'f', 6)) + '\n';
+                (radius < 0.0 ? QByteArray() : QByteArray::number(radius * 100.0, 'f', 1)) + '\n';
     }
     return text;
 }
@@ -97,19 +149,17 @@ QByteArray csvText(const QString& value) {
     return '"' + text.toUtf8() + '"';
 }
 
-QByteArray csvNumber(const QJsonValue& value) {
-    if (!value.isDouble())
-        return {};
-    const double number = value.toDouble();
-    if (number == double(qint64(number)) && std::abs(number) < 1e15)
-        return QByteArray::number(qint64(number));
-    return QByteArray::number(number, 'g', 17);
+// A figure rounded to the decimals its page shows (run_figures.h); true and false as 1 and 0.
+QByteArray csvNumber(const QString& key, const QJsonValue& value) {
+    if (value.isBool())
+        return value.toBool() ? "1" : "0";
+    return value.isDouble() ? figureNumber(key, value.toDouble()) : QByteArray();
 }
 
 QList<QString> allFigureKeys() {
     QList<QString> keys;
-    for (const QString& kind : {runkind::pollrate, runkind::pace, runkind::stick, runkind::buttons}) {
-        for (const QString& key : figureKeys(kind)) {
+    for (const RunKindInfo& kind : runKinds()) {
+        for (const QString& key : kind.figures) {
             if (!keys.contains(key))
                 keys << key;
         }
@@ -143,7 +193,7 @@ QByteArray historyCsv(const QList<RunRecord>& runs) {
                 csvText(run.method) + ',' + QByteArray::number(run.sampleCount) + ',' + csvText(run.note);
         const QList<QString> own = figureKeys(run.kind);
         for (const QString& key : keys)
-            text += ',' + (own.contains(key) ? csvNumber(run.figures.value(key)) : QByteArray());
+            text += ',' + (own.contains(key) ? csvNumber(key, run.figures.value(key)) : QByteArray());
         text += '\n';
     }
     return text;
@@ -161,8 +211,9 @@ QByteArray historyJson(const QList<RunRecord>& runs) {
             {QStringLiteral("method"), run.method},
             {QStringLiteral("sampleCount"), run.sampleCount},
             {QStringLiteral("note"), run.note},
-            {QStringLiteral("figures"), run.figures},
+            {QStringLiteral("figures"), roundedFigures(run.figures)},
             {QStringLiteral("samples"), run.samples},
+            {QStringLiteral("details"), run.details},
         });
     }
     const QJsonObject document{{QStringLiteral("format"), QStringLiteral("padbench-history")},

@@ -6,6 +6,8 @@
 #include "common/storage/export_file.h"
 #include "history/history_export.h"
 #include "history/run_history.h"
+#include "history/run_kinds.h"
+#include "routes/gamepad_test/buttons/models/button_checklist.h"
 
 namespace {
 
@@ -17,10 +19,41 @@ QList<double> intervalsOf(const RunRecord& run) {
     return intervals;
 }
 
-// The distribution of a stored report-rate run, worked out as the page works it out on completion.
+// The distribution of a stored report-rate run, worked out as the page works it out on completion:
+// with the sampler's floor line, and for a run timed at rest its clocks as the page had them.
 void fillDistribution(PollrateDistribution& distribution, const RunRecord& run) {
     const QList<double> intervals = intervalsOf(run);
-    distribution.takeRun(intervals, findOutliers(intervals));
+    distribution.clear();
+    const QJsonObject floorLine = run.details.value(QStringLiteral("floor")).toObject();
+    SamplerFloor floor;
+    if (!floorLine.isEmpty()) {
+        floor.known = true;
+        floor.loopMedianUs = floorLine.value(QStringLiteral("medianUs")).toDouble();
+        floor.loopP99Us = floorLine.value(QStringLiteral("p99Us")).toDouble();
+        floor.loopMaxUs = floorLine.value(QStringLiteral("maxUs")).toDouble();
+        floor.counterHz = floorLine.value(QStringLiteral("counterHz")).toInteger();
+        floor.priority = floorLine.value(QStringLiteral("priority")).toString();
+        floor.priorityAsked = floorLine.value(QStringLiteral("priorityAsked")).toString();
+    }
+    distribution.setFloor(floor);
+    const QString clock = run.details.value(QStringLiteral("clock")).toString();
+    if (run.method != QLatin1String("sensor")) {
+        distribution.setSensorRun(false, false, {});
+    } else if (clock == QLatin1String("pad") || clock == QLatin1String("sdl")) {
+        QList<double> pad;
+        for (const QJsonValue& value : run.details.value(QStringLiteral("padIntervals")).toArray())
+            pad << (value.isDouble() ? value.toDouble() : std::nan(""));
+        distribution.setSensorRun(true, clock == QLatin1String("pad"), pad);
+    } else {
+        distribution.setSensorRunWithoutPadTimes();
+    }
+    QList<int> indexes;
+    for (const QJsonValue& value : run.details.value(QStringLiteral("indexes")).toArray())
+        indexes << value.toInt();
+    if (indexes.size() == intervals.size())
+        distribution.takeRun(indexes, intervals, findOutliers(intervals));
+    else
+        distribution.takeRun(intervals, findOutliers(intervals));
 }
 
 double figureOr(const RunRecord& run, const QString& key, double none) {
@@ -67,6 +100,25 @@ void showStick(StickCheckStick& stick, const RunRecord& run) {
     stick.showStored(centre, range);
 }
 
+// The buttons and triggers of a stored button check as its page held them: a trigger stored before
+// its full-travel and dead-zone flags gets them from its figures, by the page's rules.
+QVariantList buttonItemsOf(const RunRecord& run) {
+    QVariantList items;
+    for (const QJsonValue& value : run.samples) {
+        QVariantMap item = value.toObject().toVariantMap();
+        if (item.contains(QStringLiteral("trigger"))) {
+            if (!item.contains(QStringLiteral("full")))
+                item.insert(QStringLiteral("full"), item.value(QStringLiteral("max")).toDouble() >=
+                                                        TriggerFigures::percent(TriggerFigures::kFull));
+            if (!item.contains(QStringLiteral("deadZone")))
+                item.insert(QStringLiteral("deadZone"), item.value(QStringLiteral("rest")).toDouble() >
+                                                            TriggerFigures::percent(TriggerFigures::kRestBand));
+        }
+        items << item;
+    }
+    return items;
+}
+
 } // namespace
 
 HistoryListModel::HistoryListModel(RunHistory* history, QObject* parent)
@@ -101,26 +153,11 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
     case KindRole:
         return run.kind;
     case KindTextRole:
-        if (run.kind == runkind::pollrate)
-            return m_catalogue->pollRateTest();
-        if (run.kind == runkind::pace)
-            return m_catalogue->paceTest();
-        if (run.kind == runkind::stick) {
-            const QString stick =
-                run.method == QLatin1String("right") ? m_catalogue->rightStick() : m_catalogue->leftStick();
-            return m_catalogue->stickCheck() + QStringLiteral(" · ") + stick;
-        }
-        if (run.kind == runkind::buttons)
-            return m_catalogue->buttonsTest();
-        return run.kind;
-    case HeadlineRole: {
-        // A button check: checked of all there were to check, "15/17".
-        if (run.kind == runkind::buttons)
-            return figureText(QStringLiteral("checked"), run.headline()) + u'/' +
-                   figureText(QStringLiteral("total"), figureOr(run, QStringLiteral("total"), qQNaN()));
-        const QList<QString> keys = figureKeys(run.kind);
-        return keys.isEmpty() ? QStringLiteral("----") : figureText(keys.first(), run.headline());
-    }
+        return runTitle(run);
+    case HeadlineRole:
+        return runSummary(run).headline;
+    case DetailRole:
+        return runSummary(run).detail;
     case NoteRole:
         return run.note;
     case CheckedRole:
@@ -131,8 +168,9 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> HistoryListModel::roleNames() const {
-    return {{RunIdRole, "runId"},       {TimeRole, "time"},         {PadRole, "pad"},   {KindRole, "kind"},
-            {KindTextRole, "kindText"}, {HeadlineRole, "headline"}, {NoteRole, "note"}, {CheckedRole, "checked"}};
+    return {{RunIdRole, "runId"},   {TimeRole, "time"},         {PadRole, "pad"},
+            {KindRole, "kind"},     {KindTextRole, "kindText"}, {HeadlineRole, "headline"},
+            {DetailRole, "detail"}, {NoteRole, "note"},         {CheckedRole, "checked"}};
 }
 
 void HistoryListModel::setShown(bool shown) {
@@ -252,14 +290,16 @@ bool HistoryListModel::compare() {
         return false;
     }
     m_comparison.setRuns(*a, *b);
-    // The comparison on the console too, a line a figure: "Runs compared, rateHz: 1000.000 Hz |
-    // 250.000 Hz | -750.000 Hz" (older run first).
+    // The comparison on the console too, a line a row: "Runs compared, medianRateHz: 1000.000 Hz |
+    // 250.000 Hz | -750.000 Hz" (older run first), and the note when there is one.
     consoleLine(QStringLiteral("Runs compared: ") + m_comparison.firstTitle() + QStringLiteral(" | ") +
                 m_comparison.secondTitle());
-    const QList<QString> keys = figureKeys(a->kind);
+    if (!m_comparison.note().isEmpty())
+        consoleLine(QStringLiteral("Runs compared, note: ") + m_comparison.note());
     for (int row = 0; row < m_comparison.rowCount(); ++row)
         consoleLine(QStringLiteral("Runs compared, %1: %2 | %3 | %4")
-                        .arg(keys.value(row), m_comparison.text(row, QStringLiteral("first")),
+                        .arg(m_comparison.text(row, QStringLiteral("key")),
+                             m_comparison.text(row, QStringLiteral("first")),
                              m_comparison.text(row, QStringLiteral("second")),
                              m_comparison.text(row, QStringLiteral("difference"))));
     if (a->kind == runkind::pollrate) {
@@ -298,13 +338,24 @@ QString HistoryListModel::openRun(int row) {
         showStick(m_openedStickIndex == 1 ? *m_openedStick.right() : *m_openedStick.left(), *run);
         (m_openedStickIndex == 1 ? *m_openedStick.left() : *m_openedStick.right()).showStored({}, {});
     }
-    m_openedItems = run->kind == runkind::buttons ? run->samples.toVariantList() : QVariantList();
+    m_openedItems = run->kind == runkind::buttons ? buttonItemsOf(*run) : QVariantList();
     m_openedFigures = run->figures.toVariantMap();
     m_openedTitle = runTimeText(*run) + QStringLiteral(" · ") + run->padName;
     if (!run->note.isEmpty())
         m_openedTitle += QStringLiteral(" · ") + run->note;
     emit openedChanged();
     return run->kind;
+}
+
+QString HistoryListModel::openedPaceSamplesText() const {
+    const int in = m_openedPace.samplesIn();
+    const int count = m_openedPace.sampleCount();
+    if (in >= count)
+        return {};
+    // As the page's holder tells it once the sampler has written its count: every sample not in was
+    // refused.
+    const S texts;
+    return texts.samplesOf().arg(in).arg(count) + QStringLiteral(" · ") + texts.samplesRefused().arg(count - in);
 }
 
 int HistoryListModel::tickedRow() const {
@@ -351,6 +402,6 @@ QVariant HistoryListModel::get(int row, const QString& role) const {
 
 void HistoryListModel::retranslate() {
     if (!m_runs.isEmpty())
-        emit dataChanged(index(0), index(int(m_runs.size()) - 1), {KindTextRole});
+        emit dataChanged(index(0), index(int(m_runs.size()) - 1), {KindTextRole, HeadlineRole, DetailRole});
     m_comparison.retranslate();
 }

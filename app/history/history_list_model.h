@@ -17,7 +17,9 @@ class RunHistory;
 class S;
 
 // The list of the history view: the stored runs, newest first, of one kind or all, each with its
-// time, pad, kind and headline figure as texts, its note and whether it is ticked for comparison.
+// time, pad and test as texts, what it measured in words and units (headline: "Median 998.004 Hz ·
+// class 1000 Hz") and how (detail: "Stick movement · 1000 samples"; run_kinds.h), its note and
+// whether it is ticked for comparison.
 // Ticks follow the run (its id) across reloads and filters; two ticked runs of the same kind can be
 // compared (comparison()). Notes and deletes go to the store at once; a failure leaves the list as
 // the store holds it and is told through changeFailed.
@@ -64,6 +66,7 @@ public:
         KindRole,
         KindTextRole,
         HeadlineRole,
+        DetailRole,
         NoteRole,
         CheckedRole,
     };
@@ -109,6 +112,9 @@ public:
     // check openedItems(); every run openedFigures(). Returns the run's kind, "" when it cannot be
     // opened.
     Q_INVOKABLE QString openRun(int row);
+    // What the page of the pace run opened said of its samples once complete, "998 of 1000 · 2
+    // refused", in the current language; "" when none was lost.
+    Q_INVOKABLE QString openedPaceSamplesText() const;
     // The row of the only ticked run, -1 unless exactly one is ticked (or it is filtered out).
     Q_INVOKABLE int tickedRow() const;
     // Saves row `row`'s run as its page's Save Data would (history_export.h) to the desktop folder,

@@ -1,5 +1,7 @@
 #include "history_store.h"
 
+#include "history/run_upgrade.h"
+
 #include <QAtomicInteger>
 #include <QDateTime>
 #include <QDir>
@@ -32,23 +34,75 @@ bool execute(QSqlDatabase& db, const QString& statement, QString* error) {
     return false;
 }
 
-// The forward migrations: entry i brings a file of version i to version i + 1.
-const QList<QStringList>& migrations() {
-    static const QList<QStringList> steps = {
+// The forward migrations: entry i brings a file of version i to version i + 1, its statements
+// first, then its step over the stored runs, all in one transaction.
+struct Migration {
+    QStringList statements;
+    bool (*runs)(QSqlDatabase& db, QString* error) = nullptr;
+};
+
+// 2 → 3: the report-rate runs stored so far get the figures the list headlines them by. One run at
+// a time, so that a long history is not held in memory whole.
+bool upgradeStoredPollrateRuns(QSqlDatabase& db, QString* error) {
+    QList<qint64> ids;
+    {
+        QSqlQuery select(db);
+        select.setForwardOnly(true);
+        if (!select.exec(QStringLiteral("SELECT id FROM runs WHERE kind = 'pollrate'"))) {
+            *error = errorOf(select);
+            return false;
+        }
+        while (select.next())
+            ids << select.value(0).toLongLong();
+    }
+    QSqlQuery read(db);
+    read.prepare(QStringLiteral("SELECT method, sample_count, figures, samples FROM runs WHERE id = ?"));
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE runs SET figures = ?, details = ? WHERE id = ?"));
+    for (qint64 id : std::as_const(ids)) {
+        read.addBindValue(id);
+        if (!read.exec() || !read.next()) {
+            *error = errorOf(read);
+            return false;
+        }
+        RunRecord run;
+        run.kind = runkind::pollrate;
+        run.method = read.value(0).toString();
+        run.sampleCount = read.value(1).toInt();
+        run.figures = QJsonDocument::fromJson(read.value(2).toByteArray()).object();
+        run.samples = QJsonDocument::fromJson(read.value(3).toByteArray()).array();
+        read.finish();
+        upgradeStoredRun(run);
+        update.addBindValue(QString::fromUtf8(QJsonDocument(run.figures).toJson(QJsonDocument::Compact)));
+        update.addBindValue(QString::fromUtf8(QJsonDocument(run.details).toJson(QJsonDocument::Compact)));
+        update.addBindValue(id);
+        if (!update.exec()) {
+            *error = errorOf(update);
+            return false;
+        }
+    }
+    return true;
+}
+
+const QList<Migration>& migrations() {
+    static const QList<Migration> steps = {
         // 0 → 1: the runs.
-        {QStringLiteral("CREATE TABLE runs ("
-                        "id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                        "finished_at TEXT NOT NULL,"
-                        "kind TEXT NOT NULL,"
-                        "pad_name TEXT NOT NULL,"
-                        "pad_identity TEXT NOT NULL,"
-                        "method TEXT NOT NULL,"
-                        "sample_count INTEGER NOT NULL,"
-                        "figures TEXT NOT NULL,"
-                        "samples TEXT NOT NULL)"),
-         QStringLiteral("CREATE INDEX runs_by_time ON runs (finished_at)")},
+        {{QStringLiteral("CREATE TABLE runs ("
+                         "id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                         "finished_at TEXT NOT NULL,"
+                         "kind TEXT NOT NULL,"
+                         "pad_name TEXT NOT NULL,"
+                         "pad_identity TEXT NOT NULL,"
+                         "method TEXT NOT NULL,"
+                         "sample_count INTEGER NOT NULL,"
+                         "figures TEXT NOT NULL,"
+                         "samples TEXT NOT NULL)"),
+          QStringLiteral("CREATE INDEX runs_by_time ON runs (finished_at)")}},
         // 1 → 2: the user's note.
-        {QStringLiteral("ALTER TABLE runs ADD COLUMN note TEXT NOT NULL DEFAULT ''")},
+        {{QStringLiteral("ALTER TABLE runs ADD COLUMN note TEXT NOT NULL DEFAULT ''")}},
+        // 2 → 3: what a view needs beside figures and samples (a run at rest: its clocks; the
+        // sampler's floor line), and the median figures of the report-rate runs stored before.
+        {{QStringLiteral("ALTER TABLE runs ADD COLUMN details TEXT NOT NULL DEFAULT '{}'")}, upgradeStoredPollrateRuns},
     };
     return steps;
 }
@@ -73,8 +127,10 @@ RunRecord recordOf(const QSqlQuery& query, bool withSamples) {
     run.sampleCount = query.value(6).toInt();
     run.figures = QJsonDocument::fromJson(query.value(7).toByteArray()).object();
     run.note = query.value(8).toString();
-    if (withSamples)
+    if (withSamples) {
         run.samples = QJsonDocument::fromJson(query.value(9).toByteArray()).array();
+        run.details = QJsonDocument::fromJson(query.value(10).toByteArray()).object();
+    }
     return run;
 }
 
@@ -184,7 +240,7 @@ bool HistoryStore::migrate(QString* error) {
     wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     wal.finish();
 
-    const QList<QStringList>& steps = migrations();
+    const QList<Migration>& steps = migrations();
     for (;;) {
         QSqlQuery version(db);
         if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
@@ -210,8 +266,10 @@ bool HistoryStore::migrate(QString* error) {
         again.finish();
         bool ok = true;
         if (locked == at) {
-            for (const QString& statement : steps.at(at))
+            for (const QString& statement : steps.at(at).statements)
                 ok = ok && execute(db, statement, error);
+            if (ok && steps.at(at).runs)
+                ok = steps.at(at).runs(db, error);
             ok = ok && execute(db, QStringLiteral("PRAGMA user_version = %1").arg(at + 1), error);
         }
         if (!ok || !execute(db, QStringLiteral("COMMIT"), error)) {
@@ -268,8 +326,8 @@ HistoryStore::WriteOutcome HistoryStore::add(const RunRecord& run) {
     WriteOutcome outcome = write([&](QString* error) {
         QSqlQuery insert(QSqlDatabase::database(m_connection, false));
         insert.prepare(QStringLiteral("INSERT INTO runs (finished_at, kind, pad_name, pad_identity, method, "
-                                      "sample_count, figures, samples, note) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                      "sample_count, figures, samples, note, details) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         insert.addBindValue(isoUtc(run.finishedAt));
         insert.addBindValue(text(run.kind));
         insert.addBindValue(text(run.padName));
@@ -279,6 +337,7 @@ HistoryStore::WriteOutcome HistoryStore::add(const RunRecord& run) {
         insert.addBindValue(QString::fromUtf8(QJsonDocument(run.figures).toJson(QJsonDocument::Compact)));
         insert.addBindValue(QString::fromUtf8(QJsonDocument(run.samples).toJson(QJsonDocument::Compact)));
         insert.addBindValue(text(run.note));
+        insert.addBindValue(QString::fromUtf8(QJsonDocument(run.details).toJson(QJsonDocument::Compact)));
         if (!insert.exec()) {
             *error = errorOf(insert);
             return false;
@@ -323,7 +382,7 @@ QList<RunRecord> HistoryStore::runs(const QString& kind, bool withSamples, const
         return found;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
-    QString sql = selectColumns.arg(withSamples ? QStringLiteral(", samples") : QString());
+    QString sql = selectColumns.arg(withSamples ? QStringLiteral(", samples, details") : QString());
     QStringList conditions;
     if (!kind.isEmpty())
         conditions << QStringLiteral("kind = ?");
@@ -348,7 +407,7 @@ std::optional<RunRecord> HistoryStore::run(qint64 id) const {
     if (!isOpen())
         return std::nullopt;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(selectColumns.arg(QStringLiteral(", samples")) + QStringLiteral(" WHERE id = ?"));
+    query.prepare(selectColumns.arg(QStringLiteral(", samples, details")) + QStringLiteral(" WHERE id = ?"));
     query.addBindValue(id);
     if (!query.exec() || !query.next())
         return std::nullopt;

@@ -13,7 +13,8 @@
 // run. Used from the thread that opened it.
 //
 // - The schema carries its version in PRAGMA user_version; open() brings an older file forward,
-//   one migration a version, each in its own transaction.
+//   one migration a version, each in its own transaction (a step may rework the stored runs too:
+//   run_upgrade.h).
 // - The journal is a WAL; every write is one transaction, so a run is stored whole or not at all.
 // - A second connection (another copy of the app) may write at the same time: a write waits for
 //   the other's lock (busy timeout) instead of failing at once.
@@ -27,7 +28,7 @@
 class HistoryStore : public QObject {
     Q_OBJECT
 public:
-    static constexpr int schemaVersion = 2;
+    static constexpr int schemaVersion = 3;
     // How long a write waits for another connection's lock.
     static constexpr int busyTimeoutMs = 5000;
 

@@ -1,8 +1,7 @@
 #include "run_comparison.h"
 
 #include "catalogue/s.h"
-
-#include <QRegularExpression>
+#include "history/run_kinds.h"
 
 #include <cmath>
 #include <limits>
@@ -23,13 +22,16 @@ QString title(const RunRecord& run) {
     return text;
 }
 
+const QString methodKey = QStringLiteral("method");
+
 } // namespace
 
 QList<ComparisonRow> compareRuns(const RunRecord& a, const RunRecord& b) {
     QList<ComparisonRow> rows;
-    if (a.kind != b.kind)
+    const RunKindInfo* info = runKindInfo(a.kind);
+    if (a.kind != b.kind || !info)
         return rows;
-    for (const QString& key : figureKeys(a.kind)) {
+    for (const QString& key : info->compared) {
         ComparisonRow row;
         row.key = key;
         row.first = figureOf(a, key);
@@ -38,76 +40,6 @@ QList<ComparisonRow> compareRuns(const RunRecord& a, const RunRecord& b) {
         rows << row;
     }
     return rows;
-}
-
-QString figureText(const QString& key, double value, bool signedText) {
-    if (!std::isfinite(value))
-        return QStringLiteral("----");
-    QString text;
-    if (key == QLatin1String("rateHz"))
-        text = QString::number(value, 'f', 3) + QStringLiteral(" Hz");
-    else if (key.endsWith(QLatin1String("Ms")))
-        text = QString::number(value, 'f', 3) + QStringLiteral(" ms");
-    else if (key == QLatin1String("driftMax") || key == QLatin1String("driftMean") ||
-             key == QLatin1String("circularityError"))
-        text = QString::number(value, 'f', 2) + QStringLiteral(" %");
-    else if (key.endsWith(QLatin1String("Rest")) || key == QLatin1String("leftMax") || key == QLatin1String("rightMax"))
-        text = QString::number(value, 'f', 1) + QStringLiteral(" %"); // trigger travel, as the page shows it
-    else
-        text = QString::number(std::llround(value));
-    // A value that rounds to nothing is written without a sign: "-0.000" reads as a difference.
-    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
-    const bool zero = !text.contains(nonZeroDigit);
-    if (zero && text.startsWith(u'-'))
-        text.remove(0, 1);
-    if (signedText && !zero && value > 0.0)
-        text.prepend(u'+');
-    return text;
-}
-
-QString figureLabel(const QString& key) {
-    const S s;
-    if (key == QLatin1String("rateHz"))
-        return s.historyRate();
-    if (key == QLatin1String("meanMs"))
-        return s.avg();
-    if (key == QLatin1String("minMs"))
-        return s.min();
-    if (key == QLatin1String("maxMs"))
-        return s.max();
-    if (key == QLatin1String("outliers"))
-        return s.outliers();
-    if (key == QLatin1String("avgPace"))
-        return s.avgPace();
-    if (key == QLatin1String("minPace"))
-        return s.minPace();
-    if (key == QLatin1String("maxPace"))
-        return s.maxPace();
-    if (key == QLatin1String("singleLevel"))
-        return s.minResolution();
-    if (key == QLatin1String("singleLevelAvg"))
-        return s.avgResolution();
-    if (key == QLatin1String("driftMax"))
-        return s.maxOffset();
-    if (key == QLatin1String("driftMean"))
-        return s.meanOffset();
-    if (key == QLatin1String("circularityError"))
-        return s.circularityError();
-    if (key == QLatin1String("sectorsReached"))
-        return s.sectors();
-    if (key == QLatin1String("checked"))
-        return s.buttonsCheckedMark();
-    if (key == QLatin1String("chatter"))
-        return s.buttonsChatter();
-    if (key == QLatin1String("leftMax"))
-        return s.historyLeftTriggerMax();
-    if (key == QLatin1String("rightMax"))
-        return s.historyRightTriggerMax();
-    if (key == QLatin1String("leftRest"))
-        return s.historyLeftTriggerRest();
-    if (key == QLatin1String("rightRest"))
-        return s.historyRightTriggerRest();
-    return key;
 }
 
 QString runTimeText(const RunRecord& run) {
@@ -140,19 +72,46 @@ void RunComparisonModel::clear() {
 }
 
 void RunComparisonModel::retranslate() {
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {LabelRole});
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1));
+    emit changed();
+}
+
+bool RunComparisonModel::hasMethodRow() const {
+    return !m_rows.isEmpty() && !runMethodText(m_first).isEmpty();
+}
+
+QString RunComparisonModel::note() const {
+    return m_rows.isEmpty() ? QString() : comparisonNote(m_first, m_second);
 }
 
 int RunComparisonModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_rows.size()) + (hasMethodRow() ? 1 : 0);
 }
 
 QVariant RunComparisonModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const ComparisonRow& row = m_rows.at(index.row());
+    if (hasMethodRow() && index.row() == 0) {
+        switch (role) {
+        case KeyRole:
+            return methodKey;
+        case LabelRole:
+            return S().historyMethod();
+        case FirstRole:
+            return runMethodText(m_first);
+        case SecondRole:
+            return runMethodText(m_second);
+        case DifferenceRole:
+            return QString();
+        default:
+            return {};
+        }
+    }
+    const ComparisonRow& row = m_rows.at(index.row() - (hasMethodRow() ? 1 : 0));
     switch (role) {
+    case KeyRole:
+        return row.key;
     case LabelRole:
         return figureLabel(row.key);
     case FirstRole:
@@ -167,7 +126,11 @@ QVariant RunComparisonModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> RunComparisonModel::roleNames() const {
-    return {{LabelRole, "label"}, {FirstRole, "first"}, {SecondRole, "second"}, {DifferenceRole, "difference"}};
+    return {{KeyRole, "key"},
+            {LabelRole, "label"},
+            {FirstRole, "first"},
+            {SecondRole, "second"},
+            {DifferenceRole, "difference"}};
 }
 
 QString RunComparisonModel::text(int row, const QString& role) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/run_figures.h"
 #include "history/run_record.h"
 
 #include <QAbstractListModel>
@@ -15,26 +16,24 @@ struct ComparisonRow {
     double difference = 0.0;
 };
 
-// The figures of `a` and `b` in the order of figureKeys(a.kind); empty when the kinds differ. A
-// missing figure is NaN.
+// The compared figures of `a` and `b` (RunKindInfo::compared, run_kinds.h), in order; empty when
+// the kinds differ. A missing figure is NaN.
 [[nodiscard]] QList<ComparisonRow> compareRuns(const RunRecord& a, const RunRecord& b);
 
-// The text of a figure as the result cards write it ("1000.000 Hz", "4.000 ms", "128", "3.50 %"),
-// "----" for none; with `signedText` a leading "+" for a positive value (differences).
-[[nodiscard]] QString figureText(const QString& key, double value, bool signedText = false);
-// The catalogue label of a figure in the current language.
-[[nodiscard]] QString figureLabel(const QString& key);
-
-// The comparison the history view draws: one row a figure, with its label, both values and the
-// difference as texts. The older run is the first.
+// The comparison the history view draws: a first row of how each run was made (its method, where
+// the kind tells one; no difference), then one row a compared figure, with its label, both values
+// and the difference as texts; and a note when the two do not compare like for like (two
+// report-rate runs of different methods). The older run is the first.
 class RunComparisonModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY changed)
     // "2026-03-07 17:15 · Pad A · USB": what each column is.
     Q_PROPERTY(QString firstTitle READ firstTitle NOTIFY changed)
     Q_PROPERTY(QString secondTitle READ secondTitle NOTIFY changed)
+    // Why the figures do not compare like for like; "" when they do.
+    Q_PROPERTY(QString note READ note NOTIFY changed)
 public:
-    enum Role { LabelRole = Qt::UserRole + 1, FirstRole, SecondRole, DifferenceRole };
+    enum Role { LabelRole = Qt::UserRole + 1, FirstRole, SecondRole, DifferenceRole, KeyRole };
 
     explicit RunComparisonModel(QObject* parent = nullptr);
 
@@ -49,14 +48,18 @@ public:
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
     [[nodiscard]] QString firstTitle() const { return m_firstTitle; }
     [[nodiscard]] QString secondTitle() const { return m_secondTitle; }
+    [[nodiscard]] QString note() const;
 
-    // Row `row`'s text of `role` ("label", "first", "second", "difference"), for tests and views.
+    // Row `row`'s text of `role` ("key", "label", "first", "second", "difference"), for tests and
+    // views; the method row's key is "method".
     Q_INVOKABLE QString text(int row, const QString& role) const;
 
 signals:
     void changed();
 
 private:
+    [[nodiscard]] bool hasMethodRow() const;
+
     RunRecord m_first;
     RunRecord m_second;
     QList<ComparisonRow> m_rows;

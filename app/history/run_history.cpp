@@ -34,26 +34,69 @@ RunRecord started(const QString& kind, const QString& padName, const QString& pa
 
 RunRecord pollrateRecord(const PollrateProvider& holder, const QString& padName, const QString& padIdentity) {
     RunRecord run = started(runkind::pollrate, padName, padIdentity);
+    const PollrateDistribution& distribution = *holder.distribution();
     const QList<double> intervals = holder.pollRate().receivedIntervals();
     const double mean = calculateMean(intervals);
     const double rate = 1000.0 / mean;
+    // The median rate and class as the distribution view quotes them (by the pad's clock where it
+    // has one), the other figures over this computer's intervals, as the card and the view show them.
+    const IntervalFigures& quoted = distribution.rateFigures();
+    const IntervalFigures& computer = distribution.figures();
     run.sampleCount = holder.sampleCount();
     run.method = holder.runMethod(); // "stick" or "sensor"
     run.figures = {
+        {QStringLiteral("medianRateHz"), quoted.medianRate > 0.0 ? QJsonValue(quoted.medianRate) : QJsonValue()},
+        {QStringLiteral("standardRateHz"), quoted.standardRate > 0 ? QJsonValue(quoted.standardRate) : QJsonValue()},
+        {QStringLiteral("received"), static_cast<int>(intervals.size())},
+        {QStringLiteral("ratesByPadClock"), distribution.ratesByPadClock()},
         {QStringLiteral("rateHz"), std::isfinite(rate) && rate > 0.0 ? QJsonValue(rate) : QJsonValue()},
         {QStringLiteral("meanMs"), finiteOrNull(mean)},
         {QStringLiteral("minMs"), intervals.isEmpty() ? QJsonValue() : QJsonValue(holder.pollRate().min)},
         {QStringLiteral("maxMs"), intervals.isEmpty() ? QJsonValue() : QJsonValue(holder.pollRate().max)},
         {QStringLiteral("outliers"), static_cast<int>(holder.outliers().size())},
-        {QStringLiteral("received"), static_cast<int>(intervals.size())},
+        {QStringLiteral("longIntervals"), static_cast<int>(computer.longCount)},
+        {QStringLiteral("bunchedIntervals"), static_cast<int>(computer.bunchedCount)},
     };
     // A run timed at rest on the pad's clock too: that rate and the spread between the clocks.
-    if (const ClockComparison& clocks = holder.distribution()->clocks(); clocks.pairs > 0) {
+    if (const ClockComparison& clocks = distribution.clocks(); clocks.pairs > 0) {
         run.figures.insert(QStringLiteral("padClockRateHz"), clocks.padRateHz);
         run.figures.insert(QStringLiteral("clockDifferenceSdMs"), clocks.differenceSdMs);
     }
     for (double interval : intervals)
         run.samples.append(interval);
+
+    // What the view needs to draw the run again as the page did.
+    const QList<int>& indexes = distribution.indexes();
+    bool gaps = false;
+    for (qsizetype i = 0; i < indexes.size() && !gaps; ++i)
+        gaps = indexes[i] != int(i);
+    if (gaps) {
+        QJsonArray kept;
+        for (int index : indexes)
+            kept.append(index);
+        run.details.insert(QStringLiteral("indexes"), kept);
+    }
+    if (const SamplerFloor& floor = distribution.floor(); floor.known) {
+        QJsonObject line{{QStringLiteral("medianUs"), floor.loopMedianUs},
+                         {QStringLiteral("p99Us"), floor.loopP99Us},
+                         {QStringLiteral("maxUs"), floor.loopMaxUs},
+                         {QStringLiteral("counterHz"), floor.counterHz}};
+        if (!floor.priority.isEmpty()) {
+            line.insert(QStringLiteral("priority"), floor.priority);
+            line.insert(QStringLiteral("priorityAsked"), floor.priorityAsked);
+        }
+        run.details.insert(QStringLiteral("floor"), line);
+    }
+    if (distribution.sensorRun()) {
+        run.details.insert(QStringLiteral("clock"),
+                           distribution.hasPadClock() ? QStringLiteral("pad") : QStringLiteral("sdl"));
+        if (distribution.hasPadClock()) {
+            QJsonArray pad;
+            for (qsizetype i = 0; i < intervals.size(); ++i)
+                pad.append(finiteOrNull(distribution.padIntervals().value(i, std::nan(""))));
+            run.details.insert(QStringLiteral("padIntervals"), pad);
+        }
+    }
     return run;
 }
 
@@ -67,6 +110,7 @@ RunRecord paceRecord(const ResolutionProvider& holder, const QString& padName, c
         {QStringLiteral("maxPace"), holder.maxPace()},
         {QStringLiteral("singleLevel"), holder.singleLevel()},
         {QStringLiteral("singleLevelAvg"), holder.singleLevelAvg()},
+        {QStringLiteral("received"), holder.samplesIn()},
     };
     for (const PaceState& entry : holder.model().entries)
         run.samples.append(
@@ -134,6 +178,8 @@ RunRecord buttonsRecord(const ButtonCheckProvider& check) {
                 {QStringLiteral("checked"), trigger.value(QStringLiteral("checked")).toBool()},
                 {QStringLiteral("rest"), rest},
                 {QStringLiteral("max"), max},
+                {QStringLiteral("full"), trigger.value(QStringLiteral("full")).toBool()},
+                {QStringLiteral("deadZone"), trigger.value(QStringLiteral("deadZone")).toBool()},
             });
     }
     return run;

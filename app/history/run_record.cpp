@@ -1,21 +1,12 @@
 #include "run_record.h"
 
+#include "history/run_kinds.h"
+
 #include <limits>
 
 QList<QString> figureKeys(const QString& kind) {
-    if (kind == runkind::pollrate)
-        return {QStringLiteral("rateHz"), QStringLiteral("meanMs"), QStringLiteral("minMs"), QStringLiteral("maxMs"),
-                QStringLiteral("outliers")};
-    if (kind == runkind::pace)
-        return {QStringLiteral("avgPace"), QStringLiteral("minPace"), QStringLiteral("maxPace"),
-                QStringLiteral("singleLevel"), QStringLiteral("singleLevelAvg")};
-    if (kind == runkind::stick)
-        return {QStringLiteral("driftMax"), QStringLiteral("driftMean"), QStringLiteral("circularityError"),
-                QStringLiteral("sectorsReached")};
-    if (kind == runkind::buttons)
-        return {QStringLiteral("checked"),  QStringLiteral("chatter"),  QStringLiteral("leftMax"),
-                QStringLiteral("rightMax"), QStringLiteral("leftRest"), QStringLiteral("rightRest")};
-    return {};
+    const RunKindInfo* info = runKindInfo(kind);
+    return info ? info->figures : QList<QString>{};
 }
 
 double RunRecord::headline() const {

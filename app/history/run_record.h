@@ -8,16 +8,26 @@
 
 // One finished measurement as the history keeps it.
 //
-// `figures` holds the numbers the result card showed, under the keys of figureKeys(kind), in the
-// units the card shows them (Hz, ms, axis units, % of full scale). `samples` holds the raw data
-// the figures came from, so that a view can be drawn again:
-//   "pollrate"  the true interval of every sample received, ms, in index order
+// `figures` holds the numbers its page showed, under the keys of figureKeys(kind) (run_kinds.h), in
+// the units the page shows them (Hz, ms, axis units, % of full scale); a figure not measured is
+// null. `samples` holds the raw data the figures came from, so that a view can be drawn again:
+//   "pollrate"  the true interval of every sample received, ms, in index order; its figures also
+//               hold "ratesByPadClock" (true: the median rate and class went by the pad's own
+//               clock) and, for a run timed at rest on both clocks, "padClockRateHz" and
+//               "clockDifferenceSdMs"
 //   "pace"      one array per table entry: [pace, left X, left Y, right X, right Y, speed]
-//   "stick"     the largest radius of every 10° sector (negative: not reached), 0..1; its figures
-//               also hold the axis extremes of the range sweep ("minX" … "maxY", % of full scale)
+//   "stick"     the largest radius of every 10° sector (negative: not reached), 0..1
 //   "buttons"   one object per button the pad has, {button, label, checked, chatter}, then one per
-//               trigger it has, {trigger: "left"/"right", label, checked, rest, max} (% of travel);
-//               its figures also hold "total", the buttons and triggers there were to check
+//               trigger it has, {trigger: "left"/"right", label, checked, rest, max (% of travel), full
+//               (full travel reached), deadZone (it rests beyond the band of a trigger at rest)};
+//               runs stored before those two flags lack them
+// `details` holds what else a view needs to draw the run as its page did:
+//   "pollrate"  "indexes": the sampler's index of each sample, only when some were lost;
+//               "floor": the sampler's floor line, {medianUs, p99Us, maxUs, counterHz} and, when it
+//               told them, the priority it ran at and the one it asked for {priority, priorityAsked};
+//               a run timed at rest: "clock", "pad" when the pad stamps its own time, "sdl" when
+//               SDL makes the stamps up, "notKept" for a run an earlier version stored without it;
+//               with "pad", "padIntervals": the pad clock's interval of each sample (null: none)
 struct RunRecord {
     qint64 id = 0;        // given by the store; 0 before the run is stored
     QDateTime finishedAt; // UTC
@@ -31,10 +41,11 @@ struct RunRecord {
     int sampleCount = 0;
     QJsonObject figures;
     QJsonArray samples;
+    QJsonObject details;
     QString note;
 
-    // The figure that sums a run up in the list: the mean report rate, the average step, the
-    // largest drift, the buttons and triggers checked.
+    // The first figure of the kind: the median report rate, the average step, the largest drift,
+    // the buttons and triggers checked; NaN when it was not measured.
     [[nodiscard]] double headline() const;
 };
 
@@ -45,5 +56,5 @@ inline const QString stick = QStringLiteral("stick");
 inline const QString buttons = QStringLiteral("buttons");
 } // namespace runkind
 
-// The figures of a kind in the order the views list them; the first is the headline.
+// Every figure a kind keeps, in the order of the history's exports; the first is the headline.
 [[nodiscard]] QList<QString> figureKeys(const QString& kind);

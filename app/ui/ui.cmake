@@ -7,7 +7,6 @@
 # Every QML file imports Padbench to reach the types of the other folders.
 # Charts: the pace charts, whose series are filled from C++ (PaceChartFeed), and the report-rate
 # distribution charts, painted whole by C++ items.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Qml Quick QuickControls2 Widgets Charts)
 
 set(PADBENCH_QML_FILES
     ui/MainApp.qml

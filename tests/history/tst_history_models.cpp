@@ -4,14 +4,17 @@
 // and deletes; a stored run of each kind opened again as the page had it.
 
 #include "catalogue/app_localization_delegate.h"
+#include "catalogue/s.h"
 #include "common/function/statistics.h"
 #include "common/platform/desktop_folder.h"
 #include "common/storage/export_file.h"
+#include "fake_sampler.h"
 #include "history/histogram_overlay.h"
 #include "history/history_export.h"
 #include "history/history_list_model.h"
 #include "history/run_comparison.h"
 #include "history/run_history.h"
+#include "history/run_kinds.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/resolution/chart/chart_points.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
@@ -52,6 +55,18 @@ RunRecord runOf(const QString& kind, const Figures& figures, const QDateTime& at
 
 const QDateTime t0(QDate(2026, 12, 1), QTime(20, 0), Qt::UTC);
 
+// A report-rate run whose median rate is `hz`, as the page stores it.
+RunRecord rateRun(double hz, const QDateTime& at, const QString& pad = QStringLiteral("Pad A"),
+                  const QString& identity = {}) {
+    return runOf(runkind::pollrate,
+                 {{"medianRateHz", hz}, {"standardRateHz", nearestStandardRate(hz)}, {"rateHz", hz * 0.99}}, at, 0, pad,
+                 identity);
+}
+// Its headline in the list.
+QString rateHeadline(double hz) {
+    return QStringLiteral("Median %1 Hz · class %2 Hz").arg(hz, 0, 'f', 3).arg(nearestStandardRate(hz));
+}
+
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -62,13 +77,6 @@ bool writeAll(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Interval lines as the sampler prints them, `ms` each.
-QStringList lines(const QList<double>& ms) {
-    QStringList printed;
-    for (qsizetype i = 0; i < ms.size(); ++i)
-        printed << QStringLiteral("|%1|%2\r").arg(i).arg(ms[i] / 1.025641, 0, 'f', 6);
-    return printed;
-}
 constexpr double none = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
@@ -91,6 +99,29 @@ class TstHistoryModels : public QObject {
             provider.listData(QStringLiteral("|%1|7|%2|%3|%4|0.250000\r").arg(index).arg(value).arg(rx).arg(ry));
         provider.listData(QStringLiteral("exit|0"));
         return provider.complete();
+    }
+
+    // Measures `stick` as a user would: resting off the centre for its drift when `centre`, then
+    // `turns` turns (0: no range measurement) along an edge of radius 0.8 to 0.95.
+    static bool measure(StickCheckStick& stick, bool centre, double turns) {
+        qint64 now = 0;
+        stick.take(now, 1500, -700);
+        if (centre) {
+            stick.beginCentre(now);
+            stick.take(now += 100, 1200, -600);
+            if (!stick.closeCentreIfDue(now += stick::kCentreWindowMs))
+                return false;
+        }
+        if (turns > 0.0) {
+            stick.beginRange();
+            for (int step = 0; step <= int(turns * 72); ++step) {
+                const double angle = step * 5.0 * std::numbers::pi / 180.0;
+                const double r = 0.8 + 0.15 * std::abs(std::sin(angle * 1.5));
+                stick.take(now += 2, int(std::lround(32767 * r * std::cos(angle))),
+                           int(std::lround(-32767 * r * std::sin(angle))));
+            }
+        }
+        return stick.rangeState() == (turns > 3.0 ? 2 : turns > 0.0 ? 1 : 0);
     }
 
 private slots:
@@ -126,6 +157,19 @@ private slots:
         QCOMPARE(run->padIdentity, QStringLiteral("054c:0ce6:usb-1"));
         QCOMPARE(run->sampleCount, 6);
         QCOMPARE(run->samples, (QJsonArray{8.0, 8.0, 1.0, 8.0, 16.0}));
+        // The sampler's indexes, since one was lost (index 2 refused).
+        QCOMPARE(run->details["indexes"].toArray(), (QJsonArray{0, 1, 3, 4, 5}));
+        const PollrateDistribution& d = *provider.distribution();
+        QCOMPARE(figureText("medianRateHz", run->figures["medianRateHz"].toDouble()), d.medianRateText());
+        QCOMPARE(figureText("standardRateHz", run->figures["standardRateHz"].toDouble()), d.standardRateText());
+        QCOMPARE(run->figures["received"].toInt(), 5);
+        QCOMPARE(run->figures["longIntervals"].toInt(), d.longCount());
+        QCOMPARE(run->figures["bunchedIntervals"].toInt(), d.bunchedCount());
+        QCOMPARE(run->figures["longIntervals"].toInt(), 1);
+        QCOMPARE(run->figures["bunchedIntervals"].toInt(), 1);
+        QCOMPARE(run->figures["ratesByPadClock"].toBool(), false);
+        QCOMPARE(runSummary(*run).headline, QStringLiteral("Median 125.000 Hz · class 125 Hz"));
+        QCOMPARE(runSummary(*run).detail, QStringLiteral("Stick movement · 5 of 6 samples"));
         QCOMPARE(figureText("rateHz", run->figures["rateHz"].toDouble()), provider.rateText());
         QCOMPARE(figureText("meanMs", run->figures["meanMs"].toDouble()), provider.avgText());
         QCOMPARE(figureText("minMs", run->figures["minMs"].toDouble()), provider.minText());
@@ -214,44 +258,116 @@ private slots:
     void comparisonRows_data() {
         QTest::addColumn<RunRecord>("older");
         QTest::addColumn<RunRecord>("newer");
+        QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("first");
         QTest::addColumn<QStringList>("second");
         QTest::addColumn<QStringList>("difference");
+        QTest::addColumn<QString>("note");
 
-        const RunRecord usb = runOf(
-            runkind::pollrate, {{"rateHz", 1000.0}, {"meanMs", 1.0}, {"minMs", 0.5}, {"maxMs", 2.25}, {"outliers", 0}},
-            t0.addDays(1), 2);
-        const RunRecord bluetooth =
-            runOf(runkind::pollrate,
-                  {{"rateHz", 250.0}, {"meanMs", 4.0}, {"minMs", 3.9}, {"maxMs", 4.1}, {"outliers", 2}}, t0, 1);
-        QTest::newRow("same run twice") << usb << usb
-                                        << QStringList{"1000.000 Hz", "1.000 ms", "0.500 ms", "2.250 ms", "0"}
-                                        << QStringList{"1000.000 Hz", "1.000 ms", "0.500 ms", "2.250 ms", "0"}
-                                        << QStringList{"0.000 Hz", "0.000 ms", "0.000 ms", "0.000 ms", "0"};
+        const auto rate = [](double median, int standard, int received, double mean, int outliers, int longs,
+                             int bunched, const QDateTime& at, qint64 id) {
+            RunRecord run = runOf(runkind::pollrate,
+                                  {{"medianRateHz", median},
+                                   {"standardRateHz", standard},
+                                   {"received", received},
+                                   {"rateHz", mean},
+                                   {"outliers", outliers},
+                                   {"longIntervals", longs},
+                                   {"bunchedIntervals", bunched}},
+                                  at, id);
+            run.method = QStringLiteral("stick");
+            run.sampleCount = 1000;
+            return run;
+        };
+        const RunRecord usb = rate(1000.0, 1000, 1000, 998.2, 0, 2, 0, t0.addDays(1), 2);
+        const RunRecord bluetooth = rate(250.0, 250, 998, 249.1, 2, 11, 3, t0, 1);
+        const QStringList rateKeys{"method", "medianRateHz", "standardRateHz", "received",
+                                   "rateHz", "outliers",     "longIntervals",  "bunchedIntervals"};
+        QTest::newRow("same run twice") << usb << usb << rateKeys
+                                        << QStringList{"Stick movement", "1000.000 Hz", "1000 Hz", "1000",
+                                                       "998.200 Hz",     "0",           "2",       "0"}
+                                        << QStringList{"Stick movement", "1000.000 Hz", "1000 Hz", "1000",
+                                                       "998.200 Hz",     "0",           "2",       "0"}
+                                        << QStringList{"", "0.000 Hz", "0 Hz", "0", "0.000 Hz", "0", "0", "0"} << "";
         QTest::newRow("cable after Bluetooth")
-            << bluetooth << usb << QStringList{"250.000 Hz", "4.000 ms", "3.900 ms", "4.100 ms", "2"}
-            << QStringList{"1000.000 Hz", "1.000 ms", "0.500 ms", "2.250 ms", "0"}
-            << QStringList{"+750.000 Hz", "-3.000 ms", "-3.400 ms", "-1.850 ms", "-2"};
-        QTest::newRow("pace, smaller steps")
-            << runOf(
-                   runkind::pace,
-                   {{"avgPace", 130}, {"minPace", 64}, {"maxPace", 256}, {"singleLevel", 512}, {"singleLevelAvg", 252}},
-                   t0)
-            << runOf(
-                   runkind::pace,
-                   {{"avgPace", 128}, {"minPace", 64}, {"maxPace", 200}, {"singleLevel", 512}, {"singleLevelAvg", 256}},
-                   t0.addSecs(60))
-            << QStringList{"130", "64", "256", "512", "252"} << QStringList{"128", "64", "200", "512", "256"}
-            << QStringList{"-2", "0", "-56", "0", "+4"};
+            << bluetooth << usb << rateKeys
+            << QStringList{"Stick movement", "250.000 Hz", "250 Hz", "998", "249.100 Hz", "2", "11", "3"}
+            << QStringList{"Stick movement", "1000.000 Hz", "1000 Hz", "1000", "998.200 Hz", "0", "2", "0"}
+            << QStringList{"", "+750.000 Hz", "+750 Hz", "+2", "+749.100 Hz", "-2", "-9", "-3"} << "";
+        // The issue's own run: a median of 500.010 Hz (class 500) whose mean reads 496.3 Hz.
+        RunRecord resting = rate(500.01, 500, 1000, 496.3, 1, 3, 4, t0.addDays(2), 3);
+        resting.method = QStringLiteral("sensor");
+        resting.figures.insert("ratesByPadClock", true);
+        QTest::newRow("by the stick against at rest, by the pad's clock")
+            << usb << resting << rateKeys
+            << QStringList{"Stick movement", "1000.000 Hz", "1000 Hz", "1000", "998.200 Hz", "0", "2", "0"}
+            << QStringList{"At rest (sensor) · pad's clock",
+                           "500.010 Hz",
+                           "500 Hz",
+                           "1000",
+                           "496.300 Hz",
+                           "1",
+                           "3",
+                           "4"}
+            << QStringList{"", "-499.990 Hz", "-500 Hz", "0", "-501.900 Hz", "+1", "+1", "+4"}
+            << S().historyMethodsDiffer();
+        RunRecord computer = resting;
+        computer.finishedAt = t0.addDays(3);
+        computer.id = 4;
+        computer.figures.insert("ratesByPadClock", false);
+        QTest::newRow("at rest both, by two clocks")
+            << resting << computer << rateKeys << QStringList{"At rest (sensor) · pad's clock",
+                                                              "500.010 Hz",
+                                                              "500 Hz",
+                                                              "1000",
+                                                              "496.300 Hz",
+                                                              "1",
+                                                              "3",
+                                                              "4"}
+            << QStringList{"At rest (sensor) · this computer's clock",
+                           "500.010 Hz",
+                           "500 Hz",
+                           "1000",
+                           "496.300 Hz",
+                           "1",
+                           "3",
+                           "4"}
+            << QStringList{"", "0.000 Hz", "0 Hz", "0", "0.000 Hz", "0", "0", "0"} << S().historyClocksDiffer();
+        RunRecord paceOld = runOf(
+            runkind::pace,
+            {{"avgPace", 130}, {"minPace", 64}, {"maxPace", 256}, {"singleLevel", 512}, {"singleLevelAvg", 252}}, t0);
+        paceOld.method = QStringLiteral("lsX");
+        RunRecord paceNew =
+            runOf(runkind::pace,
+                  {{"avgPace", 128}, {"minPace", 64}, {"maxPace", 200}, {"singleLevel", 512}, {"singleLevelAvg", 256}},
+                  t0.addSecs(60));
+        paceNew.method = QStringLiteral("rsY");
+        QTest::newRow("pace, smaller steps on another axis")
+            << paceOld << paceNew
+            << QStringList{"method", "avgPace", "minPace", "maxPace", "singleLevel", "singleLevelAvg"}
+            << QStringList{"Left stick X", "130", "64", "256", "512", "252"}
+            << QStringList{"Right stick Y", "128", "64", "200", "512", "256"}
+            << QStringList{"", "-2", "0", "-56", "0", "+4"} << "";
         // A figure one run lacks has no difference; a difference that rounds to nothing has no sign.
         QTest::newRow("stick, one without a full sweep")
             << runOf(runkind::stick,
-                     {{"driftMax", 3.504}, {"driftMean", 1.25}, {"circularityError", none}, {"sectorsReached", 30}}, t0)
+                     {{"driftMax", 3.504},
+                      {"driftMean", 1.25},
+                      {"circularityError", none},
+                      {"sectorsReached", 30},
+                      {"turns", 1.04}},
+                     t0)
             << runOf(runkind::stick,
-                     {{"driftMax", 3.5}, {"driftMean", 2.0}, {"circularityError", 4.5}, {"sectorsReached", 36}},
+                     {{"driftMax", 3.5},
+                      {"driftMean", 2.0},
+                      {"circularityError", 4.5},
+                      {"sectorsReached", 36},
+                      {"turns", 3.2}},
                      t0.addSecs(1))
-            << QStringList{"3.50 %", "1.25 %", "----", "30"} << QStringList{"3.50 %", "2.00 %", "4.50 %", "36"}
-            << QStringList{"0.00 %", "+0.75 %", "----", "+6"};
+            << QStringList{"method", "driftMax", "driftMean", "circularityError", "sectorsReached", "turns"}
+            << QStringList{"Left stick", "3.5 %", "1.3 %", "----", "30", "1.0"}
+            << QStringList{"Left stick", "3.5 %", "2.0 %", "4.5 %", "36", "3.2"}
+            << QStringList{"", "0.0 %", "+0.8 %", "----", "+6", "+2.2"} << "";
         QTest::newRow("buttons, a worn pad against a pad without a right trigger")
             << runOf(runkind::buttons,
                      {{"checked", 15},
@@ -271,34 +387,40 @@ private slots:
                       {"leftRest", 5.0},
                       {"rightRest", none}},
                      t0.addSecs(1))
+            << QStringList{"checked", "chatter", "leftMax", "rightMax", "leftRest", "rightRest"}
             << QStringList{"15", "0", "100.0 %", "100.0 %", "0.0 %", "0.0 %"}
             << QStringList{"14", "3", "96.1 %", "----", "5.0 %", "----"}
-            << QStringList{"-1", "+3", "-3.9 %", "----", "+5.0 %", "----"};
+            << QStringList{"-1", "+3", "-3.9 %", "----", "+5.0 %", "----"} << "";
     }
-    // Older first, whichever way round the runs are given; newer minus older.
+    // Older first, whichever way round the runs are given; newer minus older; the method row first
+    // where the kind tells one; the note when the two do not compare like for like.
     void comparisonRows() {
         QFETCH(RunRecord, older);
         QFETCH(RunRecord, newer);
+        QFETCH(QStringList, keys);
         QFETCH(QStringList, first);
         QFETCH(QStringList, second);
         QFETCH(QStringList, difference);
+        QFETCH(QString, note);
         for (bool swapped : {false, true}) {
             RunComparisonModel model;
             swapped ? model.setRuns(newer, older) : model.setRuns(older, newer);
-            QCOMPARE(model.rowCount(), figureKeys(older.kind).size());
-            QStringList labels, firsts, seconds, differences;
+            QStringList got, labels, firsts, seconds, differences;
             for (int row = 0; row < model.rowCount(); ++row) {
+                got << model.text(row, "key");
                 labels << model.text(row, "label");
                 firsts << model.text(row, "first");
                 seconds << model.text(row, "second");
                 differences << model.text(row, "difference");
             }
+            QCOMPARE(got, keys);
             QCOMPARE(firsts, first);
             QCOMPARE(seconds, second);
             QCOMPARE(differences, difference);
+            QCOMPARE(model.note(), note);
             QVERIFY(!labels.contains(QString()));
-            // Every figure has a label of its own, not its key.
-            for (const QString& key : figureKeys(older.kind))
+            // Every row has a label of its own, not its key.
+            for (const QString& key : keys)
                 QVERIFY2(!labels.contains(key), qPrintable(key));
             QVERIFY(model.firstTitle().endsWith(older.padName));
         }
@@ -306,6 +428,115 @@ private slots:
             for (const ComparisonRow& row : compareRuns(older, newer))
                 QCOMPARE(row.difference, 0.0);
         }
+    }
+
+    void summaries_data() {
+        QTest::addColumn<RunRecord>("run");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("headline");
+        QTest::addColumn<QString>("detail");
+        const auto with = [](RunRecord run, const QString& method, int samples) {
+            run.method = method;
+            run.sampleCount = samples;
+            return run;
+        };
+        const RunRecord median =
+            with(runOf(runkind::pollrate,
+                       {{"medianRateHz", 500.01}, {"standardRateHz", 500}, {"received", 1000}, {"rateHz", 496.3}}, t0),
+                 "stick", 1000);
+        QTest::newRow("report rate: the median and class, not the mean") << median << "en"
+                                                                         << "Median 500.010 Hz · class 500 Hz"
+                                                                         << "Stick movement · 1000 samples";
+        QTest::newRow("report rate, Chinese") << median << "zh"
+                                              << "中位 500.010 Hz · 标准档位 500 Hz"
+                                              << "摇杆移动 · 1000 个样本";
+        RunRecord resting =
+            with(runOf(runkind::pollrate, {{"medianRateHz", 1000.0}, {"standardRateHz", 1000}, {"received", 998}}, t0),
+                 "sensor", 1000);
+        resting.figures.insert("ratesByPadClock", true);
+        QTest::newRow("report rate at rest, by the pad's clock, samples lost")
+            << resting << "en"
+            << "Median 1000.000 Hz · class 1000 Hz"
+            << "At rest (sensor) · pad's clock · 998 of 1000 samples";
+        QTest::newRow("report rate at rest, Chinese") << resting << "zh"
+                                                      << "中位 1000.000 Hz · 标准档位 1000 Hz"
+                                                      << "静置（传感器） · 手柄时钟 · 998 / 1000 个样本";
+        QTest::newRow("report rate without a median (no interval above 0)")
+            << with(runOf(runkind::pollrate, {{"medianRateHz", none}, {"rateHz", none}}, t0), "", 3) << "en"
+            << "Mean rate ----"
+            << "Stick movement · 3 samples";
+        QTest::newRow("pace") << with(runOf(runkind::pace,
+                                            {{"avgPace", 128}, {"singleLevelAvg", 256}, {"received", 1001}}, t0),
+                                      "rsY", 1001)
+                              << "en"
+                              << "Avg step 128 · Avg resolution 256"
+                              << "Right stick Y · 1001 samples";
+        const RunRecord drift = with(runOf(runkind::stick,
+                                           {{"driftMax", 100.0},
+                                            {"driftMean", 99.99528770000004},
+                                            {"circularityError", none},
+                                            {"sectorsReached", 0},
+                                            {"turns", 0.0},
+                                            {"minX", none}},
+                                           t0),
+                                     "left", 36);
+        QTest::newRow("stick, drift only: a drifting stick, not a perfect one")
+            << drift << "en"
+            << "Max offset 100.0 % · Drifting"
+            << "Centre (drift) · Mean offset 100.0 %";
+        QTest::newRow("stick, drift only, Chinese") << drift << "zh"
+                                                    << "最大偏移 100.0 % · 存在漂移"
+                                                    << "回中(漂移) · 平均偏移 100.0 %";
+        QTest::newRow("stick, a complete range only") << with(runOf(runkind::stick,
+                                                                    {{"driftMax", none},
+                                                                     {"circularityError", 4.52},
+                                                                     {"sectorsReached", 36},
+                                                                     {"turns", 3.24},
+                                                                     {"minX", -98.0}},
+                                                                    t0),
+                                                              "right", 36)
+                                                      << "en"
+                                                      << "Circularity error 4.5 %"
+                                                      << "Turns 3.2";
+        QTest::newRow("stick, a range not completed") << with(runOf(runkind::stick,
+                                                                    {{"driftMax", none},
+                                                                     {"circularityError", none},
+                                                                     {"sectorsReached", 30},
+                                                                     {"turns", 0.8},
+                                                                     {"minX", -98.0}},
+                                                                    t0),
+                                                              "right", 36)
+                                                      << "en"
+                                                      << "Sectors 30/36 · Incomplete"
+                                                      << "Turns 0.8";
+        QTest::newRow("stick, both measurements") << with(runOf(runkind::stick,
+                                                                {{"driftMax", 3.26},
+                                                                 {"driftMean", 1.24},
+                                                                 {"circularityError", 10.0},
+                                                                 {"sectorsReached", 36},
+                                                                 {"turns", 3.2},
+                                                                 {"minX", -95.5}},
+                                                                t0),
+                                                          "left", 36)
+                                                  << "en"
+                                                  << "Max offset 3.3 % · No drift"
+                                                  << "Circularity error 10.0 %";
+        QTest::newRow("buttons") << with(runOf(runkind::buttons, {{"checked", 15}, {"total", 17}, {"chatter", 3}}, t0),
+                                         "", 17)
+                                 << "en"
+                                 << "15 of 17 checked"
+                                 << "Chatter 3";
+    }
+    // The list sums up each kind in words and units: what it measured, and how.
+    void summaries() {
+        QFETCH(RunRecord, run);
+        QFETCH(QString, language);
+        if (language == QLatin1String("zh"))
+            AppLocalizationDelegate().load(AppLocale{QStringLiteral("zh"), QStringLiteral("CN")});
+        const RunSummary summary = runSummary(run);
+        AppLocalizationDelegate().load(AppLocale{QStringLiteral("en"), QStringLiteral("US")});
+        QTEST(summary.headline, "headline");
+        QTEST(summary.detail, "detail");
     }
 
     void runsOfDifferentKindsHaveNoComparison() {
@@ -320,13 +551,13 @@ private slots:
         const QString path = freshPath();
         RunHistory history(path);
         HistoryListModel list(&history);
-        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 250.0}}, t0)));
-        QVERIFY(history.record(runOf(runkind::pace, {{"avgPace", 128}}, t0.addSecs(10))));
-        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 1000.0}}, t0.addSecs(20))));
+        QVERIFY(history.record(rateRun(250.0, t0)));
+        QVERIFY(history.record(runOf(runkind::pace, {{"avgPace", 128}, {"singleLevelAvg", 256}}, t0.addSecs(10))));
+        QVERIFY(history.record(rateRun(1000.0, t0.addSecs(20))));
         list.reload();
         QCOMPARE(list.rowCount(), 3);
-        QCOMPARE(list.get(0, "headline").toString(), QStringLiteral("1000.000 Hz"));
-        QCOMPARE(list.get(1, "headline").toString(), QStringLiteral("128"));
+        QCOMPARE(list.get(0, "headline").toString(), rateHeadline(1000.0));
+        QCOMPARE(list.get(1, "headline").toString(), QStringLiteral("Avg step 128 · Avg resolution 256"));
         QCOMPARE(list.get(1, "kindText").toString(), QStringLiteral("Resolution test"));
 
         list.setChecked(0, true);
@@ -341,7 +572,8 @@ private slots:
         list.setChecked(1, true);
         QVERIFY(list.canCompare());
         QVERIFY(list.compare());
-        QCOMPARE(list.comparison()->text(0, "difference"), QStringLiteral("+750.000 Hz"));
+        QCOMPARE(list.comparison()->text(1, "key"), QStringLiteral("medianRateHz"));
+        QCOMPARE(list.comparison()->text(1, "difference"), QStringLiteral("+750.000 Hz"));
 
         QVERIFY(list.setNote(1, QStringLiteral("  Bluetooth ")));
         QVERIFY(list.remove(0));
@@ -352,11 +584,11 @@ private slots:
         // A run written while a view shows the list is in it at once; while none does, it waits
         // for the next reload.
         list.setShown(true);
-        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 500.0}}, t0.addSecs(30))));
+        QVERIFY(history.record(rateRun(500.0, t0.addSecs(30))));
         QCOMPARE(list.rowCount(), 2);
-        QCOMPARE(list.get(0, "headline").toString(), QStringLiteral("500.000 Hz"));
+        QCOMPARE(list.get(0, "headline").toString(), rateHeadline(500.0));
         list.setShown(false);
-        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 125.0}}, t0.addSecs(40))));
+        QVERIFY(history.record(rateRun(125.0, t0.addSecs(40))));
         QCOMPARE(list.rowCount(), 2);
         QVERIFY(history.store()->remove(list.get(0, "runId").toLongLong()).written);
         QVERIFY(history.store()->remove(history.store()->runs().first().id).written);
@@ -366,22 +598,23 @@ private slots:
         const QList<RunRecord> left = again.runs();
         QCOMPARE(left.size(), 2);
         QCOMPARE(left[1].note, QStringLiteral("Bluetooth"));
-        QCOMPARE(left[1].headline(), 250.0);
+        QCOMPARE(left[1].headline(), 250.0); // the median rate
     }
 
     void padFilter_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("pad");
         QTest::addColumn<QStringList>("headlines");
+        const QString pace = QStringLiteral("Avg step 64 · Avg resolution 512");
         QTest::newRow("every pad, every kind")
             << ""
-            << "" << QStringList{"125.000 Hz", "64", "500.000 Hz", "250.000 Hz", "1000.000 Hz"};
+            << "" << QStringList{rateHeadline(125), pace, rateHeadline(500), rateHeadline(250), rateHeadline(1000)};
         QTest::newRow("pad a") << ""
-                               << "pad-a" << QStringList{"64", "250.000 Hz", "1000.000 Hz"};
+                               << "pad-a" << QStringList{pace, rateHeadline(250), rateHeadline(1000)};
         QTest::newRow("pad a, report rate") << "pollrate"
-                                            << "pad-a" << QStringList{"250.000 Hz", "1000.000 Hz"};
+                                            << "pad-a" << QStringList{rateHeadline(250), rateHeadline(1000)};
         QTest::newRow("pad b") << ""
-                               << "pad-b" << QStringList{"500.000 Hz"};
+                               << "pad-b" << QStringList{rateHeadline(500)};
         QTest::newRow("pad b, pace") << "pace"
                                      << "pad-b" << QStringList{};
         QTest::newRow("a pad never measured") << ""
@@ -395,11 +628,12 @@ private slots:
         QFETCH(QStringList, headlines);
         RunHistory history(freshPath());
         HistoryListModel list(&history);
-        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 1000.0}}, t0, 0, "Pad A (old name)", "pad-a")));
-        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 250.0}}, t0.addSecs(10), 0, "Pad A", "pad-a")));
-        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 500.0}}, t0.addSecs(20), 0, "Pad B", "pad-b")));
-        QVERIFY(history.record(runOf(runkind::pace, {{"avgPace", 64}}, t0.addSecs(30), 0, "Pad A", "pad-a")));
-        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 125.0}}, t0.addSecs(40), 0, "Unknown pad", "")));
+        QVERIFY(history.record(rateRun(1000.0, t0, "Pad A (old name)", "pad-a")));
+        QVERIFY(history.record(rateRun(250.0, t0.addSecs(10), "Pad A", "pad-a")));
+        QVERIFY(history.record(rateRun(500.0, t0.addSecs(20), "Pad B", "pad-b")));
+        QVERIFY(history.record(
+            runOf(runkind::pace, {{"avgPace", 64}, {"singleLevelAvg", 512}}, t0.addSecs(30), 0, "Pad A", "pad-a")));
+        QVERIFY(history.record(rateRun(125.0, t0.addSecs(40), "Unknown pad", "")));
         list.reload();
         list.setKindFilter(kind);
         list.setPadFilter(pad);
@@ -419,8 +653,11 @@ private slots:
     }
 
     void reopenedDistributionEqualsThePage_data() {
-        QTest::addColumn<QList<double>>("intervals");
-        QTest::addColumn<bool>("lost");
+        QTest::addColumn<QList<double>>("intervals"); // true ms, this computer's clock
+        QTest::addColumn<QList<double>>("pad");       // the pad's own, for a run at rest on both clocks
+        QTest::addColumn<QString>("clock");           // "" by the stick, "pad" or "sdl" at rest
+        QTest::addColumn<QString>("floor");           // the sampler's floor line, "" for none
+        QTest::addColumn<int>("lost");                // an index whose line is refused, -1 for none
         QList<double> steady(400, 1.0);
         QList<double> stalls = steady;
         stalls[17] = 9.0;
@@ -428,30 +665,74 @@ private slots:
         QList<double> mixed;
         for (int i = 0; i < 333; ++i)
             mixed << (i % 3 == 0 ? 8.0 : i % 3 == 1 ? 7.5 : 8.25);
-        QTest::newRow("steady 1000 Hz") << steady << false;
-        QTest::newRow("with stalls (outliers both sides)") << stalls << false;
-        QTest::newRow("125 Hz, three intervals") << mixed << false;
-        QTest::newRow("a lost sample") << stalls << true;
+        // Reports made every 2 ms by the pad and passed on in pairs: 0.05 and 3.95 ms here.
+        QList<double> pairs;
+        for (int i = 0; i < 300; ++i)
+            pairs << (i % 2 ? 0.05 : 3.95);
+        const QList<double> even(300, 2.0);
+        QList<double> skipping = even;
+        skipping[40] = skipping[41] = 4.0;
+        QList<double> stood = even;
+        stood[7] = 0.0;
+        stood[8] = -2.0;
+        const QString fine = QStringLiteral("floor|0.200|0.500|40.000|10000000");
+        QTest::newRow("steady 1000 Hz, at the priority asked for")
+            << steady << QList<double>{} << ""
+            << "floor|0.200|0.500|40.000|10000000|nice-20|nice-20" << -1;
+        QTest::newRow("with stalls (outliers both sides), no floor") << stalls << QList<double>{} << ""
+                                                                     << "" << -1;
+        QTest::newRow("125 Hz, three intervals, a coarse floor") << mixed << QList<double>{} << ""
+                                                                 << "floor|0.200|2500.000|9000.000|3579545" << -1;
+        QTest::newRow("a lost sample") << stalls << QList<double>{} << "" << fine << 5;
+        QTest::newRow("at rest, bursts on the way, the pad's clock even") << pairs << even << "pad" << fine << -1;
+        QTest::newRow("at rest, the pad skips, the sampler stalled at a priority it was refused")
+            << skipping << skipping << "pad"
+            << "floor|0.200|0.500|3000.000|10000000|high|realtime" << -1;
+        QTest::newRow("at rest, the pad's clock stood still and went back") << even << stood << "pad" << fine << 9;
+        QTest::newRow("at rest, SDL's own stamps") << pairs << QList<double>{} << "sdl" << fine << -1;
     }
-    // A stored report-rate run opened again gives the figures, histogram and export the page gave
-    // for the same intervals (a lost sample: same figures, the export numbers its rows without
-    // the gap).
+    // A stored report-rate run opened again shows what its page's distribution view showed: every
+    // figure and text, the clocks of a run at rest, the floor line and its warnings, the histogram;
+    // and its export is the page's Save Data byte for byte (lost samples and the pad clock's
+    // column included).
     void reopenedDistributionEqualsThePage() {
         QFETCH(QList<double>, intervals);
-        QFETCH(bool, lost);
+        QFETCH(QList<double>, pad);
+        QFETCH(QString, clock);
+        QFETCH(QString, floor);
+        QFETCH(int, lost);
+        QStringList out{QStringLiteral("start|0"),
+                        clock.isEmpty() ? QStringLiteral("duration test") : QStringLiteral("sensor test"),
+                        QStringLiteral("pad|pad-x")};
+        if (!clock.isEmpty())
+            out << QStringLiteral("sensor|gyro|500.0|1|") + clock;
+        for (qsizetype i = 0; i < intervals.size(); ++i) {
+            QString line = QStringLiteral("|%1|%2").arg(i).arg(
+                i == lost ? QStringLiteral("nan") : QString::number(intervals[i] * 0.975, 'f', 6));
+            if (clock == QLatin1String("pad"))
+                line += u'|' + QString::number(pad.value(i), 'f', 6);
+            else if (clock == QLatin1String("sdl"))
+                line += QStringLiteral("|2.000000");
+            out << line;
+        }
+        if (!floor.isEmpty())
+            out << floor;
+        out << QStringLiteral("exit|0");
+        QTemporaryDir lines;
+        QVERIFY(writeAll(lines.filePath(QStringLiteral("out")), out.join(u'\n').toUtf8()));
+        FakeSampler fake(QStringLiteral("cat '%1'").arg(lines.filePath(QStringLiteral("out"))));
+
         RunHistory history(freshPath());
         HistoryListModel list(&history);
         PollrateProvider provider;
         history.watchPollrate(&provider, nullptr);
+        provider.setSamplerProgram(fake.program());
+        provider.setSamplerEnvironment(fake.environment());
+        provider.setMethod(clock.isEmpty() ? QStringLiteral("stick") : QStringLiteral("sensor"));
         provider.setSampleCount(int(intervals.size()));
         provider.reset();
-        QStringList printed = lines(intervals);
-        if (lost)
-            printed[5] = QStringLiteral("|5|nan\r");
-        for (const QString& line : printed)
-            provider.listData(line);
-        provider.listData(QStringLiteral("exit|0"));
-        QVERIFY(provider.complete());
+        provider.getStd();
+        QTRY_VERIFY_WITH_TIMEOUT(provider.complete(), 20000);
         list.reload();
         QCOMPARE(list.rowCount(), 1);
         QSignalSpy opened(&list, &HistoryListModel::openedChanged);
@@ -462,19 +743,35 @@ private slots:
         const PollrateDistribution& page = *provider.distribution();
         const PollrateDistribution& again = *list.openedDistribution();
         QVERIFY(again.ready());
-        for (const char* name :
-             {"count", "outlierCount", "outliersText", "medianText", "p1Text", "p99Text", "standardDeviationText",
-              "jitterText", "stabilityText", "medianRateText", "standardRateText", "rateDistanceText"})
+        QCOMPARE(page.sensorRun(), !clock.isEmpty());
+        QCOMPARE(page.hasFloor(), !floor.isEmpty());
+        QCOMPARE(page.clocksVerdict().isEmpty(), clock.isEmpty());
+        QCOMPARE(page.clocksText().isEmpty(), clock != QLatin1String("pad"));
+        QCOMPARE(page.ratesByPadClock(), clock == QLatin1String("pad"));
+        for (const char* name : {"count",         "outlierCount",   "outliersText",          "longCount",
+                                 "bunchedCount",  "longText",       "bunchedText",           "medianText",
+                                 "p1Text",        "p99Text",        "standardDeviationText", "jitterText",
+                                 "stabilityText", "medianRateText", "standardRateText",      "rateDistanceText",
+                                 "hasFloor",      "floorText",      "floorWarning",          "sensorRun",
+                                 "clocksText",    "clocksVerdict",  "ratesByPadClock"})
             QCOMPARE(again.property(name), page.property(name));
         QCOMPARE(again.outliersText(), provider.outliersText());
         QCOMPARE(again.intervals(), page.intervals());
+        QCOMPARE(again.indexes(), page.indexes());
         QCOMPARE(again.outliers(), page.outliers());
+        QCOMPARE(again.hasPadClock(), page.hasPadClock());
         QCOMPARE(again.histogram().bins.size(), page.histogram().bins.size());
         for (qsizetype i = 0; i < page.histogram().bins.size(); ++i) {
             QCOMPARE(again.histogram().bins[i].count, page.histogram().bins[i].count);
             QCOMPARE(again.histogram().bins[i].from, page.histogram().bins[i].from);
             QCOMPARE(again.histogram().bins[i].outlier, page.histogram().bins[i].outlier);
         }
+        // The list quotes the median rate and class the view quotes, by the clock it goes by.
+        const QString headline = list.get(0, "headline").toString();
+        QVERIFY2(headline.contains(page.medianRateText()) && headline.contains(page.standardRateText()),
+                 qPrintable(headline));
+        QVERIFY2(list.get(0, "detail").toString().contains(page.ratesByPadClock() ? "pad's clock" : ""),
+                 qPrintable(list.get(0, "detail").toString()));
 
         // The page's Save Data, then the stored run's export beside it under the next name.
         QVERIFY(provider.distribution()->saveDataToLocal());
@@ -485,13 +782,33 @@ private slots:
         const QString second = QDir(desktopFolder()).filePath(QStringLiteral("Korvan_pollrate_data (2).csv"));
         QVERIFY(saved[0][1].toString().endsWith(QDir::toNativeSeparators(second)));
         const QByteArray pageFile = readAll(QDir(desktopFolder()).filePath(PollrateDistribution::exportFileName));
-        const QByteArray storedFile = readAll(second);
-        if (!lost) {
-            QCOMPARE(storedFile, pageFile);
-        } else {
-            QCOMPARE(storedFile.count('\n'), pageFile.count('\n'));
-            QVERIFY(storedFile != pageFile);
-        }
+        QCOMPARE(readAll(second), pageFile);
+        QCOMPARE(pageFile.startsWith("index,interval_ms,outlier,pad_interval_ms\n"), clock == QLatin1String("pad"));
+    }
+
+    // A run at rest stored by an earlier version (its pad clock not kept): the view says so, and
+    // goes by this computer's clock as the list does.
+    void reopenedRunWithoutPadClock() {
+        RunHistory history(freshPath());
+        HistoryListModel list(&history);
+        RunRecord run = runOf(runkind::pollrate, {{"medianRateHz", 500.0}, {"standardRateHz", 500}}, t0);
+        run.method = QStringLiteral("sensor");
+        run.sampleCount = 300;
+        run.samples = QJsonArray();
+        for (int i = 0; i < 300; ++i)
+            run.samples.append(2.0);
+        run.details = {{"clock", "notKept"}};
+        QVERIFY(history.record(run));
+        list.reload();
+        QCOMPARE(list.openRun(0), runkind::pollrate);
+        const PollrateDistribution& again = *list.openedDistribution();
+        QVERIFY(again.sensorRun());
+        QVERIFY(!again.ratesByPadClock());
+        QCOMPARE(again.clocksVerdict(), S().clocksNotKept());
+        QCOMPARE(again.clocksText(), QString());
+        QCOMPARE(again.medianRateText(), QStringLiteral("500.000 Hz"));
+        QCOMPARE(list.get(0, "detail").toString(),
+                 QStringLiteral("At rest (sensor) · this computer's clock · 300 samples"));
     }
 
     // A stored pace run exports the text the page's Save Data wrote, lost entries and all.
@@ -556,24 +873,7 @@ private slots:
         QFETCH(double, turns);
         QFETCH(int, which);
         StickCheckStick stick;
-        qint64 now = 0;
-        // Resting off the centre, then an edge of radius 0.8 to 0.95 as the angle goes round.
-        stick.take(now, 1500, -700);
-        if (centre) {
-            stick.beginCentre(now);
-            stick.take(now += 100, 1200, -600);
-            QVERIFY(stick.closeCentreIfDue(now += stick::kCentreWindowMs));
-        }
-        if (turns > 0.0) {
-            stick.beginRange();
-            for (int step = 0; step <= int(turns * 72); ++step) {
-                const double angle = step * 5.0 * std::numbers::pi / 180.0;
-                const double r = 0.8 + 0.15 * std::abs(std::sin(angle * 1.5));
-                stick.take(now += 2, int(std::lround(32767 * r * std::cos(angle))),
-                           int(std::lround(-32767 * r * std::sin(angle))));
-            }
-        }
-        QCOMPARE(stick.rangeState(), turns > 3.0 ? 2 : turns > 0.0 ? 1 : 0);
+        QVERIFY(measure(stick, centre, turns));
         RunHistory history(freshPath());
         QVERIFY(history.record(stickRecord(stick, which, QStringLiteral("Pad A"), QStringLiteral("pad-a"))));
         HistoryListModel list(&history);
@@ -601,6 +901,87 @@ private slots:
         QCOMPARE(other.rangeState(), 0);
     }
 
+    void stickRunExport_data() {
+        QTest::addColumn<bool>("centre");
+        QTest::addColumn<double>("turns");
+        QTest::addColumn<QStringList>("figures"); // the figure rows after "stick"
+        QTest::addColumn<int>("sectorRows");
+        QTest::newRow("centre only: its drift, no sector rows")
+            << true << 0.0 << QStringList{"drift_mean", "drift_max", "drift_limit", "drift_verdict"} << 0;
+        QTest::newRow("range not completed: every sector, some empty")
+            << false << 0.5
+            << QStringList{"circularity_error", "sectors_reached", "turns", "x_min", "x_max", "y_min", "y_max"} << 36;
+        QTest::newRow("both") << true << 3.3 << QStringList{"drift_mean",
+                                                            "drift_max",
+                                                            "drift_limit",
+                                                            "drift_verdict",
+                                                            "circularity_error",
+                                                            "sectors_reached",
+                                                            "turns",
+                                                            "x_min",
+                                                            "x_max",
+                                                            "y_min",
+                                                            "y_max"}
+                              << 36;
+    }
+    // A stick check exports the figures it measured, written as its panel writes them, and the
+    // sectors only when the range was measured.
+    void stickRunExport() {
+        QFETCH(bool, centre);
+        QFETCH(double, turns);
+        QFETCH(QStringList, figures);
+        QFETCH(int, sectorRows);
+        StickCheckStick stick;
+        QVERIFY(measure(stick, centre, turns));
+        const RunRecord run = stickRecord(stick, 1, QStringLiteral("Pad A"), QStringLiteral("pad-a"));
+        const RunExport file = runExport(run);
+        QCOMPARE(file.fileName, QStringLiteral("Korvan_stick_data.csv"));
+        QVERIFY(file.data.endsWith('\n'));
+        const QList<QByteArray> rows = file.data.chopped(1).split('\n');
+        QCOMPARE(rows[0], QByteArray("figure,value,unit"));
+        QCOMPARE(rows[1], QByteArray("stick,right,"));
+        QStringList names;
+        QHash<QString, QByteArray> values;
+        qsizetype at = 2;
+        for (; at < rows.size() && !rows[at].isEmpty(); ++at) {
+            const QList<QByteArray> fields = rows[at].split(',');
+            QCOMPARE(fields.size(), 3);
+            names << QString::fromUtf8(fields[0]);
+            values.insert(QString::fromUtf8(fields[0]), fields[1]);
+        }
+        QCOMPARE(names, figures);
+        if (centre) {
+            QCOMPARE(values["drift_max"], figureNumber("driftMax", stick.driftMax()));
+            QCOMPARE(values["drift_mean"], figureNumber("driftMean", stick.driftMean()));
+            QCOMPARE(values["drift_limit"], QByteArray("5.0"));
+            QCOMPARE(values["drift_verdict"], stick.driftOk() ? QByteArray("no drift") : QByteArray("drifting"));
+        }
+        if (turns > 0.0) {
+            QCOMPARE(values["sectors_reached"], QByteArray::number(stick.sectorsReached()));
+            QCOMPARE(values["turns"], QByteArray::number(stick.turns(), 'f', 1));
+            QCOMPARE(values["circularity_error"], stick.circularityError() < 0.0
+                                                      ? QByteArray()
+                                                      : QByteArray::number(stick.circularityError(), 'f', 1));
+            QCOMPARE(values["x_min"], QByteArray::number(stick.minX(), 'f', 1));
+        }
+        if (sectorRows == 0) {
+            QCOMPARE(at, rows.size());
+            return;
+        }
+        QCOMPARE(rows[at], QByteArray());
+        QCOMPARE(rows[at + 1], QByteArray("sector,from_deg,to_deg,radius_percent"));
+        QCOMPARE(rows.size() - (at + 2), sectorRows);
+        int empty = 0;
+        for (int i = 0; i < sectorRows; ++i) {
+            const QList<QByteArray> fields = rows[at + 2 + i].split(',');
+            QCOMPARE(fields[0], QByteArray::number(i));
+            const double radius = stick.range().sectorRadius(i);
+            QCOMPARE(fields[3], radius < 0.0 ? QByteArray() : QByteArray::number(radius * 100.0, 'f', 1));
+            empty += fields[3].isEmpty() ? 1 : 0;
+        }
+        QCOMPARE(empty, stick::kSectors - stick.sectorsReached());
+    }
+
     void exportHistory_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("fileName");
@@ -614,13 +995,23 @@ private slots:
         QFETCH(QString, fileName);
         RunHistory history(freshPath());
         HistoryListModel list(&history);
-        RunRecord rate = runOf(runkind::pollrate, {{"rateHz", 1000.0}, {"meanMs", 1.0}, {"outliers", 0}}, t0, 0,
-                               "Pad \"A\", wired", "pad-a");
+        // Figures as worked out, with all their digits: the CSV rounds each as its page shows it.
+        RunRecord rate = runOf(runkind::pollrate,
+                               {{"medianRateHz", 1000.0004},
+                                {"standardRateHz", 1000},
+                                {"rateHz", 500.0117},
+                                {"meanMs", 1.9999528770000004},
+                                {"outliers", 0}},
+                               t0, 0, "Pad \"A\", wired", "pad-a");
+        rate.figures.insert("ratesByPadClock", true);
+        rate.method = QStringLiteral("sensor");
+        rate.details = {{"clock", "sdl"}};
         rate.samples = QJsonArray{1.0, 0.75, 1.25};
         rate.sampleCount = 3;
         rate.note = QStringLiteral("=HYPERLINK(\"x\")");
-        RunRecord stick = runOf(runkind::stick, {{"driftMax", 3.5}, {"circularityError", none}}, t0.addSecs(60), 0,
-                                "手柄 B", "pad-b");
+        RunRecord stick =
+            runOf(runkind::stick, {{"driftMax", 3.5}, {"driftMean", 99.99528770000004}, {"circularityError", none}},
+                  t0.addSecs(60), 0, "手柄 B", "pad-b");
         stick.method = QStringLiteral("left");
         QVERIFY(history.record(rate));
         QVERIFY(history.record(stick));
@@ -635,18 +1026,26 @@ private slots:
         if (format == QLatin1String("csv")) {
             const QList<QByteArray> rows = data.split('\n');
             QCOMPARE(rows.size(), 4);
-            QVERIFY(rows[0].startsWith("id,finished_at,kind,pad_name,pad_identity,method,sample_count,note,rateHz,"));
+            QVERIFY(
+                rows[0].startsWith("id,finished_at,kind,pad_name,pad_identity,method,sample_count,note,medianRateHz,"
+                                   "standardRateHz,ratesByPadClock,received,rateHz,"));
             QVERIFY2(rows[1].startsWith("2,2026-12-01T20:01:00.000Z,\"stick\",\"手柄 B\",\"pad-b\",\"left\",0,\"\","),
                      rows[1].constData());
-            QVERIFY2(
-                rows[2].startsWith("1,2026-12-01T20:00:00.000Z,\"pollrate\",\"Pad \"\"A\"\", wired\",\"pad-a\",\"\",3,"
-                                   "\"'=HYPERLINK(\"\"x\"\")\",1000,1,,,0,"),
-                rows[2].constData());
-            // Every row has every column; the stick's missing circularity is empty.
+            QVERIFY2(rows[2].startsWith(
+                         "1,2026-12-01T20:00:00.000Z,\"pollrate\",\"Pad \"\"A\"\", wired\",\"pad-a\",\"sensor\",3,"
+                         "\"'=HYPERLINK(\"\"x\"\")\",1000.000,1000,1,,500.012,2.000,,,0,,,"),
+                     rows[2].constData());
+            // Every row has every column, each figure once: the report rate's eleven, the pace's
+            // five more (it shares "received"), the stick's nine, the button check's seven.
             const int columns = int(rows[0].count(',')) + 1;
-            QCOMPARE(columns, 8 + 5 + 5 + 4 + 6);
-            // The stick's figures, then the button check's six, empty.
-            QVERIFY(rows[1].endsWith(",3.5,,," + QByteArray(6, ',')));
+            QCOMPARE(columns, 8 + 11 + 5 + 9 + 7);
+            QCOMPARE(rows[1].count(','), columns - 1);
+            QCOMPARE(rows[2].count(','), columns); // one in the quoted pad name
+            // The stick's figures rounded as its panel shows them, the missing ones empty, then
+            // the button check's seven, empty.
+            QVERIFY2(rows[1].endsWith(",3.5,100.0" + QByteArray(7, ',') + QByteArray(7, ',')), rows[1].constData());
+            QVERIFY(!data.contains("99.995"));
+            QVERIFY(!data.contains("1.99995"));
             QCOMPARE(rows[3], QByteArray());
         } else {
             const QJsonObject document = QJsonDocument::fromJson(data).object();
@@ -655,6 +1054,14 @@ private slots:
             QCOMPARE(runs.size(), 2);
             QCOMPARE(runs[0].toObject()["padName"].toString(), QStringLiteral("手柄 B"));
             QCOMPARE(runs[1].toObject()["samples"].toArray(), rate.samples);
+            QCOMPARE(runs[1].toObject()["details"].toObject(), rate.details);
+            // The figures rounded as the CSV rounds them; the samples as they were.
+            const QJsonObject figures = runs[1].toObject()["figures"].toObject();
+            QCOMPARE(figures["meanMs"].toDouble(), 2.0);
+            QCOMPARE(figures["medianRateHz"].toDouble(), 1000.0);
+            QCOMPARE(figures["rateHz"].toDouble(), 500.012);
+            QCOMPARE(figures["ratesByPadClock"].toBool(), true);
+            QVERIFY(!data.contains("1.99995"));
             QCOMPARE(runs[1].toObject()["note"].toString(), rate.note);
             QCOMPARE(runs[1].toObject()["finishedAt"].toString(), QStringLiteral("2026-12-01T20:00:00.000Z"));
         }

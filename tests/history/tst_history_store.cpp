@@ -1,5 +1,5 @@
 // The history file: each kind of run stored and read back whole, newest first, notes and deletes
-// that survive a reopen, a first-schema file brought forward, damaged files moved aside (never
+// that survive a reopen, files of earlier schemas brought forward, damaged files moved aside (never
 // deleted), write failures that leave the stored runs alone, two app copies writing at once, and a
 // copy killed in the middle of its writes.
 
@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,8 +42,16 @@ RunRecord makeRun(const QString& kind, const QDateTime& finishedAt, int samples,
                        {"minMs", 0.5},
                        {"maxMs", 2.25},
                        {"outliers", seed % 7}};
-        for (int i = 0; i < samples; ++i)
+        QJsonArray pad;
+        for (int i = 0; i < samples; ++i) {
             run.samples.append(1.0 + (i * 37 + seed) % 1000 / 1e6);
+            pad.append(i % 97 == 3 ? QJsonValue() : QJsonValue(1.0));
+        }
+        run.method = QStringLiteral("sensor");
+        run.details = {
+            {"clock", "pad"},
+            {"padIntervals", pad},
+            {"floor", QJsonObject{{"medianUs", 0.2}, {"p99Us", 1.5}, {"maxUs", 40.0}, {"counterHz", 1000000000}}}};
     } else if (kind == runkind::pace) {
         run.method = QStringLiteral("rsY");
         run.figures = {
@@ -67,6 +76,7 @@ void compareRuns(const RunRecord& got, const RunRecord& want) {
     QCOMPARE(got.sampleCount, want.sampleCount);
     QCOMPARE(got.figures, want.figures);
     QCOMPARE(got.samples, want.samples);
+    QCOMPARE(got.details, want.details);
     QCOMPARE(got.note, want.note);
 }
 
@@ -177,10 +187,11 @@ private slots:
         QVERIFY(got.has_value());
         QCOMPARE(got->id, id);
         compareRuns(*got, run);
-        // The list leaves the samples out, and nothing else.
+        // The list leaves the samples and details out, and nothing else.
         const QList<RunRecord> listed = store.runs();
         QCOMPARE(listed.size(), 1);
         QVERIFY(listed[0].samples.isEmpty());
+        QVERIFY(listed[0].details.isEmpty());
         QCOMPARE(listed[0].figures, run.figures);
         QCOMPARE(userVersion(path), HistoryStore::schemaVersion);
     }
@@ -216,45 +227,104 @@ private slots:
         QVERIFY(!store.run(ids[3]).has_value());
     }
 
-    // A file of the first schema (no notes) is brought forward with its runs, and takes notes.
-    void migrationFromFirstSchema() {
-        const QString path = fresh(QStringLiteral("v1"));
+    void migrationFromStoredFiles_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QJsonObject>("added");   // figures the migration adds
+        QTest::addColumn<QJsonObject>("details"); // the run's details after it
+        QTest::addColumn<QString>("note");
+        const QJsonObject none;
+        QTest::newRow("schema 1, a run by the stick without method")
+            << "history_v1.sql" << qint64(7)
+            << QJsonObject{{"medianRateHz", 250.0}, {"standardRateHz", 250}, {"received", 3},
+                           {"longIntervals", 0},    {"bunchedIntervals", 0}, {"ratesByPadClock", false}}
+            << none << "";
+        // Median 1 ms: the 5 ms gap is long, the 0.02 ms burst bunched.
+        QTest::newRow("schema 2, by the stick, a gap and a burst")
+            << "history_v2.sql" << qint64(1)
+            << QJsonObject{{"medianRateHz", 1000.0}, {"standardRateHz", 1000}, {"received", 12},
+                           {"longIntervals", 1},     {"bunchedIntervals", 1},  {"ratesByPadClock", false}}
+            << none << "USB";
+        // Its pad clock's intervals were never stored: only this computer's clock is left.
+        QTest::newRow("schema 2, at rest on both clocks")
+            << "history_v2.sql" << qint64(2)
+            << QJsonObject{{"medianRateHz", 500.0}, {"standardRateHz", 500}, {"received", 6},
+                           {"longIntervals", 0},    {"bunchedIntervals", 0}, {"ratesByPadClock", false}}
+            << QJsonObject{{"clock", "notKept"}} << "";
+        QTest::newRow("schema 2, pace") << "history_v2.sql" << qint64(3) << none << none << "";
+        QTest::newRow("schema 2, stick check") << "history_v2.sql" << qint64(4) << none << none << "";
+        QTest::newRow("schema 2, button check") << "history_v2.sql" << qint64(5) << none << none << "";
+    }
+    // A file an earlier version wrote is brought forward with every run: a report-rate run gains
+    // the figures the list headlines it by, worked out from its intervals, and nothing else
+    // changes; the file takes notes and new runs after it.
+    void migrationFromStoredFiles() {
+        QFETCH(QString, file);
+        QFETCH(qint64, id);
+        QFETCH(QJsonObject, added);
+        QFETCH(QJsonObject, details);
+        QFETCH(QString, note);
+        const QString path = fresh(QStringLiteral("stored"));
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile sql(QStringLiteral(STORED_DIR "/") + file);
+        QVERIFY(sql.open(QIODevice::ReadOnly | QIODevice::Text));
+        QJsonObject before;
+        QJsonArray samples;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
             db.setDatabaseName(path);
             QVERIFY(db.open());
             QSqlQuery q(db);
-            QVERIFY(
-                q.exec(QStringLiteral("CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, finished_at TEXT NOT "
-                                      "NULL, kind TEXT NOT NULL, pad_name TEXT NOT NULL, pad_identity TEXT NOT NULL, "
-                                      "method TEXT NOT NULL, sample_count INTEGER NOT NULL, figures TEXT NOT NULL, "
-                                      "samples TEXT NOT NULL)")));
-            QVERIFY(q.exec(QStringLiteral("CREATE INDEX runs_by_time ON runs (finished_at)")));
-            QVERIFY(q.exec(QStringLiteral(
-                "INSERT INTO runs VALUES (7, '2025-11-02T20:01:02.345Z', 'pollrate', 'Pad A', 'pad-a', '', 3, "
-                "'{\"rateHz\":250,\"meanMs\":4,\"minMs\":3.9,\"maxMs\":4.1,\"outliers\":0}', '[4,3.9,4.1]')")));
-            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));
+            for (const QString& statement : QString::fromUtf8(sql.readAll()).split(QStringLiteral(";\n"))) {
+                QString text;
+                for (const QString& line : statement.split(u'\n'))
+                    if (!line.startsWith(QStringLiteral("--")))
+                        text += line + u'\n';
+                if (!text.trimmed().isEmpty())
+                    QVERIFY2(q.exec(text), qPrintable(text + q.lastError().text()));
+            }
+            QVERIFY(q.exec(QStringLiteral("SELECT figures, samples FROM runs WHERE id = %1").arg(id)) && q.next());
+            before = QJsonDocument::fromJson(q.value(0).toByteArray()).object();
+            samples = QJsonDocument::fromJson(q.value(1).toByteArray()).array();
             q.finish();
             db.close();
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        const int old = userVersion(path);
+        QVERIFY(old < HistoryStore::schemaVersion);
 
         HistoryStore store;
         const auto opened = store.open(path);
         QVERIFY2(opened.opened, qPrintable(opened.error));
         QVERIFY(opened.movedAside.isEmpty());
-        QCOMPARE(userVersion(path), 2);
-        const auto old = store.run(7);
-        QVERIFY(old.has_value());
-        QCOMPARE(old->finishedAt, QDateTime(QDate(2025, 11, 2), QTime(20, 1, 2, 345), Qt::UTC));
-        QCOMPARE(old->padName, QStringLiteral("Pad A"));
-        QCOMPARE(old->headline(), 250.0);
-        QCOMPARE(old->samples, (QJsonArray{4, 3.9, 4.1}));
-        QCOMPARE(old->note, QString());
-        QVERIFY(store.setNote(7, QStringLiteral("after update")).written);
-        QCOMPARE(store.run(7)->note, QStringLiteral("after update"));
-        QVERIFY(store.add(makeRun(runkind::pace, t0, 4)).id > 7);
+        QCOMPARE(userVersion(path), HistoryStore::schemaVersion);
+        const auto run = store.run(id);
+        QVERIFY(run.has_value());
+        QJsonObject expected = before;
+        for (auto it = added.begin(); it != added.end(); ++it)
+            expected.insert(it.key(), it.value());
+        QCOMPARE(run->figures, expected);
+        QCOMPARE(run->samples, samples);
+        QCOMPARE(run->details, details);
+        QCOMPARE(run->note, note);
+        // The list reads the added figures too.
+        bool listed = false;
+        for (const RunRecord& r : store.runs())
+            listed = listed || (r.id == id && r.figures == expected && r.details.isEmpty());
+        QVERIFY(listed);
+
+        QVERIFY(store.setNote(id, QStringLiteral("after update")).written);
+        QCOMPARE(store.run(id)->note, QStringLiteral("after update"));
+        RunRecord later = makeRun(runkind::pollrate, t0, 4);
+        later.details = QJsonObject{{"clock", "pad"}, {"padIntervals", QJsonArray{1.0, QJsonValue(), 1.0, 1.0}}};
+        const auto written = store.add(later);
+        QVERIFY(written.id > id);
+        compareRuns(*store.run(written.id), later);
+        // Opened again, nothing is migrated twice.
+        store.close();
+        HistoryStore again;
+        QVERIFY(again.open(path).opened);
+        QCOMPARE(again.run(id)->figures, expected);
     }
 
     void damagedFileMovedAside_data() {

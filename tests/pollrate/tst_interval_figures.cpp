@@ -121,6 +121,40 @@ private slots:
         COMPARE_NEAR(f.rateDistance, distance);
     }
 
+    void robustCounts_data() {
+        QTest::addColumn<QList<double>>("intervals");
+        QTest::addColumn<int>("outliers");
+        QTest::addColumn<int>("longCount");
+        QTest::addColumn<int>("bunchedCount");
+        // 1 kHz with ten reports lost (5 ms gaps) and one 100 ms stall: the stall is so far out
+        // that the SD it makes hides the gaps from the 3-sigma rule; 1.5 × the median sees all 11.
+        QList<double> gaps(1000, 1.0);
+        for (int i = 0; i < 10; ++i)
+            gaps[50 + 90 * i] = 5.0;
+        gaps[999] = 100.0;
+        QTest::newRow("ten 5 ms gaps and a stall") << gaps << 1 << 11 << 0;
+        // Reports held up for 6 ms, then passed on together: one long interval, three near 0 ms
+        // (in so even a run, the 3-sigma rule flags all four as well).
+        QList<double> held(500, 2.0);
+        held[100] = 8.0;
+        for (int i = 101; i < 104; ++i)
+            held[i] = 0.02;
+        QTest::newRow("held up, then bunched") << held << 4 << 1 << 3;
+        // Exactly 1.5 and 0.5 times the median count; a hair inside does not.
+        QTest::newRow("the bounds included")
+            << QList<double>{4, 4, 4, 4, 4, 6, 2, 5.999, 2.001} << 0 << 1 << 1;
+        QTest::newRow("even") << QList<double>(300, 0.125) << 0 << 0 << 0;
+        QTest::newRow("median 0") << QList<double>{0, 0, 1, 0, 1} << 0 << 0 << 0;
+    }
+    // The long and bunched counts beside the 3-sigma outliers, which they do not replace.
+    void robustCounts() {
+        QFETCH(QList<double>, intervals);
+        const IntervalFigures f = computeIntervalFigures(intervals);
+        QTEST(int(findOutliers(intervals).size()), "outliers");
+        QTEST(int(f.longCount), "longCount");
+        QTEST(int(f.bunchedCount), "bunchedCount");
+    }
+
     void emptyList() {
         const IntervalFigures f = computeIntervalFigures({});
         QCOMPARE(f.count, 0);

@@ -60,7 +60,8 @@ private slots:
     }
 
     // Entries without a line are lost samples: the file leaves a gap in the indexes, never a row
-    // of placeholders, and the frequencies count the rows written.
+    // of placeholders; the frequencies count the steps the figures count, neither the first value
+    // (300) nor the row after the gap (-1).
     void lostEntriesLeaveAGap() {
         ResolutionProvider provider;
         provider.listData(line(0, -300, "2.000000"));
@@ -81,6 +82,7 @@ private slots:
         QCOMPARE(lines[4], "4,-334,4,2.0");
         QCOMPARE(lines[5], "----------result----------");
         QCOMPARE(lines[6], "minPace: 4,  maxPace: 10,  avgPace: 7");
+        QCOMPARE(lines[7], "Least common: 4: 1, 10: 1");
     }
 
     // A save keeps an earlier file as it is and goes beside it, under the next number.

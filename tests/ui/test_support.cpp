@@ -178,7 +178,7 @@ QVariantList TestSupport::shownTexts(QQuickItem* root) const {
 }
 
 bool TestSupport::storeRun(const QString& kind, const QString& method, const QString& padName,
-                           const QVariantMap& figures, const QVariantList& samples) {
+                           const QVariantMap& figures, const QVariantList& samples, const QVariantMap& details) {
     if (!m_history)
         return false;
     RunRecord run;
@@ -190,5 +190,6 @@ bool TestSupport::storeRun(const QString& kind, const QString& method, const QSt
     run.sampleCount = int(samples.size());
     run.figures = QJsonObject::fromVariantMap(figures);
     run.samples = QJsonArray::fromVariantList(samples);
+    run.details = QJsonObject::fromVariantMap(details);
     return m_history->record(run);
 }

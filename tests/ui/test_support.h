@@ -67,10 +67,10 @@ public:
     // The app's run history, for storeRun().
     void setHistory(RunHistory* history) { m_history = history; }
     // Writes a finished run of `kind` to the app's history as its page would have: finished now,
-    // of pad `padName` ("pad-" + padName its identity), with `figures` and `samples` as kept.
-    // True when it was written.
+    // of pad `padName` ("pad-" + padName its identity), with `figures`, `samples` and `details` as
+    // kept. True when it was written.
     Q_INVOKABLE bool storeRun(const QString& kind, const QString& method, const QString& padName,
-                              const QVariantMap& figures, const QVariantList& samples);
+                              const QVariantMap& figures, const QVariantList& samples, const QVariantMap& details = {});
 
 public slots:
     void noteOpened(const QUrl& url) { m_opened << url; }

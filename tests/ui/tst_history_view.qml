@@ -5,7 +5,8 @@ import Padbench
 import PadbenchTest
 
 // The history view over two report-rate runs made on the page (the page's holder writes each run
-// as it completes): both listed newest first with their mean rates, compared side by side and as
+// as it completes): both listed newest first with their median rates and classes, how each was
+// timed and its count, compared side by side (with a note for two methods) and as
 // two histograms in one chart, a note kept, a delete only after its confirmation, the filter by
 // controller, one run opened again in the distribution view and exported, a pace run opened again
 // in the large chart, a stick-check run in the stick's panel and a button check as its summary, with
@@ -17,6 +18,8 @@ Item {
 
     Component { id: pageComponent; PagePollRate { width: 900; height: 540 } }
     Component { id: viewComponent; HistoryView {} }
+    Component { id: buttonsComponent; PageButtons { width: 900; height: 540 } }
+    Component { id: resultBoxComponent; ResolutionResultBox { visible: false } }
     Component { id: drawerComponent; KorvanDrawer {} }
 
     TestCase {
@@ -77,8 +80,12 @@ Item {
             run(200, "1.950000")   // 2 ms: 500 Hz
             openView()
             compare(view.list.count, 2)
-            compare(findChild(row(0), "historyHeadline").text, "500.000 Hz")
-            compare(findChild(row(1), "historyHeadline").text, "1000.000 Hz")
+            compare(findChild(row(0), "historyHeadline").text, "Median 500.000 Hz · class 500 Hz")
+            compare(findChild(row(0), "historyDetail").text, "Stick movement · 200 samples")
+            compare(findChild(row(1), "historyHeadline").text, "Median 1000.000 Hz · class 1000 Hz")
+            // The row as a screen reader reads it, what it measured and how included.
+            const name = findChild(row(0), "historyTick").Accessible.name
+            verify(name.endsWith(", POLLRATE TEST, Median 500.000 Hz · class 500 Hz, Stick movement · 200 samples"), name)
             verify(!view.compareButton.enabled)
 
             mouseClick(findChild(row(0), "historyTick"))
@@ -89,9 +96,17 @@ Item {
             tryCompare(view.comparisonTable, "visible", true)
             waitForRendering(view.contentItem)
             const shown = texts(view.comparisonTable)
-            // The older run first, then the newer, then newer minus older.
-            for (const t of ["1000.000 Hz", "500.000 Hz", "-500.000 Hz", "+1.000 ms", App.s.historyDifference])
+            // How both were made, then the older run first, then the newer, then newer minus older.
+            for (const t of [App.s.historyMethod, "Stick movement", App.s.medianRate, "1000.000 Hz", "500.000 Hz",
+                             "-500.000 Hz", App.s.historyStandardClass, "-500 Hz", App.s.samples, "200",
+                             App.s.historyDifference])
                 verify(shown.indexOf(t) >= 0, t + " in " + JSON.stringify(shown))
+            // The same method: no note.
+            verify(!findChild(view.comparisonTable, "historyComparisonNote").visible)
+            const median = findChild(view.comparisonTable, "historyComparisonRow_medianRateHz")
+            compare(median.Accessible.name, App.s.medianRate + ": 1000.000 Hz | 500.000 Hz, -500.000 Hz")
+            compare(findChild(view.comparisonTable, "historyComparisonRow_method").Accessible.name,
+                    App.s.historyMethod + ": Stick movement | Stick movement")
 
             // The filter keeps what it shows to one test.
             mouseClick(findChild(view.contentItem, "historyKind_pace"))
@@ -126,7 +141,7 @@ Item {
             openView()
             compare(view.list.count, 2)
 
-            compare(findChild(row(0), "historyHeadline").text, "250.000 Hz")
+            compare(findChild(row(0), "historyHeadline").text, "Median 250.000 Hz · class 250 Hz")
             const note = findChild(row(1), "historyNoteField")
             mouseClick(note)
             keyClick(Qt.Key_B)
@@ -145,7 +160,7 @@ Item {
             mouseClick(findChild(view.confirmDelete.contentItem, "historyDeleteConfirmButton"))
             tryCompare(view.list, "count", 1)
             // The list lays its rows out again on its next polish.
-            tryVerify(() => findChild(row(0), "historyHeadline").text === "125.000 Hz")
+            tryVerify(() => findChild(row(0), "historyHeadline").text === "Median 125.000 Hz · class 125 Hz")
             compare(App.history.get(0, "note"), "bt")
         }
 
@@ -158,8 +173,10 @@ Item {
             App.language.isZh = data.zh
             openView()
             const shown = texts(view.contentItem)
-            for (const t of [App.s.history, App.s.historyDate, App.s.historyPad, App.s.historyKind,
-                             App.s.historyResult, App.s.historyCompare, App.s.historyClose, App.s.pollRateTest])
+            for (const t of [App.s.history, App.s.historyDate + " · " + App.s.historyKind, App.s.historyPad,
+                             App.s.historyResult, App.s.historyCompare, App.s.historyClose, App.s.pollRateTest,
+                             App.s.historyMedianHeadline.arg("1000.000 Hz").arg("1000 Hz"),
+                             App.s.methodStick + " · " + App.s.historySamples.arg(100)])
                 verify(shown.indexOf(t) >= 0, t + " in " + JSON.stringify(shown))
             verify(shown.indexOf(data.zh ? "记录" : "History") >= 0)
             if (!data.zh)
@@ -183,7 +200,7 @@ Item {
             view.padFilter.activated(2)
             tryCompare(view.list, "count", 1)
             compare(App.history.padFilter, "pad-one")
-            compare(findChild(row(0), "historyHeadline").text, "1000.000 Hz")
+            compare(findChild(row(0), "historyHeadline").text, "Median 1000.000 Hz · class 1000 Hz")
 
             verify(!view.openButton.enabled)
             verify(!view.exportButton.enabled)
@@ -239,6 +256,140 @@ Item {
             verify(view.list.height >= 88, "list height " + view.list.height)
         }
 
+        function test_atRestRunReopened_data() {
+            return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
+        }
+        // A run timed at rest on both clocks, stored with its pad clock and floor line: the
+        // distribution view shows its two clocks, their verdict, the floor and its warning, and
+        // quotes the median rate and class by the pad's clock, as the page did.
+        function test_atRestRunReopened(data) {
+            App.language.isZh = data.zh
+            // Reports made every 2 ms by the pad, passed on in pairs: 0.05 and 3.95 ms here.
+            const computer = [], pad = []
+            for (let i = 0; i < 300; ++i) {
+                computer.push(i % 2 ? 0.05 : 3.95)
+                pad.push(2)
+            }
+            verify(TestSupport.storeRun("pollrate", "sensor", longName,
+                                        { medianRateHz: 500, standardRateHz: 500, ratesByPadClock: true,
+                                          received: 300, rateHz: 500 }, computer,
+                                        { clock: "pad", padIntervals: pad,
+                                          floor: { medianUs: 0.2, p99Us: 0.5, maxUs: 3000, counterHz: 10000000 } }))
+            openView()
+            compare(findChild(row(0), "historyHeadline").text, App.s.historyMedianHeadline.arg("500.000 Hz").arg("500 Hz"))
+            const shown = openTickedRow(0)
+            const d = App.history.openedDistribution
+            verify(d.ratesByPadClock)
+            const clocks = findChild(shown.contentItem, "clocksBox")
+            verify(clocks.visible)
+            compare(findChild(clocks, "clocksFigures").text, d.clocksText)
+            compare(findChild(clocks, "clocksVerdict").text, App.s.clocksDelayedOnWay)
+            compare(findChild(shown.figures, "standardRate").text, "500 Hz")
+            compare(findChild(findChild(shown.figures, "medianRate"), "value").text, "500.000 Hz")
+            compare(findChild(shown.figures, "floorText").text, d.floorText)
+            verify(findChild(shown.figures, "floorWarning").visible)
+            compare(findChild(shown.figures, "floorWarning").text, App.s.floorStall.arg("3.000"))
+            compare(findChild(findChild(shown.figures, "bunchedIntervals"), "value").text, "150/300")
+            verifyInWindow(shown, shown.backButton)
+            verifyNothingCut(shown.contentItem)
+            if (!data.zh)
+                compare(texts(shown.contentItem).filter(hasHan), [])
+            mouseClick(shown.backButton)
+            tryVerify(() => view.openedRun === null)
+        }
+
+        function test_twoMethodsComparedWithANote_data() {
+            return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
+        }
+        // A run by the stick and one at rest by the pad's clock: compared, with the note that their
+        // rates do not compare like for like above the rows, each method named; nothing of it cut.
+        function test_twoMethodsComparedWithANote(data) {
+            App.language.isZh = data.zh
+            const intervals = []
+            for (let i = 0; i < 300; ++i)
+                intervals.push(2)
+            verify(TestSupport.storeRun("pollrate", "stick", "Pad A",
+                                        { medianRateHz: 500.01, standardRateHz: 500, received: 300, rateHz: 496.3,
+                                          outliers: 1, longIntervals: 3, bunchedIntervals: 0 }, intervals))
+            verify(TestSupport.storeRun("pollrate", "sensor", longName,
+                                        { medianRateHz: 1000, standardRateHz: 1000, ratesByPadClock: true,
+                                          received: 300, rateHz: 998.2, outliers: 0, longIntervals: 0,
+                                          bunchedIntervals: 12 }, intervals))
+            openView()
+            compare(view.list.count, 2)
+            compare(findChild(row(0), "historyDetail").text,
+                    App.s.methodSensor + " · " + App.s.historyPadClock + " · " + App.s.historySamples.arg(300))
+            verifyNothingCut(row(0))
+            verifyNothingCut(row(1))
+            mouseClick(findChild(row(0), "historyTick"))
+            mouseClick(findChild(row(1), "historyTick"))
+            tryVerify(() => view.compareButton.enabled)
+            mouseClick(view.compareButton)
+            tryCompare(view.comparisonTable, "visible", true)
+            waitForRendering(view.contentItem)
+            const note = findChild(view.comparisonTable, "historyComparisonNote")
+            verify(note.visible)
+            compare(note.text, App.s.historyMethodsDiffer)
+            compare(note.Accessible.name, App.s.historyMethodsDiffer)
+            compare(findChild(view.comparisonTable, "historyComparisonRow_method").Accessible.name,
+                    App.s.historyMethod + ": " + App.s.methodStick + " | " + App.s.methodSensor + " · "
+                    + App.s.historyPadClock)
+            compare(findChild(view.comparisonTable, "historyComparisonRow_bunchedIntervals").Accessible.name,
+                    App.s.bunchedIntervals + ": 0 | 12, +12")
+            verifyNothingCut(view.comparisonTable)
+            // Above the buttons, and the list keeps room for a row.
+            const bottom = view.closeButton.mapToItem(view.contentItem, 0, 0).y
+            verify(view.overlay.mapToItem(view.contentItem, 0, view.overlay.height).y <= bottom)
+            verify(view.list.height >= 64, "list height " + view.list.height)
+            if (!data.zh)
+                compare(texts(view.comparisonTable).filter(hasHan), [])
+        }
+
+        function test_everyKindSummedUp_data() {
+            return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
+        }
+        // One run of each kind as the list shows it: what it measured and how, in the language in
+        // force, nothing cut, the longest pad name included.
+        function test_everyKindSummedUp(data) {
+            App.language.isZh = data.zh
+            const radii = []
+            for (let i = 0; i < 36; ++i)
+                radii.push(-1)
+            verify(TestSupport.storeRun("pollrate", "sensor", longName,
+                                        { medianRateHz: 1025.641, standardRateHz: 1000, ratesByPadClock: false,
+                                          received: 2998, rateHz: 1020.5 }, [1, 1, 1]))
+            const table = []
+            for (let i = 0; i < 6; ++i)
+                table.push([i, 0, 0, 0, 0, 0])
+            verify(TestSupport.storeRun("pace", "rsY", longName, { avgPace: 128, singleLevelAvg: 256, received: 6 },
+                                        table))
+            verify(TestSupport.storeRun("stick", "right", longName,
+                                        { driftMax: 100, driftMean: 99.99528770000004, circularityError: null,
+                                          sectorsReached: 0, turns: 0 }, radii))
+            verify(TestSupport.storeRun("buttons", "", longName, { checked: 15, total: 17, chatter: 3 }, []))
+            openView()
+            compare(view.list.count, 4)
+            const s = App.s
+            const expected = [
+                [s.buttonsChecked.arg(15).arg(17), s.buttonsChatter + " 3"],
+                [s.maxOffset + " 100.0 % · " + s.drifting, s.centreCheck + " · " + s.meanOffset + " 100.0 %"],
+                [s.avgPace + " 128 · " + s.avgResolution + " 256", s.rsY + " · " + s.historySamples.arg(6)],
+                [s.historyMedianHeadline.arg("1025.641 Hz").arg("1000 Hz"),
+                 s.methodSensor + " · " + s.historyComputerClock + " · " + s.historySamplesOf.arg(2998).arg(3)],
+            ]
+            for (let i = 0; i < expected.length; ++i) {
+                compare([findChild(row(i), "historyHeadline").text, findChild(row(i), "historyDetail").text],
+                        expected[i], "row " + i)
+                verifyNothingCut(row(i))
+                const pad = findChild(row(i), "historyPadName")
+                compare(pad.ToolTip.text, longName)
+                verify(findChild(row(i), "historyTick").Accessible.name.indexOf(longName) > 0)
+            }
+            compare(findChild(row(1), "historyKindText").text, s.stickCheck + " · " + s.rightStick)
+            if (!data.zh)
+                compare(texts(view.list).filter(hasHan), [])
+        }
+
         function test_nothingCut_data() {
             return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
         }
@@ -262,10 +413,15 @@ Item {
             }
         }
 
-        // Every text of `item` drawn whole: none elided, none wider than its item.
+        // Every text of `item` drawn whole: none elided, none wider than its item. A list row's pad
+        // name may be cut after three lines, as the controller list cuts it: it is whole on hovering
+        // and in the row's name.
         function verifyNothingCut(item) {
-            for (const t of TestSupport.shownTexts(item))
-                verify(!t.truncated && !t.overflow, t.path + ": " + t.text)
+            for (const t of TestSupport.shownTexts(item)) {
+                if (t.truncated && t.path.endsWith("historyPadName") && t.text === longName)
+                    continue
+                verify(!t.truncated && !t.overflow, t.path + ": " + t.text + (t.truncated ? " (cut)" : " (over)"))
+            }
         }
         // The view over the window and its Back button inside it.
         function verifyInWindow(shown, back) {
@@ -285,11 +441,13 @@ Item {
         }
 
         function test_paceRunReopened_data() {
-            return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
+            return [{ tag: "en", zh: false, lost: -1 }, { tag: "zh", zh: true, lost: -1 },
+                    { tag: "en, the last line refused", zh: false, lost: 5 }]
         }
         // A pace run of the right stick's X made by the page's holder, opened from the list: the
         // large chart holds a dot for each entry after the first, where the page's chart had it,
-        // and the caption line names the run and gives its step figures as the page did.
+        // and the caption line names the run; right of the chart its figures and its lost samples
+        // as the page's result box gave them.
         function test_paceRunReopened(data) {
             const holder = App.createResolution(root)
             holder.testAxis = 2
@@ -299,34 +457,46 @@ Item {
             const lines = [[0, 5, 0, -200, 10], [1, 5, 0, -100, 20], [2, 5, 0, 50, 30], [3, 5, 0, 50, -40],
                            [4, 5, 0, 300, 50], [5, 5, 0, 260, 60]]
             for (const l of lines)
-                holder.listData("|" + l.join("|") + "|1.5")
+                holder.listData("|" + l.join("|") + (l[0] === data.lost ? "|fast" : "|1.5"))
             holder.listData("exit|0")
             verify(holder.complete)
             // Steps 100, 150, 150 (a repeat keeps the step before), 250, 40.
-            compare([holder.minPace, holder.maxPace, holder.avgPace], [40, 250, 138])
+            if (data.lost < 0)
+                compare([holder.minPace, holder.maxPace, holder.avgPace], [40, 250, 138])
+            const box = createTemporaryObject(resultBoxComponent, root, { provider: holder })
 
             App.language.isZh = data.zh
             openView()
             compare(view.list.count, 1)
-            compare(findChild(row(0), "historyHeadline").text, "138")
+            compare(findChild(row(0), "historyHeadline").text,
+                    App.s.avgPace + " " + holder.avgPace + " · " + App.s.avgResolution + " " + holder.singleLevelAvg)
+            compare(findChild(row(0), "historyDetail").text, App.s.rsX + " · "
+                    + (data.lost < 0 ? App.s.historySamples.arg(6) : App.s.historySamplesOf.arg(5).arg(6)))
             const shown = openTickedRow(0)
             verify(shown.chart, "the large chart")
             const series = shown.chart.series
-            tryCompare(series, "count", 5)
+            // A dot an entry, as on the page's chart (a lost one's lies off the axes).
+            tryCompare(series, "count", lines.length - 1)
             for (let i = 1; i < lines.length; ++i) {
                 const p = series.at(i - 1)
-                compare([p.x, p.y], [lines[i][3], -lines[i][4]], "dot " + i)
+                if (i !== data.lost)
+                    compare([p.x, p.y], [lines[i][3], -lines[i][4]], "dot " + i)
             }
-            for (const [name, title, value] of [["minPace", App.s.minPace, "40"], ["maxPace", App.s.maxPace, "250"],
-                                                ["avgPace", App.s.avgPace, "138"]]) {
+            for (const [name, title] of [["minPace", App.s.minPace], ["maxPace", App.s.maxPace],
+                                         ["avgPace", App.s.avgPace], ["singleLevel", App.s.minResolution],
+                                         ["singleLevelAvg", App.s.avgResolution]]) {
                 const figure = findChild(shown.storedFigures, name)
                 verify(figure, name)
-                compare([findChild(figure, "title").text, findChild(figure, "value").text], [title, value])
+                compare([findChild(figure, "title").text, findChild(figure, "value").text],
+                        [title, findChild(box, name).value], name)
                 // Right of the chart, inside the window.
                 const at = figure.mapToItem(shown.contentItem, 0, 0)
                 verify(at.x >= shown.chart.mapToItem(shown.contentItem, shown.chart.width, 0).x, name + " at " + at.x)
                 verify(at.x + figure.width <= shown.width, name + " at " + at.x + " + " + figure.width)
             }
+            const samples = findChild(shown.storedFigures, "samplesText")
+            compare(samples.text, findChild(box, "samplesText").text)
+            compare(samples.visible, data.lost >= 0)
             compare(shown.captionLine.text, App.history.openedTitle)
             verify(App.history.openedTitle.indexOf(" · ") > 0)
             verifyInWindow(shown, shown.backButton)
@@ -347,10 +517,14 @@ Item {
         }
         function test_stickRunReopened_data() {
             return [
-                { tag: "en, every sector", zh: false, missing: 0, error: "10.0 %", sectors: "36/36" },
-                { tag: "zh, every sector", zh: true, missing: 0, error: "10.0 %", sectors: "36/36" },
-                { tag: "en, six sectors missing", zh: false, missing: 6, error: "", sectors: "30/36" },
-                { tag: "zh, six sectors missing", zh: true, missing: 6, error: "", sectors: "30/36" },
+                { tag: "en, every sector", zh: false, missing: 0, error: "10.0 %", sectors: "36/36",
+                  range: "Circularity error 10.0 %" },
+                { tag: "zh, every sector", zh: true, missing: 0, error: "10.0 %", sectors: "36/36",
+                  range: "圆度误差 10.0 %" },
+                { tag: "en, six sectors missing", zh: false, missing: 6, error: "", sectors: "30/36",
+                  range: "Sectors 30/36 · Incomplete" },
+                { tag: "zh, six sectors missing", zh: true, missing: 6, error: "", sectors: "30/36",
+                  range: "扇区 30/36 · 未完成" },
             ]
         }
         // A stored check of the right stick opened from the list: the stick's panel draws the
@@ -363,7 +537,9 @@ Item {
                                           minX: -95.54, maxX: 96, minY: -97.26, maxY: 94 }, radii(data.missing)))
             openView()
             compare(view.list.count, 1)
-            compare(findChild(row(0), "historyHeadline").text, "3.26 %")
+            // What it measured, in words and units, as its panel writes the figures.
+            compare(findChild(row(0), "historyHeadline").text, App.s.maxOffset + " 3.3 % · " + App.s.noDrift)
+            compare(findChild(row(0), "historyDetail").text, data.range)
             const shown = openTickedRow(0)
             const panel = shown.panel
             verify(panel, "the stick's panel")
@@ -389,6 +565,47 @@ Item {
             tryVerify(() => view.openedRun === null)
         }
 
+        // A button check made on its page (a press, a bounce, the left trigger pulled all the way)
+        // and ended with Reset, opened from the list: the summary, the chatter line and each
+        // trigger's figures read as the page read them at the end.
+        function test_buttonsPageReopened() {
+            verify(TestSupport.setAxis(0, 0, 5000))
+            tryVerify(() => App.padUnderTest.lsX === 5000, 10000)
+            verify(TestSupport.setAxis(0, 0, 0))
+            tryVerify(() => App.padUnderTest.lsX === 0, 10000)
+            const buttons = createTemporaryObject(buttonsComponent, root)
+            waitForRendering(buttons)
+            verify(TestSupport.setButton(0, 0, true))
+            tryVerify(() => buttons.buttons[0].pressed, 5000)
+            verify(TestSupport.setButton(0, 0, false))
+            verify(TestSupport.bounce(0, 3, 1))
+            verify(TestSupport.setButton(0, 3, false))
+            verify(TestSupport.setAxis(0, 4, 32767))
+            tryVerify(() => buttons.provider.leftTrigger.full, 5000)
+            verify(TestSupport.setAxis(0, 4, -32768))
+            tryCompare(buttons.checkedText, "text", App.s.buttonsChecked.arg(3).arg(17), 5000)
+            const page = {
+                checked: buttons.checkedText.text,
+                chatter: buttons.chatterText.text,
+                left: findChild(findChild(buttons, "leftTriggerBar"), "figures").text,
+                right: findChild(findChild(buttons, "rightTriggerBar"), "figures").text,
+            }
+            verify(page.chatter.indexOf("Y ×1") > 0, page.chatter)
+            mouseClick(buttons.resetButton)
+            buttons.destroy()
+
+            openView()
+            compare(view.list.count, 1)
+            compare(findChild(row(0), "historyHeadline").text, page.checked)
+            const shown = openTickedRow(0)
+            compare(shown.summary.text, page.checked)
+            compare(shown.chatterLine.text, page.chatter)
+            compare(findChild(findChild(shown.triggers, "trigger_left"), "figures").text, page.left)
+            compare(findChild(findChild(shown.triggers, "trigger_right"), "figures").text, page.right)
+            mouseClick(shown.backButton)
+            tryVerify(() => view.openedRun === null)
+        }
+
         function test_buttonsRunReopened_data() {
             return [{ tag: "en", zh: false }, { tag: "zh", zh: true }]
         }
@@ -409,19 +626,18 @@ Item {
             compare(view.list.count, 2)
             mouseClick(findChild(view.contentItem, "historyKind_buttons"))
             tryCompare(view.list, "count", 1)
-            compare(findChild(row(0), "historyHeadline").text, "3/5")
+            compare(findChild(row(0), "historyHeadline").text, App.s.buttonsChecked.arg(3).arg(5))
+            compare(findChild(row(0), "historyDetail").text, App.s.buttonsChatter + " 2")
             compare(App.history.get(0, "kindText"), App.s.buttonsTest)
 
             const shown = openTickedRow(0)
             verify(shown.itemGrid, "the button check's summary")
             compare(shown.summary.text, App.s.buttonsChecked.arg(3).arg(5))
-            compare(shown.chatterLine.text, App.s.buttonsChatterSome.arg(2).arg("A (2)"))
+            compare(shown.chatterLine.text, App.s.buttonsChatterSome.arg(2).arg("A ×2"))
             const expected = {
-                item_0: ["A", App.s.buttonsCheckedMark, App.s.buttonsChatter + " 2"],
+                item_0: ["A", App.s.buttonsCheckedMark, App.s.buttonsChatter + " ×2"],
                 item_1: ["B", App.s.buttonsCheckedMark, ""],
                 item_3: ["Y", App.s.buttonsToCheck, ""],
-                trigger_left: ["LT", App.s.buttonsCheckedMark, App.s.buttonsRest + " 5.0 % · " + App.s.buttonsMax + " 100.0 %"],
-                trigger_right: ["RT", App.s.buttonsToCheck, App.s.buttonsRest + " 0.0 % · " + App.s.buttonsMax + " 96.1 %"]
             }
             for (const name in expected) {
                 const line = findChild(shown.itemGrid, name)
@@ -429,6 +645,17 @@ Item {
                 compare([findChild(line, "label").text, findChild(line, "state").text, findChild(line, "figures").text],
                         expected[name], name)
             }
+            // The triggers as the page's bars: stored before the full-travel and dead-zone flags,
+            // they get them by the page's rules (98 % of travel, a rest beyond 2 %).
+            const left = findChild(shown.triggers, "trigger_left")
+            const right = findChild(shown.triggers, "trigger_right")
+            compare(findChild(left, "figures").text, App.s.buttonsRest + " 5.0 %   " + App.s.buttonsMax + " 100.0 %   ✓ "
+                    + App.s.buttonsFullTravel)
+            verify(findChild(left, "deadZone").visible)
+            compare(findChild(left, "deadZone").text, App.s.buttonsRestDeadZone.arg("5.0"))
+            compare(findChild(right, "figures").text, App.s.buttonsRest + " 0.0 %   " + App.s.buttonsMax + " 96.1 %   "
+                    + App.s.buttonsNotFullTravel)
+            verify(!findChild(right, "deadZone").visible)
             verifyInWindow(shown, shown.backButton)
             verifyNothingCut(shown.contentItem)
             if (!data.zh)

@@ -107,6 +107,9 @@ Item {
                 jitter: "1.196 ms",
                 stability: "0.0 %",
                 outliers: "1/1000",
+                // 1.5 × the 1.5 ms median: only the stall; half of it: none.
+                longIntervals: "1/1000",
+                bunchedIntervals: "0/1000",
             }
             compare(findChild(view.figures, "standardRate").text, expected.standardRate)
             for (const name in expected) {
@@ -114,6 +117,12 @@ Item {
                     compare(figure(view, name), expected[name], name)
             }
             verify(Qt.colorEqual(findChild(findChild(view.figures, "outliers"), "value").color, Style.error))
+            verify(Qt.colorEqual(findChild(findChild(view.figures, "longIntervals"), "value").color, Style.error))
+            verify(Qt.colorEqual(findChild(findChild(view.figures, "bunchedIntervals"), "value").color,
+                                 Style.colorOnSurface))
+            // Each count read with its rule, and the rule's meaning under them.
+            compare(findChild(view.figures, "longIntervals").Accessible.name, App.s.longIntervals + ": 1/1000")
+            compare(findChild(view.figures, "robustCountsRule").Accessible.name, App.s.robustCountsRule)
             verify(Qt.colorEqual(findChild(findChild(view.figures, "median"), "value").color, Style.colorOnSurface))
 
             // Histogram: five bins of 0.2 ms over 1..2, then the stall's own bin in the error colour.
@@ -170,12 +179,18 @@ Item {
             verify(card.x + card.width <= view.width)
             verify(back.y + back.height <= view.height)
             for (const name of ["medianRate", "rateDistance", "median", "p1", "p99", "standardDeviation",
-                                "jitter", "stability", "outliers"]) {
+                                "jitter", "stability", "outliers", "longIntervals", "bunchedIntervals"]) {
                 const row = findChild(view.figures, name)
                 const label = row.children[0]
                 verify(!label.truncated, name + ": " + label.text)
                 verify(label.text.length > 0)
+                // Label and value side by side, neither running over the other.
+                verify(label.x + label.contentWidth <= row.children[1].x, name)
             }
+            const rule = findChild(view.figures, "robustCountsRule")
+            compare(rule.text, data.zh ? "过长：报告丢失或在途中被延误。过短：多个报告同时到达。"
+                                       : "Long: reports lost or held up on the way. Bunched: reports that arrived together.")
+            verify(!rule.truncated)
         }
 
         // Over the whole window, with the drawer behind the title bar's menu button, and over the

@@ -5,8 +5,9 @@ import Padbench
 
 // A stored button check over the whole window, read only: the title bar, a line naming the run,
 // how many buttons and triggers were checked, which chattered, then every button (checked or
-// still to check, its chatter count) and every trigger (checked or not, where it rested and how
-// far it went), and a button back. `items` and `figures` are the run's as the history keeps them.
+// still to check, its chatter count) and every trigger as the page drew it at the end (where it
+// rested, how far it went, full travel or not, a dead zone), and a button back. `items` and
+// `figures` are the run's as the history keeps them; the texts are the page's.
 Popup {
     id: dialog
     property var items: []
@@ -16,10 +17,18 @@ Popup {
     readonly property alias summary: summary
     readonly property alias chatterLine: chatterLine
     readonly property alias itemGrid: itemGrid
+    readonly property alias triggers: triggers
     readonly property alias drawer: drawer
 
-    // "Y (2)": the buttons that chattered, with their counts.
-    readonly property var chattered: items.filter(i => i.chatter > 0).map(i => i.label + " (" + i.chatter + ")")
+    readonly property var buttonItems: items.filter(i => i.trigger === undefined)
+    // "Y ×2": the buttons that chattered, with their counts, as the page lists them.
+    readonly property var chattered: buttonItems.filter(i => i.chatter > 0)
+                                                .map(i => (i.label || App.s.buttonsTouchpad) + " ×" + i.chatter)
+    // A trigger as the page's bar takes it, at rest as the check ended.
+    function triggerFigures(side) {
+        const t = items.find(i => i.trigger === side)
+        return t ? Object.assign({ has: true, value: t.rest }, t) : ({ has: false })
+    }
 
     objectName: "storedButtonsView"
     x: 0
@@ -74,6 +83,8 @@ Popup {
         Cell {
             id: summary
             objectName: "buttonsSummary"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.leftMargin: 20
             text: App.s.buttonsChecked.arg(dialog.figures.checked ?? 0).arg(dialog.figures.total ?? 0)
             color: (dialog.figures.total ?? 0) > 0 && dialog.figures.checked === dialog.figures.total
@@ -84,6 +95,8 @@ Popup {
         Cell {
             id: chatterLine
             objectName: "buttonsChatterLine"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
@@ -94,27 +107,26 @@ Popup {
             wrapMode: Text.Wrap
         }
 
-        // Two columns, top to bottom: the buttons, then the triggers.
+        // Two columns of buttons, top to bottom.
         Grid {
             id: itemGrid
             objectName: "buttonsItems"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 6
             flow: Grid.TopToBottom
-            rows: Math.max(1, Math.ceil(dialog.items.length / 2))
+            rows: Math.max(1, Math.ceil(dialog.buttonItems.length / 2))
             columnSpacing: 40
             rowSpacing: 4
             Repeater {
-                model: dialog.items
+                model: dialog.buttonItems
                 delegate: Row {
                     required property var modelData
-                    readonly property bool trigger: modelData.trigger !== undefined
-                    objectName: trigger ? "trigger_" + modelData.trigger : "item_" + modelData.button
+                    objectName: "item_" + modelData.button
                     spacing: 8
                     LineCell {
                         objectName: "label"
                         width: 90
-                        text: parent.modelData.label
+                        text: parent.modelData.label || App.s.buttonsTouchpad
                         font.weight: Font.Bold
                     }
                     LineCell {
@@ -125,15 +137,23 @@ Popup {
                     }
                     LineCell {
                         objectName: "figures"
-                        width: 220
-                        text: parent.trigger
-                              ? App.s.buttonsRest + " " + parent.modelData.rest.toFixed(1) + " % · "
-                                + App.s.buttonsMax + " " + parent.modelData.max.toFixed(1) + " %"
-                              : parent.modelData.chatter > 0 ? App.s.buttonsChatter + " " + parent.modelData.chatter : ""
-                        color: !parent.trigger && parent.modelData.chatter > 0 ? Style.error : Style.colorOnSurface
+                        width: 180
+                        text: parent.modelData.chatter > 0 ? App.s.buttonsChatter + " ×" + parent.modelData.chatter : ""
+                        color: parent.modelData.chatter > 0 ? Style.error : Style.colorOnSurface
                     }
                 }
             }
+        }
+        // The triggers, drawn as the page drew them.
+        Row {
+            id: triggers
+            objectName: "buttonsTriggers"
+            visible: dialog.items.some(i => i.trigger !== undefined)
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 10
+            spacing: 40
+            TriggerBar { objectName: "trigger_left"; figures: dialog.triggerFigures("left") }
+            TriggerBar { objectName: "trigger_right"; figures: dialog.triggerFigures("right") }
         }
         Item { Layout.fillHeight: true }
         BeginButton {

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Padbench
 
 // The figures of the completed run: the nearest standard rate large, as the answer to "which rate
-// is it?", then one labelled row per figure.
+// is it?", then one labelled row per figure, the 3-sigma outliers with the long and bunched
+// intervals beside them and what those two mean.
 Rectangle {
     id: card
     property PollrateProvider provider
@@ -101,6 +102,11 @@ Rectangle {
                 { name: "stability", label: App.s.stability, value: card.distribution.stabilityText },
                 { name: "outliers", label: App.s.outliers, value: card.distribution.outliersText,
                   alert: card.distribution.outlierCount > 0 },
+                // Beside the 3-sigma outliers, two counts by the median that see gaps the SD hides.
+                { name: "longIntervals", label: App.s.longIntervals, value: card.distribution.longText,
+                  alert: card.distribution.longCount > 0 },
+                { name: "bunchedIntervals", label: App.s.bunchedIntervals, value: card.distribution.bunchedText,
+                  alert: card.distribution.bunchedCount > 0 },
             ] : []
             delegate: RowLayout {
                 required property var modelData
@@ -112,12 +118,17 @@ Rectangle {
                 // Read as one line, label and value ("Median: 0.994 ms").
                 Accessible.role: Accessible.StaticText
                 Accessible.name: label + ": " + value
+                // A label with its rule ("Long (≥ 1.5 × median)") may take two lines.
                 Text {
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    verticalAlignment: Text.AlignVCenter
                     text: modelData.label
                     color: Style.colorOnSurface
                     font.family: Style.body.family
                     font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                 }
                 Text {
@@ -128,6 +139,19 @@ Rectangle {
                     horizontalAlignment: Text.AlignRight
                 }
             }
+        }
+        // What the two counts by the median mean.
+        Text {
+            objectName: "robustCountsRule"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            visible: card.distribution !== null
+            Layout.fillWidth: true
+            text: App.s.robustCountsRule
+            color: Style.colorOnSurface
+            font.family: Style.body.family
+            font.pixelSize: 11
+            wrapMode: Text.Wrap
         }
     }
 }

@@ -190,7 +190,7 @@ Popup {
 
             DistributionFiguresCard {
                 id: figures
-                Layout.preferredWidth: 250
+                Layout.preferredWidth: 280
                 Layout.alignment: Qt.AlignTop
                 distribution: dialog.distribution
             }

@@ -7,12 +7,14 @@ import Padbench
 // The large chart, as a dialog over the whole window: the title bar, the chart of every entry as
 // it stood at opening, the zoom slider and a button back to the page. It holds the holder it was
 // opened with; closing it discards its window and zoom. A stored run of the history is shown with
-// `caption` naming it: a line under the title bar, and the run's step figures right of the chart.
+// `caption` naming it: a line under the title bar, and right of the chart the run's figures as its
+// page's result box showed them, with `samplesText` (its lost samples) under them.
 Popup {
     id: dialog
     property ResolutionProvider provider
     // A line under the title bar naming the run shown; none when empty.
     property string caption: ""
+    property string samplesText: ""
     readonly property alias captionLine: captionLine
     readonly property alias storedFigures: storedFigures
     readonly property alias chart: chart
@@ -82,14 +84,15 @@ Popup {
                 width: (dialog.width - chart.width) / 2 - 24
                 spacing: 12
                 Repeater {
-                    model: [["minPace", App.s.minPace], ["maxPace", App.s.maxPace], ["avgPace", App.s.avgPace]]
+                    model: [["minPace", App.s.minPace], ["maxPace", App.s.maxPace], ["avgPace", App.s.avgPace],
+                            ["singleLevel", App.s.minResolution], ["singleLevelAvg", App.s.avgResolution]]
                     delegate: Column {
                         required property var modelData
                         objectName: modelData[0]
                         width: storedFigures.width
-                        // Read as "Min step: 300".
+                        // Read as one line, as the page's result cards are ("Avg step: 138").
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: children[0].text + ": " + children[1].text
+                        Accessible.name: (children[0].text + ": " + children[1].text).replace(/\u2060/g, "")
                         Text {
                             objectName: "title"
                             width: parent.width
@@ -99,15 +102,29 @@ Popup {
                             font.pixelSize: 13
                             wrapMode: Text.Wrap
                         }
+                        // As the page's result box writes it: a placeholder until the run had a step.
                         Text {
                             objectName: "value"
-                            text: dialog.provider ? String(dialog.provider[parent.modelData[0]]) : ""
+                            text: dialog.provider && dialog.provider.receivedCount > 1
+                                  ? String(dialog.provider[parent.modelData[0]]) : Style.noFigure
                             color: Style.primary
                             font.family: Style.body.family
                             font.pixelSize: 20
                             font.weight: Font.Black
                         }
                     }
+                }
+                Text {
+                    objectName: "samplesText"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                    width: storedFigures.width
+                    visible: text !== ""
+                    text: dialog.samplesText
+                    color: Style.error
+                    font.family: Style.body.family
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
                 }
             }
         }

@@ -54,6 +54,11 @@ IntervalFigures computeIntervalFigures(const QList<double>& intervals) {
     f.stability = double(steady) / double(intervals.size());
 
     if (f.median > 0.0) {
+        // A hair beyond the factors, as above: an interval printed as exactly 1.5 × counts.
+        const double longFrom = kLongFactor * f.median * (1.0 - 1e-9);
+        const double bunchedTo = kBunchedFactor * f.median * (1.0 + 1e-9);
+        f.longCount = std::count_if(intervals.begin(), intervals.end(), [&](double d) { return d >= longFrom; });
+        f.bunchedCount = std::count_if(intervals.begin(), intervals.end(), [&](double d) { return d <= bunchedTo; });
         f.medianRate = 1000.0 / f.median;
         f.standardRate = nearestStandardRate(f.medianRate);
         f.rateDistance = (f.medianRate - f.standardRate) / f.standardRate;

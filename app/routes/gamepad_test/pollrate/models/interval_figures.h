@@ -22,6 +22,12 @@ struct IntervalFigures {
     double jitter = 0.0;
     // Share (0 to 1) of the intervals within ±10 % of the median, both ends included.
     double stability = 0.0;
+    // Two counts that need no normal distribution, unlike the 3-sigma outliers: intervals of at
+    // least kLongFactor × the median (a report lost or held up on the way: one gap of 5 ms in a
+    // 1 kHz run barely moves the SD, so 3 sigma misses it) and of at most kBunchedFactor × the
+    // median (reports that arrived together). Both 0 when the median is not above 0.
+    qsizetype longCount = 0;
+    qsizetype bunchedCount = 0;
     // 1000 / median, in Hz; 0 when the median is not above 0.
     double medianRate = 0.0;
     // The standard rate nearest to the median rate, and the signed relative distance to it,
@@ -29,6 +35,9 @@ struct IntervalFigures {
     int standardRate = 0;
     double rateDistance = 0.0;
 };
+
+inline constexpr double kLongFactor = 1.5;
+inline constexpr double kBunchedFactor = 0.5;
 
 // The report rates that controllers are built for, in Hz.
 inline constexpr std::array<int, 7> kStandardRates{125, 250, 500, 1000, 2000, 4000, 8000};

@@ -88,6 +88,7 @@ void PollrateDistribution::clear() {
     m_histogram = {};
     m_sensorRun = false;
     m_padClock = false;
+    m_padTimesLost = false;
     m_padIntervals.clear();
     m_clocks = {};
     m_padFigures = {};
@@ -96,6 +97,14 @@ void PollrateDistribution::clear() {
 
 QString PollrateDistribution::outliersText() const {
     return m_ready ? PollRate::outliersText(m_outliers.size(), m_intervals.size()) : noFigure;
+}
+
+QString PollrateDistribution::longText() const {
+    return m_ready ? PollRate::outliersText(m_figures.longCount, m_intervals.size()) : noFigure;
+}
+
+QString PollrateDistribution::bunchedText() const {
+    return m_ready ? PollRate::outliersText(m_figures.bunchedCount, m_intervals.size()) : noFigure;
 }
 
 QString PollrateDistribution::medianText() const {
@@ -191,6 +200,8 @@ QString PollrateDistribution::clocksVerdict() const {
     if (!sensorRun())
         return {};
     const S texts;
+    if (m_padTimesLost)
+        return texts.clocksNotKept();
     if (!m_padClock)
         return texts.clocksStampsBySdl();
     QString verdict;

@@ -24,6 +24,11 @@ class PollrateDistribution : public QObject {
     Q_PROPERTY(int outlierCount READ outlierCount NOTIFY changed)
     // "1/1000" as the result card writes it, "----" without a completed run.
     Q_PROPERTY(QString outliersText READ outliersText NOTIFY changed)
+    // Intervals of at least 1.5 × the median and of at most 0.5 × it, "11/1000" as the outliers.
+    Q_PROPERTY(int longCount READ longCount NOTIFY changed)
+    Q_PROPERTY(int bunchedCount READ bunchedCount NOTIFY changed)
+    Q_PROPERTY(QString longText READ longText NOTIFY changed)
+    Q_PROPERTY(QString bunchedText READ bunchedText NOTIFY changed)
     Q_PROPERTY(QString medianText READ medianText NOTIFY changed)
     Q_PROPERTY(QString p1Text READ p1Text NOTIFY changed)
     Q_PROPERTY(QString p99Text READ p99Text NOTIFY changed)
@@ -60,6 +65,13 @@ public:
         m_sensorRun = sensorRun;
         m_padClock = sensorRun && padClock;
         m_padIntervals = m_padClock ? padIntervals : QList<double>{};
+        m_padTimesLost = false;
+    }
+    // A run timed at rest that an earlier padbench stored without the pad's clock: only this
+    // computer's clock can be shown, and the view says why.
+    void setSensorRunWithoutPadTimes() {
+        setSensorRun(true, false, {});
+        m_padTimesLost = true;
     }
     // No completed run (any more).
     void clear();
@@ -76,6 +88,10 @@ public:
     [[nodiscard]] const IntervalHistogram& histogram() const { return m_histogram; }
 
     [[nodiscard]] QString outliersText() const;
+    [[nodiscard]] int longCount() const { return int(m_figures.longCount); }
+    [[nodiscard]] int bunchedCount() const { return int(m_figures.bunchedCount); }
+    [[nodiscard]] QString longText() const;
+    [[nodiscard]] QString bunchedText() const;
     [[nodiscard]] QString medianText() const; // "1.000 ms"
     [[nodiscard]] QString p1Text() const;
     [[nodiscard]] QString p99Text() const;
@@ -89,6 +105,7 @@ public:
     [[nodiscard]] bool sensorRun() const { return m_ready && m_sensorRun; }
     [[nodiscard]] bool hasPadClock() const { return m_ready && m_padClock; }
     [[nodiscard]] const QList<double>& padIntervals() const { return m_padIntervals; }
+    [[nodiscard]] const SamplerFloor& floor() const { return m_floor; }
     [[nodiscard]] const ClockComparison& clocks() const { return m_clocks; }
     // A run whose pad stamps its own time is quoted by that clock: reports held up on the way and
     // passed on together give intervals near 0 ms on this computer's clock, whose median then says
@@ -135,6 +152,7 @@ private:
     IntervalHistogram m_histogram;
     bool m_sensorRun = false;
     bool m_padClock = false;
+    bool m_padTimesLost = false;
     QList<double> m_padIntervals;
     ClockComparison m_clocks;
     IntervalFigures m_padFigures;

@@ -32,7 +32,10 @@ QByteArray paceExportText(const ResolutionModel& model) {
             continue;
         text += QByteArray::number(i) + ',' + QByteArray::number(entry.value) + ',' + QByteArray::number(entry.pace) +
                 ',' + paceSpeedText(entry.speed) + '\n';
-        paces << entry.pace;
+        // The frequencies count the steps the figures count: not the first value (its "pace" is
+        // where the stick started), nor a row without a step (the one before it was lost).
+        if (i > 0 && entry.pace != PaceState::noPace)
+            paces << entry.pace;
     }
 
     text += "----------result----------\n";

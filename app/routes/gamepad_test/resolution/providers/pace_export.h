@@ -5,7 +5,8 @@
 #include <QByteArray>
 
 // The text file of a pace run: header, one row per entry, the separator, the figures and the
-// rarest paces. Line feeds only, also on Windows, and one at the very end.
+// rarest steps, counted as the figures count them (row 0, the first value, and rows without a
+// step are not). Line feeds only, also on Windows, and one at the very end.
 [[nodiscard]] QByteArray paceExportText(const ResolutionModel& model);
 
 // A speed in its shortest form that reads back as the same number, with at least one digit

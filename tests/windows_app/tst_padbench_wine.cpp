@@ -1,0 +1,522 @@
+// padbench for Windows, as a user gets it: the installer made by scripts/cross-windows --app
+// installs silently into a throw-away wine prefix, and the installed programs run there on a
+// private Xvfb screen. The login page is drawn, a login seeded in wine's credential store opens
+// the test screen, and a test-only build with virtual pads linked in runs a report-rate run to the
+// end (the sampler as a child in a kill-on-close job, its pipe, the performance counter, the
+// priority class, the desktop known folder for the CSV, the history in %APPDATA%), then exits from
+// the drawer and leaves no sampler behind. Last, the uninstaller takes it all away.
+//
+// What wine needs and real Windows does not: QSG_RHI_BACKEND=opengl (wine cannot compile Qt's
+// Direct3D shaders) and QSG_RENDER_LOOP=basic (a process whose Qt Quick render thread ran on wine's
+// OpenGL hangs in its teardown after main() has returned, in libstdc++'s DLL detach, with Mesa's
+// threads still there). wine has no accessibility bridge to read: the drawer's Exit app and the
+// notice bar's Save data are found by their text (tesseract), the buttons on the primary colour
+// (Begin, the login page's Exit) and the menu button by their place in the 900 x 800 window, as
+// the screenshots in the artifacts folder show them.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/prctl.h>
+
+namespace {
+
+constexpr int kWaitMs = 120000;
+// Colours of the default light theme: the primary colour (login page's left half, the test
+// screen's title bar), the page background, and the notice bar.
+constexpr QRgb kPrimary = qRgb(0x36, 0x61, 0x8e);
+constexpr QRgb kBackground = qRgb(0xf8, 0xf9, 0xff);
+constexpr QRgb kNotice = qRgb(0xd7, 0xe3, 0xf7);
+
+// Places in the window (900 x 800), as the screenshots show them.
+constexpr QPoint kLoginExit(649, 521);
+constexpr QPoint kBegin(752, 699);
+constexpr QPoint kMenu(869, 37);
+// Where the drawer's entries and the notice bar's action are looked for.
+// The drawer comes in on the right, by the menu button.
+constexpr QRect kDrawer(600, 0, 300, 520);
+constexpr QRect kNoticeBarArea(0, 740, 900, 60);
+constexpr QPoint kLeftHalf(100, 400);
+constexpr QPoint kRightHalf(700, 100);
+constexpr QPoint kTitleBar(450, 20);
+constexpr QPoint kNoticeBar(450, 770);
+
+bool closeTo(QRgb a, QRgb b) {
+    return qAbs(qRed(a) - qRed(b)) <= 3 && qAbs(qGreen(a) - qGreen(b)) <= 3 && qAbs(qBlue(a) - qBlue(b)) <= 3;
+}
+
+QString colourName(QRgb c) {
+    return QColor(c).name();
+}
+
+} // namespace
+
+class TestPadbenchWine : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QString m_prefix;      // WINEPREFIX
+    QString m_display;     // ":N" of our Xvfb
+    QProcess m_xvfb;
+    QString m_installed;   // the installed bin folder, as a Linux path
+    QString m_virtualPads; // a copy of it with the virtual-pad programs
+    QString m_artifacts = QStringLiteral(ARTIFACTS_DIR);
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("WINEPREFIX", m_prefix);
+        env.insert("WINEDEBUG", "-all");
+        // No Mono or Gecko: nothing here needs them, and wine would offer to fetch them.
+        env.insert("WINEDLLOVERRIDES", "mscoree,mshtml=");
+        env.insert("HOME", m_home.path());
+        env.insert("DISPLAY", m_display);
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("QSG_RHI_BACKEND", "opengl");
+        env.insert("QSG_RENDER_LOOP", "basic");
+        env.insert("LANG", "C.UTF-8");
+        for (const QString& key : env.keys())
+            if (key.startsWith(QLatin1String("PADSHIM_")))
+                env.remove(key);
+        return env;
+    }
+
+    QString drive(const QString& windowsPath) const {
+        return m_prefix + "/drive_c/" + QString(windowsPath).mid(3).replace(u'\\', u'/');
+    }
+
+    QString userFolder() const {
+        const QStringList users = QDir(m_prefix + "/drive_c/users").entryList({"*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& user : users)
+            if (user != QLatin1String("Public"))
+                return m_prefix + "/drive_c/users/" + user;
+        return {};
+    }
+
+    int wineserver(const QString& option) const {
+        QProcess server;
+        server.setProcessEnvironment(environment());
+        server.start(QFileInfo(WINE64).absolutePath() + "/wineserver", {option});
+        return server.waitForFinished(60000) ? server.exitCode() : -1;
+    }
+
+    void startWine(QProcess& process, const QString& workingDir, const QStringList& arguments,
+                   const QProcessEnvironment& env) {
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(workingDir);
+        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        process.start(WINE64, arguments);
+        QVERIFY2(process.waitForStarted(30000), qPrintable(process.errorString()));
+    }
+
+    // Linux pids of the Windows processes of our prefix whose command line names `program`.
+    QList<int> windowsProcesses(const QString& program) const {
+        QList<int> pids;
+        const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& entry : entries) {
+            bool isPid = false;
+            const int pid = entry.toInt(&isPid);
+            if (!isPid)
+                continue;
+            QFile cmdline("/proc/" + entry + "/cmdline");
+            QFile environ("/proc/" + entry + "/environ");
+            if (!cmdline.open(QIODevice::ReadOnly) || !environ.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray command = cmdline.readAll();
+            if (!command.toLower().contains(program.toLatin1()))
+                continue;
+            if (environ.readAll().split('\0').contains("WINEPREFIX=" + m_prefix.toLocal8Bit()))
+                pids << pid;
+        }
+        return pids;
+    }
+
+    // xdotool on our screen.
+    int xdotool(const QStringList& arguments, QByteArray* out = nullptr) const {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_display);
+        tool.setProcessEnvironment(env);
+        tool.start("xdotool", arguments);
+        if (!tool.waitForFinished(20000))
+            return -1;
+        if (out)
+            *out = tool.readAllStandardOutput();
+        return tool.exitCode();
+    }
+
+    QImage screen() const {
+        QProcess grab;
+        grab.start("import", {"-display", m_display, "-window", "root", "png:-"});
+        if (!grab.waitForFinished(30000))
+            return {};
+        return QImage::fromData(grab.readAllStandardOutput(), "PNG");
+    }
+
+    // The origin of padbench's window on the screen, once it is shown.
+    QPoint windowOrigin() const {
+        QByteArray geometry;
+        if (xdotool({"search", "--onlyvisible", "--name", "^padbench$", "getwindowgeometry"}, &geometry) != 0)
+            return {-1, -1};
+        const QRegularExpressionMatch m =
+            QRegularExpression("Position: (\\d+),(\\d+).*Geometry: 900x800", QRegularExpression::DotMatchesEverythingOption)
+                .match(QString::fromLatin1(geometry));
+        return m.hasMatch() ? QPoint(m.captured(1).toInt(), m.captured(2).toInt()) : QPoint(-1, -1);
+    }
+
+    // Waits until every place shows its colour; returns the origin of the window.
+    QPoint waitForColours(const QList<QPair<QPoint, QRgb>>& places, const QString& what) {
+        QPoint origin(-1, -1);
+        QString last;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                origin = windowOrigin();
+                if (origin.x() < 0)
+                    return false;
+                const QImage image = screen();
+                last.clear();
+                for (const auto& [place, colour] : places) {
+                    const QRgb seen = image.pixel(origin + place);
+                    if (!closeTo(seen, colour))
+                        last += QStringLiteral(" (%1,%2): %3, not %4")
+                                    .arg(place.x())
+                                    .arg(place.y())
+                                    .arg(colourName(seen), colourName(colour));
+                }
+                return last.isEmpty();
+            },
+            kWaitMs);
+        if (!shown) {
+            keepScreenshot(what + "-failed");
+            qWarning("%s not shown:%s", qPrintable(what), qPrintable(last));
+            return {-1, -1};
+        }
+        return origin;
+    }
+
+    void keepScreenshot(const QString& name) const {
+        QDir().mkpath(m_artifacts);
+        screen().save(m_artifacts + "/" + name + ".png");
+    }
+
+    void click(const QPoint& origin, const QPoint& place) const {
+        // Away first, then to the place: wine sees a motion before the press.
+        xdotool({"mousemove", QString::number(origin.x() + place.x() + 5), QString::number(origin.y() + place.y() + 5)});
+        xdotool({"mousemove", QString::number(origin.x() + place.x()), QString::number(origin.y() + place.y()), "click",
+                 "1"});
+    }
+
+    // Where `word` is written inside `area` of the window (window coordinates), read with
+    // tesseract; (-1, -1) until it is there. Dark text on a light ground reads reliably (drawer
+    // entries, the notice bar's action); the places of the light-on-primary buttons are fixed.
+    QPoint findWord(const QPoint& origin, const QRect& area, const QString& word) const {
+        constexpr int scale = 2;
+        const QImage part = screen().copy(area.translated(origin)).scaled(area.size() * scale, Qt::IgnoreAspectRatio,
+                                                                           Qt::SmoothTransformation);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("area.png");
+        if (part.isNull() || !part.save(file))
+            return {-1, -1};
+        QProcess ocr;
+        ocr.start("tesseract", {file, "-", "--psm", "11", "tsv"});
+        if (!ocr.waitForFinished(60000))
+            return {-1, -1};
+        // level page block par line word left top width height conf text
+        for (const QByteArray& line : ocr.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> f = line.split('\t');
+            if (f.size() == 12 && QString::fromUtf8(f[11]).trimmed() == word)
+                return area.topLeft() + QPoint((f[6].toInt() + f[8].toInt() / 2) / scale,
+                                               (f[7].toInt() + f[9].toInt() / 2) / scale);
+        }
+        return {-1, -1};
+    }
+
+    QPoint waitForWord(const QPoint& origin, const QRect& area, const QString& word) {
+        QPoint place(-1, -1);
+        if (!QTest::qWaitFor([&] { return (place = findWord(origin, area, word)).x() >= 0; }, 30000))
+            keepScreenshot("no-" + word);
+        return place;
+    }
+
+    static bool waitForExit(QProcess& process, int ms = 60000) {
+        return process.state() == QProcess::NotRunning || process.waitForFinished(ms);
+    }
+
+    static void stop(QProcess& process) {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    }
+
+    // padbench.exe of a folder, with the environment of the virtual pads when they are asked for.
+    void startApp(QProcess& app, const QString& folder, bool virtualPads) {
+        QProcessEnvironment env = environment();
+        if (virtualPads) {
+            env.insert("PADSHIM_PADS", "Virtual Pad");
+            env.insert("PADSHIM_RATE", "250");
+            // The pad moves in the sampler only: in the app it is the first pad, under test.
+            env.insert("PADSHIM_DRIVE_IN", "stickprobe");
+        }
+        startWine(app, folder, {folder + "/padbench.exe"}, env);
+    }
+
+    QByteArray output(QProcess& app) {
+        m_output += app.readAllStandardOutput();
+        return m_output;
+    }
+    QByteArray m_output;
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFileInfo(WINE64).isExecutable(), "wine64 is missing: run scripts/install-deps");
+        QVERIFY2(QFileInfo::exists(INSTALLER), "no installer: run scripts/cross-windows --app --test-programs");
+        QVERIFY(m_home.isValid());
+        m_prefix = QStringLiteral(WINDOWS_DIR) + "/wine-app-prefix";
+        QDir(m_prefix).removeRecursively();
+        QVERIFY(QDir().mkpath(m_prefix));
+        QDir(m_artifacts).removeRecursively();
+
+        // A private screen.
+        for (int n = 142; n < 200 && m_display.isEmpty(); ++n) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
+                QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+                continue;
+            // The screen goes with the test, also when the test is killed.
+            m_xvfb.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+            m_xvfb.start("Xvfb", {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+            if (!m_xvfb.waitForStarted(10000))
+                break;
+            if (QTest::qWaitFor([n] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 10000))
+                m_display = QStringLiteral(":%1").arg(n);
+            else
+                stop(m_xvfb);
+        }
+        QVERIFY2(!m_display.isEmpty(), "no Xvfb screen");
+
+        // One wine server for all cases; it stays until cleanupTestCase (or 10 s after the last
+        // program, should the test die).
+        QCOMPARE(wineserver("-p10"), 0);
+        QProcess installer;
+        startWine(installer, QFileInfo(INSTALLER).absolutePath(), {INSTALLER, "/S"}, environment());
+        QVERIFY(installer.waitForFinished(kWaitMs));
+        QCOMPARE(installer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(installer.exitCode(), 0);
+        m_installed = drive("C:\\Program Files\\padbench\\bin");
+    }
+
+    void cleanupTestCase() {
+        wineserver("-k");
+        stop(m_xvfb);
+    }
+
+    void init() { m_output.clear(); }
+
+    // /S installs into Program Files, with a start-menu entry and an uninstaller; the folder has
+    // what the programs load, and nothing of the tests.
+    void installsSilentlyIntoProgramFiles() {
+        for (const char* file : {"padbench.exe", "stickprobe.exe", "padbench-account-service.exe", "SDL2.dll",
+                                 "Qt6Quick.dll", "libqt6keychain.dll", "libstdc++-6.dll", "qt.conf",
+                                 "plugins/platforms/qwindows.dll", "plugins/tls/qschannelbackend.dll",
+                                 "plugins/sqldrivers/qsqlite.dll", "qml/QtQuick/Controls/Material/qmldir",
+                                 "qml/QtCharts/qmldir"})
+            QVERIFY2(QFileInfo::exists(m_installed + "/" + file), file);
+        QVERIFY(!QFileInfo::exists(m_installed + "/padbench-seed-login.exe"));
+        QVERIFY(QFileInfo::exists(drive("C:\\Program Files\\padbench\\Uninstall.exe")));
+        QVERIFY(QFileInfo::exists(
+            drive("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\padbench\\padbench.lnk")));
+    }
+
+    // The local account service makes its CA and certificate itself (no openssl program exists
+    // on Windows) and listens on loopback. TLS itself cannot be tried: wine's Schannel fails every
+    // handshake.
+    void accountServiceMakesItsCertificate() {
+        QProcess service;
+        startWine(service, m_installed,
+                  {m_installed + "/padbench-account-service.exe", "--for-app", "--port", "0", "--data-dir",
+                   "C:\\account-service"},
+                  environment());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += service.readAllStandardOutput()).contains("listening|"), kWaitMs);
+        const QString tls = drive("C:\\account-service") + "/tls";
+        QCOMPARE(QDir(tls).entryList(QDir::Files), QStringList({"ca.pem", "server.key", "server.pem"}));
+        service.closeWriteChannel(); // the service ends when its standard input closes
+        QVERIFY(waitForExit(service));
+        QCOMPARE(service.exitCode(), 0);
+        QVERIFY2(!service.readAllStandardError().contains("openssl"), "the service looked for openssl");
+    }
+
+    // First start: no token, the login page. Its Exit button ends the app with exit code 0.
+    void drawsTheLoginPage() {
+        QProcess app;
+        startApp(app, m_installed, false);
+        QTRY_VERIFY_WITH_TIMEOUT(output(app).contains("No token found."), kWaitMs);
+        const QPoint origin = waitForColours(
+            {{kLeftHalf, kPrimary}, {kRightHalf, kBackground}, {kTitleBar, kBackground}}, "login-page");
+        QVERIFY(origin.x() >= 0);
+        keepScreenshot("login-page");
+        click(origin, kLoginExit);
+        QVERIFY(waitForExit(app));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+    }
+
+    // A login seeded where the Windows build keeps it (the credential store, through QtKeychain):
+    // the next start opens the test screen.
+    void seededLoginOpensTheTestScreen() {
+        m_virtualPads = drive("C:\\padbench-virtual-pads");
+        QDir(m_virtualPads).removeRecursively();
+        QProcess copy;
+        copy.start("cp", {"-r", m_installed, m_virtualPads});
+        QVERIFY(copy.waitForFinished(60000) && copy.exitCode() == 0);
+        for (const char* program : {"virtual-pads/padbench.exe", "virtual-pads/stickprobe.exe", "padbench-seed-login.exe"}) {
+            const QString target = m_virtualPads + "/" + QFileInfo(program).fileName();
+            QFile::remove(target);
+            QVERIFY2(QFile::copy(QStringLiteral(TEST_PROGRAMS_DIR) + "/" + program, target), program);
+        }
+
+        QProcess seed;
+        startWine(seed, m_virtualPads, {m_virtualPads + "/padbench-seed-login.exe"}, environment());
+        QVERIFY(waitForExit(seed));
+        QCOMPARE(seed.exitCode(), 0);
+
+        QProcess app;
+        startApp(app, m_installed, false);
+        const QPoint origin = waitForColours({{kTitleBar, kPrimary}, {kNoticeBar, kBackground}}, "test-screen");
+        QVERIFY(origin.x() >= 0);
+        keepScreenshot("test-screen");
+        QVERIFY2(!output(app).contains("No token found."), m_output.constData());
+        stop(app);
+    }
+
+    // The report-rate run to the end with the virtual pad, its CSV on the desktop and the run in
+    // the history; then the drawer's exit while a sampler runs: exit code 0, no sampler left.
+    void reportRateRunAndExit() {
+        QVERIFY2(!m_virtualPads.isEmpty(), "needs seededLoginOpensTheTestScreen");
+        QProcess app;
+        startApp(app, m_virtualPads, true);
+        QPoint origin = waitForColours({{kTitleBar, kPrimary}}, "test-screen-virtual-pad");
+        QVERIFY(origin.x() >= 0);
+        // The pad is listed before Begin is pressed (the list shows it once the worker found it).
+        QTest::qWait(2000);
+        click(origin, kBegin);
+        QTRY_VERIFY_WITH_TIMEOUT(output(app).contains("Start subTask[duration]"), kWaitMs);
+        // 1000 samples at 250 Hz: the completion notice comes with its Save Data.
+        origin = waitForColours({{kNoticeBar, kNotice}}, "report-rate-complete");
+        QVERIFY(origin.x() >= 0);
+        keepScreenshot("report-rate-complete");
+        QVERIFY(windowsProcesses("stickprobe.exe").isEmpty()); // ended by itself after its count
+        const QPoint saveData = waitForWord(origin, kNoticeBarArea, "Save");
+        QVERIFY2(saveData.x() >= 0, "no Save Data in the notice bar");
+        click(origin, saveData);
+
+        const QString csv = userFolder() + "/Desktop/Korvan_pollrate_data.csv";
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(csv).size() > 0, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(csv + ".tmp"), 10000);
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = file.readAll().split('\n');
+        QCOMPARE(rows.first(), QByteArray("index,interval_ms,outlier"));
+        QCOMPARE(rows.size(), 1 + 1000 + 1); // the header, the samples, the empty piece after the last LF
+        int outliers = 0;
+        for (int i = 1; i <= 1000; ++i) {
+            const QList<QByteArray> fields = rows[i].split(',');
+            QCOMPARE(fields.size(), 3);
+            QCOMPARE(fields[0].toInt(), i);
+            const double interval = fields[1].toDouble();
+            QVERIFY2(interval > 0.0 && interval < 300.0, rows[i].constData());
+            QVERIFY(fields[2] == "0" || fields[2] == "1");
+            outliers += fields[2].toInt();
+        }
+        QVERIFY(outliers < 1000);
+
+        // The history, in %APPDATA%: one report-rate run of the virtual pad with its samples.
+        const QString history = userFolder() + "/AppData/Roaming/padbench/history.sqlite";
+        QVERIFY2(QFileInfo::exists(history), qPrintable(history));
+
+        // Another run, and the drawer's exit while its sampler runs.
+        click(origin, kBegin); // Reset
+        QTest::qWait(500);
+        click(origin, kBegin);
+        QTRY_VERIFY_WITH_TIMEOUT(!windowsProcesses("stickprobe.exe").isEmpty(), kWaitMs);
+        click(origin, kMenu);
+        const QPoint exitEntry = waitForWord(origin, kDrawer, "Exit");
+        keepScreenshot("drawer");
+        QVERIFY2(exitEntry.x() >= 0, "no Exit App in the drawer");
+        click(origin, exitEntry);
+        QVERIFY(waitForExit(app));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(windowsProcesses("stickprobe.exe").isEmpty(), 10000);
+        const QByteArray console = output(app);
+        // The sampler went into the job, and the priority class it read back is the real-time one
+        // it asked for (its stderr, which the app relays, would say otherwise).
+        QVERIFY2(!console.contains("Sampler not tied to the app"), console.constData());
+        QVERIFY2(!console.contains("stickprobe: Failed to set priority class"), console.constData());
+        QVERIFY2(!console.contains("stickprobe: Priority class granted"), console.constData());
+
+        // The stored run, read from a copy (SQLite's WAL file included).
+        QTemporaryDir copyDir;
+        for (const char* suffix : {"", "-wal"})
+            if (QFileInfo::exists(history + suffix))
+                QVERIFY(QFile::copy(history + suffix, copyDir.filePath(QStringLiteral("history.sqlite") + suffix)));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "wine-history");
+            db.setDatabaseName(copyDir.filePath("history.sqlite"));
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec("SELECT kind, pad_name, sample_count FROM runs"));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toString(), QStringLiteral("pollrate"));
+            QCOMPARE(query.value(1).toString(), QStringLiteral("Virtual Pad"));
+            QCOMPARE(query.value(2).toInt(), 1000);
+            QVERIFY(!query.next());
+        }
+        QSqlDatabase::removeDatabase("wine-history");
+    }
+
+    // The sampler runs in a job that is killed when the app's handle closes: an app killed
+    // outright takes its sampler with it.
+    void samplerEndsWithAKilledApp() {
+        QProcess app;
+        startApp(app, m_virtualPads, true);
+        const QPoint origin = waitForColours({{kTitleBar, kPrimary}}, "test-screen-kill");
+        QVERIFY(origin.x() >= 0);
+        QTest::qWait(2000);
+        click(origin, kBegin);
+        QTRY_VERIFY_WITH_TIMEOUT(!windowsProcesses("stickprobe.exe").isEmpty(), kWaitMs);
+        // The app, and wine's launcher of it where there is one.
+        const QList<int> apps = windowsProcesses("padbench.exe");
+        QVERIFY(!apps.isEmpty());
+        for (const int pid : apps)
+            ::kill(pid, SIGKILL);
+        QVERIFY(waitForExit(app));
+        QTRY_VERIFY_WITH_TIMEOUT(windowsProcesses("stickprobe.exe").isEmpty(), 30000);
+    }
+
+    // The uninstaller, silent as well, takes the programs and the start-menu entry away. It hands
+    // its work to a copy of itself and returns at once, so the test waits for the files to go.
+    void uninstallsSilently() {
+        QProcess uninstaller;
+        startWine(uninstaller, m_installed, {"C:\\Program Files\\padbench\\Uninstall.exe", "/S"}, environment());
+        QVERIFY(waitForExit(uninstaller, kWaitMs));
+        QCOMPARE(uninstaller.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(m_installed + "/padbench.exe"), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(drive("C:\\Program Files\\padbench")), kWaitMs);
+        QVERIFY(!QFileInfo::exists(
+            drive("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\padbench\\padbench.lnk")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPadbenchWine)
+#include "tst_padbench_wine.moc"

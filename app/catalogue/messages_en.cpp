@@ -324,6 +324,7 @@ const MessageTable& messages::english() {
         {u"languageButton"_s, u"Switch to Chinese"_s},
         {u"showPassword"_s, u"Show password"_s},
         {u"hidePassword"_s, u"Hide password"_s},
+        {u"listSeparator"_s, u", "_s},
     };
     return table;
 }

@@ -324,6 +324,7 @@ const MessageTable& messages::chineseChina() {
         {u"languageButton"_s, u"切换为英文"_s},
         {u"showPassword"_s, u"显示密码"_s},
         {u"hidePassword"_s, u"隐藏密码"_s},
+        {u"listSeparator"_s, u"，"_s},
     };
     return table;
 }

@@ -327,6 +327,7 @@ class S : public QObject {
     Q_PROPERTY(QString languageButton READ languageButton NOTIFY textsChanged)
     Q_PROPERTY(QString showPassword READ showPassword NOTIFY textsChanged)
     Q_PROPERTY(QString hidePassword READ hidePassword NOTIFY textsChanged)
+    Q_PROPERTY(QString listSeparator READ listSeparator NOTIFY textsChanged)
 
 public:
     explicit S(QObject* parent = nullptr);
@@ -656,6 +657,7 @@ public:
     [[nodiscard]] QString languageButton() const { return text(QStringLiteral("languageButton")); }
     [[nodiscard]] QString showPassword() const { return text(QStringLiteral("showPassword")); }
     [[nodiscard]] QString hidePassword() const { return text(QStringLiteral("hidePassword")); }
+    [[nodiscard]] QString listSeparator() const { return text(QStringLiteral("listSeparator")); }
 
 signals:
     void textsChanged();

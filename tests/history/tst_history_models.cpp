@@ -486,7 +486,7 @@ private slots:
             << "Centre (drift) · Mean offset 100.0 %";
         QTest::newRow("stick, drift only, Chinese") << drift << "zh"
                                                     << "最大偏移 100.0 % · 存在漂移"
-                                                    << "回中(漂移) · 平均偏移 100.0 %";
+                                                    << "回中（漂移） · 平均偏移 100.0 %";
         QTest::newRow("stick, a complete range only") << with(runOf(runkind::stick,
                                                                     {{"driftMax", none},
                                                                      {"circularityError", 4.52},

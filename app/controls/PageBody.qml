@@ -19,9 +19,12 @@ Flickable {
     property string name
     // Room left under the content.
     property real bottomPadding: 8
+    // A body of a view that lies over the window's notices (the distribution view, the history)
+    // keeps no room for them.
+    property bool overNotices: false
     // The space kept free under the content: the notice bar on screen covers the window's foot,
     // and the last row of the content can be scrolled out from under it.
-    readonly property real noticeHeight: Notice.current && Notice.current.visible ? Notice.current.height : 0
+    readonly property real noticeHeight: !overNotices && Notice.current && Notice.current.visible ? Notice.current.height : 0
 
     // Where the content ends; it scrolls only when that lies under the notice bar or below the
     // body's foot. (Taken as the content's box changes, not bound to it: the box is laid out

@@ -339,7 +339,7 @@ private slots:
         // Open, Export and Compare wait for ticked runs.
         QCOMPARE(missedByTab({QStringLiteral("打开"), QStringLiteral("导出"), QStringLiteral("对比")}).join(QStringLiteral(" | ")),
                  QString());
-        QVERIFY(moveFocusTo(QStringLiteral("check box"), QRegularExpression(QStringLiteral(", 回报率测试, [0-9.]+ Hz"))));
+        QVERIFY(moveFocusTo(QStringLiteral("check box"), QRegularExpression(QStringLiteral(", 回报率测试, 中位 [0-9.]+ Hz"))));
         m_session.pressKeys({QStringLiteral("space")});
         QVERIFY(waitUntil([&] {
             const auto now = focused();

@@ -101,7 +101,7 @@ Popup {
                                        + ", " + App.s.outliers + " " + dialog.distribution.outliersText
                                      : App.s.intervalHistogram
                     // The axes it draws, by their titles.
-                    Accessible.description: xTitle + ", " + yTitle
+                    Accessible.description: App.s.intervalMs + ", " + App.s.count
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     distribution: dialog.distribution
@@ -123,7 +123,7 @@ Popup {
                                      ? App.s.intervalScatter + ", " + App.s.percentile1 + " " + dialog.distribution.p1Text
                                        + ", " + App.s.percentile99 + " " + dialog.distribution.p99Text
                                      : App.s.intervalScatter
-                    Accessible.description: xTitle + ", " + yTitle
+                    Accessible.description: App.s.index + ", " + App.s.intervalMs
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     distribution: dialog.distribution
@@ -188,11 +188,19 @@ Popup {
                 }
             }
 
-            DistributionFiguresCard {
-                id: figures
-                Layout.preferredWidth: 280
-                Layout.alignment: Qt.AlignTop
-                distribution: dialog.distribution
+            // The figures scroll where the window is too short for all of them (a run at rest has
+            // more).
+            PageBody {
+                Layout.preferredWidth: 280 + 12
+                Layout.fillHeight: true
+                name: App.s.distributionFigures
+                bottomPadding: 0
+                overNotices: true
+                DistributionFiguresCard {
+                    id: figures
+                    width: 280
+                    distribution: dialog.distribution
+                }
             }
         }
 

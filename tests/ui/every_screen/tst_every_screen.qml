@@ -183,11 +183,13 @@ Item {
             closeViews()
         }
 
+        // Every view in the light and the dark blue theme; in the other three the views that
+        // between them draw every pair of colours (tst_contrast has the pairs of all five).
         function test_contrastInEveryTheme_data() {
             const rows = []
             const themes = ["light", "dark", "purple", "pink", "green"]
             for (let t = 0; t < 5; ++t)
-                for (const v of views())
+                for (const v of t < 2 ? views() : ["pollrate", "pace", "buttons", "history"])
                     rows.push({ tag: themes[t] + " " + v, view: v, theme: t })
             return rows
         }

@@ -47,6 +47,16 @@ Item {
             setHeight(800)
         }
 
+        // A last frame once the last screen is gone: the scene graph lets go of the textures of the
+        // drawer's and the history's combo boxes at its next frame (without one, the leak checker
+        // reports them when the window closes).
+        function cleanupTestCase() {
+            root.opacity = 0.99
+            waitForRendering(root)
+            root.opacity = 1
+            waitForRendering(root)
+        }
+
         function setHeight(h) {
             root.height = h
             root.Window.window.height = h

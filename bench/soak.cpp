@@ -12,11 +12,9 @@
 //   - open file descriptors, threads, and child processes of this program (zombies included).
 //
 // Usage: bench_soak [runs = 200] [samples = 1000]
-#include "providers/gamepad_provider.h"
-#include "providers/language_provider.h"
-#include "providers/theme_provider.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
-#include "ui/main_app.h"
+
+#include "test_screen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -116,13 +114,6 @@ void print(const char* label, const Usage& u) {
     std::fflush(stdout);
 }
 
-QObject* findByProperty(QObject* from, const char* path) {
-    QObject* object = from;
-    for (const QByteArray& name : QByteArray(path).split('.'))
-        object = object ? object->property(name.constData()).value<QObject*>() : nullptr;
-    return object;
-}
-
 // What a navigation button does.
 void showPage(QQuickView& view, int route) {
     QMetaObject::invokeMethod(findByProperty(view.rootObject(), "body"), "_onItemTapped", Q_ARG(QVariant, route));
@@ -166,23 +157,10 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200;
     const int samples = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
 
-    GamepadProvider gamepad;
-    ThemeProvider theme;
-    LanguageProvider language;
-    MainApp mainApp(&gamepad, &theme, &language, false);
-    registerMainApp(&mainApp);
-
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Padbench/routes/gamepad_test/GamepadTest.qml")));
-    if (view.status() != QQuickView::Ready) {
-        for (const auto& error : view.errors())
-            std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+    TestScreen screen;
+    if (!screen.show())
         return 1;
-    }
-    view.resize(900, 800);
-    view.show();
+    QQuickView& view = screen.view();
     wait(1000);
 
     std::printf("soak: %d report-rate runs of %d samples, page changes in between\n", runs, samples);

@@ -18,15 +18,12 @@
 // Usage (on an X display; bench/ui_stream sets up Xvfb): bench_ui_stream [seconds per rate = 5]
 #include "input/message_channel.h"
 #include "models/gamepad_model.h"
-#include "providers/gamepad_provider.h"
-#include "providers/language_provider.h"
-#include "providers/theme_provider.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/stick_check/providers/stick_check_provider.h"
-#include "ui/main_app.h"
 #include "ui/routes.h"
 
 #include "percentile.h"
+#include "test_screen.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -63,14 +60,6 @@ long long threadCpuNs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
-
-QObject* findByProperty(QObject* from, const char* path) {
-    QObject* object = from;
-    for (const QByteArray& name : QByteArray(path).split('.')) {
-        object = object ? object->property(name.constData()).value<QObject*>() : nullptr;
-    }
-    return object;
 }
 
 struct Run {
@@ -263,23 +252,10 @@ int main(int argc, char** argv) {
     QQuickStyle::setStyle(QStringLiteral("Material"));
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-    GamepadProvider gamepad;
-    ThemeProvider theme;
-    LanguageProvider language;
-    MainApp mainApp(&gamepad, &theme, &language, false);
-    registerMainApp(&mainApp);
-
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Padbench/routes/gamepad_test/GamepadTest.qml")));
-    if (view.status() != QQuickView::Ready) {
-        for (const auto& error : view.errors())
-            std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+    TestScreen screen;
+    if (!screen.show())
         return 1;
-    }
-    view.resize(900, 800);
-    view.show();
+    QQuickView& view = screen.view();
     QEventLoop settle;
     QTimer::singleShot(1000, &settle, &QEventLoop::quit);
     settle.exec();
@@ -331,11 +307,11 @@ int main(int argc, char** argv) {
     printHeader("snaps/s");
     std::vector<Run> sticks;
     for (const int rate : {1000, 8000}) {
-        sticks.push_back(streamSnapshots(view, gamepad.stream(), stickCheck, rate, seconds));
+        sticks.push_back(streamSnapshots(view, screen.gamepad().stream(), stickCheck, rate, seconds));
         printRun(rate, sticks.back());
     }
     std::printf("\nUI thread CPU, stick check / report rate: %.2f at 1000/s, %.2f at 8000/s (target at 1000/s: <= 1)\n",
                 sticks[0].uiCpuShare / pollrate[0].uiCpuShare, sticks[1].uiCpuShare / pollrate[1].uiCpuShare);
-    gamepad.dispose();
+    screen.gamepad().dispose();
     return 0;
 }

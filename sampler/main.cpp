@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "duration_test.h"
 #include "output.h"
+#include "parent_watch.h"
 #include "process_priority.h"
 #include "resolution_test.h"
 #include "sensor_test.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv) {
     using namespace stickprobe;
+    endWithParent();
     raiseProcessPriority();
 
     const CommandLine cl = parseCommandLine(argc, argv);

@@ -233,6 +233,8 @@ class S : public QObject {
     Q_PROPERTY(QString historyMovedAside READ historyMovedAside NOTIFY textsChanged)
     Q_PROPERTY(QString historyWriteFailed READ historyWriteFailed NOTIFY textsChanged)
     Q_PROPERTY(QString historyChangeFailed READ historyChangeFailed NOTIFY textsChanged)
+    Q_PROPERTY(QString historyReadFailed READ historyReadFailed NOTIFY textsChanged)
+    Q_PROPERTY(QString historyBusy READ historyBusy NOTIFY textsChanged)
     // Run history, part 2
     Q_PROPERTY(QString historyAllPads READ historyAllPads NOTIFY textsChanged)
     Q_PROPERTY(QString historyOpen READ historyOpen NOTIFY textsChanged)
@@ -303,6 +305,92 @@ class S : public QObject {
     Q_PROPERTY(QString intervalListName READ intervalListName NOTIFY textsChanged)
     Q_PROPERTY(QString paceListName READ paceListName NOTIFY textsChanged)
     Q_PROPERTY(QString historyListName READ historyListName NOTIFY textsChanged)
+    // Stick check: dead zones, snapback, trigger resolution
+    Q_PROPERTY(QString stickSections READ stickSections NOTIFY textsChanged)
+    Q_PROPERTY(QString stickSectionRange READ stickSectionRange NOTIFY textsChanged)
+    Q_PROPERTY(QString stickSectionDeadZones READ stickSectionDeadZones NOTIFY textsChanged)
+    Q_PROPERTY(QString stickSectionSnapback READ stickSectionSnapback NOTIFY textsChanged)
+    Q_PROPERTY(QString stickSectionTriggers READ stickSectionTriggers NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneCheck READ deadZoneCheck NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneTips READ deadZoneTips NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneLetGo READ deadZoneLetGo NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZonePush READ deadZonePush NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneTooFast READ deadZoneTooFast NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneWrongWay READ deadZoneWrongWay NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneNotToEdge READ deadZoneNotToEdge NOTIFY textsChanged)
+    Q_PROPERTY(QString directionRight READ directionRight NOTIFY textsChanged)
+    Q_PROPERTY(QString directionUpRight READ directionUpRight NOTIFY textsChanged)
+    Q_PROPERTY(QString directionUp READ directionUp NOTIFY textsChanged)
+    Q_PROPERTY(QString directionUpLeft READ directionUpLeft NOTIFY textsChanged)
+    Q_PROPERTY(QString directionLeft READ directionLeft NOTIFY textsChanged)
+    Q_PROPERTY(QString directionDownLeft READ directionDownLeft NOTIFY textsChanged)
+    Q_PROPERTY(QString directionDown READ directionDown NOTIFY textsChanged)
+    Q_PROPERTY(QString directionDownRight READ directionDownRight NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneDirection READ deadZoneDirection NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneLeaves READ deadZoneLeaves NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneFirstStep READ deadZoneFirstStep NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneFullScale READ deadZoneFullScale NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneJump READ deadZoneJump NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneNone READ deadZoneNone NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneRestsOff READ deadZoneRestsOff NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneShape READ deadZoneShape NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneRound READ deadZoneRound NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneSquare READ deadZoneSquare NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneNoShape READ deadZoneNoShape NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneRatio READ deadZoneRatio NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneRowName READ deadZoneRowName NOTIFY textsChanged)
+    Q_PROPERTY(QString deadZoneRowJump READ deadZoneRowJump NOTIFY textsChanged)
+    Q_PROPERTY(QString circularity48 READ circularity48 NOTIFY textsChanged)
+    Q_PROPERTY(QString fullScaleSectors READ fullScaleSectors NOTIFY textsChanged)
+    Q_PROPERTY(QString lowestSector READ lowestSector NOTIFY textsChanged)
+    Q_PROPERTY(QString snapbackCheck READ snapbackCheck NOTIFY textsChanged)
+    Q_PROPERTY(QString snapbackTips READ snapbackTips NOTIFY textsChanged)
+    Q_PROPERTY(QString snapbackHold READ snapbackHold NOTIFY textsChanged)
+    Q_PROPERTY(QString snapbackLetGo READ snapbackLetGo NOTIFY textsChanged)
+    Q_PROPERTY(QString snapbackSettling READ snapbackSettling NOTIFY textsChanged)
+    Q_PROPERTY(QString snapbackGuided READ snapbackGuided NOTIFY textsChanged)
+    Q_PROPERTY(QString snapbackOvershoot READ snapbackOvershoot NOTIFY textsChanged)
+    Q_PROPERTY(QString snapbackSettle READ snapbackSettle NOTIFY textsChanged)
+    Q_PROPERTY(QString snapbackNotSettled READ snapbackNotSettled NOTIFY textsChanged)
+    Q_PROPERTY(QString snapbackOpposite READ snapbackOpposite NOTIFY textsChanged)
+    Q_PROPERTY(QString snapbackOppositeYes READ snapbackOppositeYes NOTIFY textsChanged)
+    Q_PROPERTY(QString snapbackOppositeNo READ snapbackOppositeNo NOTIFY textsChanged)
+    Q_PROPERTY(QString snapbackHeld READ snapbackHeld NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerCheck READ triggerCheck NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerTips READ triggerTips NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerLetGo READ triggerLetGo NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerPulling READ triggerPulling NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerTooFast READ triggerTooFast NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerMissing READ triggerMissing NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerLeft READ triggerLeft NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerRight READ triggerRight NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerDistinct READ triggerDistinct NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerBits READ triggerBits NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerAtLeast READ triggerAtLeast NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerLevels READ triggerLevels NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerStep READ triggerStep NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerRest READ triggerRest NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerMax READ triggerMax NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerTravel READ triggerTravel NOTIFY textsChanged)
+    Q_PROPERTY(QString triggerSdlNote READ triggerSdlNote NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDeadZoneRight READ historyDeadZoneRight NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDeadZoneLeft READ historyDeadZoneLeft NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDeadZoneUp READ historyDeadZoneUp NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDeadZoneDown READ historyDeadZoneDown NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFirstStepRight READ historyFirstStepRight NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFirstStepLeft READ historyFirstStepLeft NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFirstStepUp READ historyFirstStepUp NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFirstStepDown READ historyFirstStepDown NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFullScaleRight READ historyFullScaleRight NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFullScaleLeft READ historyFullScaleLeft NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFullScaleUp READ historyFullScaleUp NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFullScaleDown READ historyFullScaleDown NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDeadZoneShape READ historyDeadZoneShape NOTIFY textsChanged)
+    Q_PROPERTY(QString historyDeadZoneRatio READ historyDeadZoneRatio NOTIFY textsChanged)
+    Q_PROPERTY(QString historyFullScaleSectors READ historyFullScaleSectors NOTIFY textsChanged)
+    Q_PROPERTY(QString historyTriggerStep READ historyTriggerStep NOTIFY textsChanged)
+    Q_PROPERTY(QString historyTriggerFiner READ historyTriggerFiner NOTIFY textsChanged)
+    Q_PROPERTY(QString historyStickOrTrigger READ historyStickOrTrigger NOTIFY textsChanged)
     // Report-rate distribution: counts that need no normal distribution; run history: what each
     // run measured, and the comparison of two
     Q_PROPERTY(QString longIntervals READ longIntervals NOTIFY textsChanged)
@@ -563,6 +651,8 @@ public:
     [[nodiscard]] QString historyMovedAside() const { return text(QStringLiteral("historyMovedAside")); }
     [[nodiscard]] QString historyWriteFailed() const { return text(QStringLiteral("historyWriteFailed")); }
     [[nodiscard]] QString historyChangeFailed() const { return text(QStringLiteral("historyChangeFailed")); }
+    [[nodiscard]] QString historyReadFailed() const { return text(QStringLiteral("historyReadFailed")); }
+    [[nodiscard]] QString historyBusy() const { return text(QStringLiteral("historyBusy")); }
     // Run history, part 2
     [[nodiscard]] QString historyAllPads() const { return text(QStringLiteral("historyAllPads")); }
     [[nodiscard]] QString historyOpen() const { return text(QStringLiteral("historyOpen")); }
@@ -633,6 +723,91 @@ public:
     [[nodiscard]] QString intervalListName() const { return text(QStringLiteral("intervalListName")); }
     [[nodiscard]] QString paceListName() const { return text(QStringLiteral("paceListName")); }
     [[nodiscard]] QString historyListName() const { return text(QStringLiteral("historyListName")); }
+    [[nodiscard]] QString stickSections() const { return text(QStringLiteral("stickSections")); }
+    [[nodiscard]] QString stickSectionRange() const { return text(QStringLiteral("stickSectionRange")); }
+    [[nodiscard]] QString stickSectionDeadZones() const { return text(QStringLiteral("stickSectionDeadZones")); }
+    [[nodiscard]] QString stickSectionSnapback() const { return text(QStringLiteral("stickSectionSnapback")); }
+    [[nodiscard]] QString stickSectionTriggers() const { return text(QStringLiteral("stickSectionTriggers")); }
+    [[nodiscard]] QString deadZoneCheck() const { return text(QStringLiteral("deadZoneCheck")); }
+    [[nodiscard]] QString deadZoneTips() const { return text(QStringLiteral("deadZoneTips")); }
+    [[nodiscard]] QString deadZoneLetGo() const { return text(QStringLiteral("deadZoneLetGo")); }
+    [[nodiscard]] QString deadZonePush() const { return text(QStringLiteral("deadZonePush")); }
+    [[nodiscard]] QString deadZoneTooFast() const { return text(QStringLiteral("deadZoneTooFast")); }
+    [[nodiscard]] QString deadZoneWrongWay() const { return text(QStringLiteral("deadZoneWrongWay")); }
+    [[nodiscard]] QString deadZoneNotToEdge() const { return text(QStringLiteral("deadZoneNotToEdge")); }
+    [[nodiscard]] QString directionRight() const { return text(QStringLiteral("directionRight")); }
+    [[nodiscard]] QString directionUpRight() const { return text(QStringLiteral("directionUpRight")); }
+    [[nodiscard]] QString directionUp() const { return text(QStringLiteral("directionUp")); }
+    [[nodiscard]] QString directionUpLeft() const { return text(QStringLiteral("directionUpLeft")); }
+    [[nodiscard]] QString directionLeft() const { return text(QStringLiteral("directionLeft")); }
+    [[nodiscard]] QString directionDownLeft() const { return text(QStringLiteral("directionDownLeft")); }
+    [[nodiscard]] QString directionDown() const { return text(QStringLiteral("directionDown")); }
+    [[nodiscard]] QString directionDownRight() const { return text(QStringLiteral("directionDownRight")); }
+    [[nodiscard]] QString deadZoneDirection() const { return text(QStringLiteral("deadZoneDirection")); }
+    [[nodiscard]] QString deadZoneLeaves() const { return text(QStringLiteral("deadZoneLeaves")); }
+    [[nodiscard]] QString deadZoneFirstStep() const { return text(QStringLiteral("deadZoneFirstStep")); }
+    [[nodiscard]] QString deadZoneFullScale() const { return text(QStringLiteral("deadZoneFullScale")); }
+    [[nodiscard]] QString deadZoneJump() const { return text(QStringLiteral("deadZoneJump")); }
+    [[nodiscard]] QString deadZoneNone() const { return text(QStringLiteral("deadZoneNone")); }
+    [[nodiscard]] QString deadZoneRestsOff() const { return text(QStringLiteral("deadZoneRestsOff")); }
+    [[nodiscard]] QString deadZoneShape() const { return text(QStringLiteral("deadZoneShape")); }
+    [[nodiscard]] QString deadZoneRound() const { return text(QStringLiteral("deadZoneRound")); }
+    [[nodiscard]] QString deadZoneSquare() const { return text(QStringLiteral("deadZoneSquare")); }
+    [[nodiscard]] QString deadZoneNoShape() const { return text(QStringLiteral("deadZoneNoShape")); }
+    [[nodiscard]] QString deadZoneRatio() const { return text(QStringLiteral("deadZoneRatio")); }
+    [[nodiscard]] QString deadZoneRowName() const { return text(QStringLiteral("deadZoneRowName")); }
+    [[nodiscard]] QString deadZoneRowJump() const { return text(QStringLiteral("deadZoneRowJump")); }
+    [[nodiscard]] QString circularity48() const { return text(QStringLiteral("circularity48")); }
+    [[nodiscard]] QString fullScaleSectors() const { return text(QStringLiteral("fullScaleSectors")); }
+    [[nodiscard]] QString lowestSector() const { return text(QStringLiteral("lowestSector")); }
+    [[nodiscard]] QString snapbackCheck() const { return text(QStringLiteral("snapbackCheck")); }
+    [[nodiscard]] QString snapbackTips() const { return text(QStringLiteral("snapbackTips")); }
+    [[nodiscard]] QString snapbackHold() const { return text(QStringLiteral("snapbackHold")); }
+    [[nodiscard]] QString snapbackLetGo() const { return text(QStringLiteral("snapbackLetGo")); }
+    [[nodiscard]] QString snapbackSettling() const { return text(QStringLiteral("snapbackSettling")); }
+    [[nodiscard]] QString snapbackGuided() const { return text(QStringLiteral("snapbackGuided")); }
+    [[nodiscard]] QString snapbackOvershoot() const { return text(QStringLiteral("snapbackOvershoot")); }
+    [[nodiscard]] QString snapbackSettle() const { return text(QStringLiteral("snapbackSettle")); }
+    [[nodiscard]] QString snapbackNotSettled() const { return text(QStringLiteral("snapbackNotSettled")); }
+    [[nodiscard]] QString snapbackOpposite() const { return text(QStringLiteral("snapbackOpposite")); }
+    [[nodiscard]] QString snapbackOppositeYes() const { return text(QStringLiteral("snapbackOppositeYes")); }
+    [[nodiscard]] QString snapbackOppositeNo() const { return text(QStringLiteral("snapbackOppositeNo")); }
+    [[nodiscard]] QString snapbackHeld() const { return text(QStringLiteral("snapbackHeld")); }
+    [[nodiscard]] QString triggerCheck() const { return text(QStringLiteral("triggerCheck")); }
+    [[nodiscard]] QString triggerTips() const { return text(QStringLiteral("triggerTips")); }
+    [[nodiscard]] QString triggerLetGo() const { return text(QStringLiteral("triggerLetGo")); }
+    [[nodiscard]] QString triggerPulling() const { return text(QStringLiteral("triggerPulling")); }
+    [[nodiscard]] QString triggerTooFast() const { return text(QStringLiteral("triggerTooFast")); }
+    [[nodiscard]] QString triggerMissing() const { return text(QStringLiteral("triggerMissing")); }
+    [[nodiscard]] QString triggerLeft() const { return text(QStringLiteral("triggerLeft")); }
+    [[nodiscard]] QString triggerRight() const { return text(QStringLiteral("triggerRight")); }
+    [[nodiscard]] QString triggerDistinct() const { return text(QStringLiteral("triggerDistinct")); }
+    [[nodiscard]] QString triggerBits() const { return text(QStringLiteral("triggerBits")); }
+    [[nodiscard]] QString triggerAtLeast() const { return text(QStringLiteral("triggerAtLeast")); }
+    [[nodiscard]] QString triggerLevels() const { return text(QStringLiteral("triggerLevels")); }
+    [[nodiscard]] QString triggerStep() const { return text(QStringLiteral("triggerStep")); }
+    [[nodiscard]] QString triggerRest() const { return text(QStringLiteral("triggerRest")); }
+    [[nodiscard]] QString triggerMax() const { return text(QStringLiteral("triggerMax")); }
+    [[nodiscard]] QString triggerTravel() const { return text(QStringLiteral("triggerTravel")); }
+    [[nodiscard]] QString triggerSdlNote() const { return text(QStringLiteral("triggerSdlNote")); }
+    [[nodiscard]] QString historyDeadZoneRight() const { return text(QStringLiteral("historyDeadZoneRight")); }
+    [[nodiscard]] QString historyDeadZoneLeft() const { return text(QStringLiteral("historyDeadZoneLeft")); }
+    [[nodiscard]] QString historyDeadZoneUp() const { return text(QStringLiteral("historyDeadZoneUp")); }
+    [[nodiscard]] QString historyDeadZoneDown() const { return text(QStringLiteral("historyDeadZoneDown")); }
+    [[nodiscard]] QString historyFirstStepRight() const { return text(QStringLiteral("historyFirstStepRight")); }
+    [[nodiscard]] QString historyFirstStepLeft() const { return text(QStringLiteral("historyFirstStepLeft")); }
+    [[nodiscard]] QString historyFirstStepUp() const { return text(QStringLiteral("historyFirstStepUp")); }
+    [[nodiscard]] QString historyFirstStepDown() const { return text(QStringLiteral("historyFirstStepDown")); }
+    [[nodiscard]] QString historyFullScaleRight() const { return text(QStringLiteral("historyFullScaleRight")); }
+    [[nodiscard]] QString historyFullScaleLeft() const { return text(QStringLiteral("historyFullScaleLeft")); }
+    [[nodiscard]] QString historyFullScaleUp() const { return text(QStringLiteral("historyFullScaleUp")); }
+    [[nodiscard]] QString historyFullScaleDown() const { return text(QStringLiteral("historyFullScaleDown")); }
+    [[nodiscard]] QString historyDeadZoneShape() const { return text(QStringLiteral("historyDeadZoneShape")); }
+    [[nodiscard]] QString historyDeadZoneRatio() const { return text(QStringLiteral("historyDeadZoneRatio")); }
+    [[nodiscard]] QString historyFullScaleSectors() const { return text(QStringLiteral("historyFullScaleSectors")); }
+    [[nodiscard]] QString historyTriggerStep() const { return text(QStringLiteral("historyTriggerStep")); }
+    [[nodiscard]] QString historyTriggerFiner() const { return text(QStringLiteral("historyTriggerFiner")); }
+    [[nodiscard]] QString historyStickOrTrigger() const { return text(QStringLiteral("historyStickOrTrigger")); }
     // Report-rate distribution and run history, part 4
     [[nodiscard]] QString longIntervals() const { return text(QStringLiteral("longIntervals")); }
     [[nodiscard]] QString bunchedIntervals() const { return text(QStringLiteral("bunchedIntervals")); }

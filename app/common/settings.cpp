@@ -2,12 +2,8 @@
 
 #include "common/console.h"
 #include "common/settings_preferences.h"
-#include "providers/language_provider.h"
-#include "providers/theme_provider.h"
 
 #include <QLocale>
-#include <QMetaEnum>
-#include <QObject>
 #include <QSettings>
 
 #include <memory>
@@ -23,10 +19,6 @@ std::unique_ptr<QSettings> openPreferences() {
 
 const QString zhName = QStringLiteral("zh_CN");
 const QString enName = QStringLiteral("en");
-
-QString themeName(ThemeProvider::ThemeType type) {
-    return QString::fromLatin1(QMetaEnum::fromType<ThemeProvider::ThemeType>().valueToKey(int(type)));
-}
 
 void write(const char* key, const QString& value) {
     const auto settings = openPreferences();
@@ -54,26 +46,21 @@ bool uiPreferences::systemPrefersZh() {
     return QLocale::system().language() == QLocale::Chinese;
 }
 
-void uiPreferences::restore(ThemeProvider& theme, LanguageProvider& language) {
-    const auto settings = openPreferences();
-    const QString storedLanguage = settings->value(QLatin1String(languageKey)).toString();
-    if (storedLanguage == zhName || storedLanguage == enName)
-        language.setIsZh(storedLanguage == zhName);
-    else
-        language.setIsZh(systemPrefersZh());
-
-    const QString storedTheme = settings->value(QLatin1String(themeKey)).toString();
-    bool known = false;
-    const int type =
-        QMetaEnum::fromType<ThemeProvider::ThemeType>().keyToValue(storedTheme.toLatin1().constData(), &known);
-    if (known && !storedTheme.isEmpty())
-        theme.setTheme(ThemeProvider::ThemeType(type));
+std::optional<bool> uiPreferences::storedIsZh() {
+    const QString stored = openPreferences()->value(QLatin1String(languageKey)).toString();
+    if (stored == zhName || stored == enName)
+        return stored == zhName;
+    return std::nullopt;
 }
 
-void uiPreferences::keep(ThemeProvider& theme, LanguageProvider& language) {
-    QObject::connect(&language, &LanguageProvider::isZhChanged, &theme, [&language] {
-        write(languageKey, language.isZh() ? zhName : enName);
-    });
-    QObject::connect(&theme, &ThemeProvider::themeChanged, &language,
-                     [&theme] { write(themeKey, themeName(theme.themeType())); });
+QString uiPreferences::storedThemeName() {
+    return openPreferences()->value(QLatin1String(themeKey)).toString();
+}
+
+void uiPreferences::storeIsZh(bool isZh) {
+    write(languageKey, isZh ? zhName : enName);
+}
+
+void uiPreferences::storeThemeName(const QString& name) {
+    write(themeKey, name);
 }

@@ -2,8 +2,7 @@
 
 #include <QString>
 
-class LanguageProvider;
-class ThemeProvider;
+#include <optional>
 
 // The user's choice of language and theme, kept across runs in the per-user preference store
 // (beside "loginTime"; QSettings "padbench"/"padbench", opened per operation):
@@ -11,7 +10,7 @@ class ThemeProvider;
 //   "theme"     "light", "dark", "purple", "pink" or "green"
 // A value that is missing or not one of these counts as not stored. Before the first choice the
 // language follows the system's (Chinese for a zh locale, English for any other) and the theme is
-// the blue light one.
+// the blue light one. Plain values here; providers/preferences_keeper.h ties them to the providers.
 namespace uiPreferences {
 
 inline constexpr char languageKey[] = "language";
@@ -25,11 +24,13 @@ inline constexpr char themeKey[] = "theme";
 // order), else (Windows, or none set) Qt's system locale.
 [[nodiscard]] bool systemPrefersZh();
 
-// Applies the stored choices, or the first-start rule for what is not stored.
-void restore(ThemeProvider& theme, LanguageProvider& language);
+// The stored language (true: Chinese, false: English), nullopt when none is stored.
+[[nodiscard]] std::optional<bool> storedIsZh();
+// The stored theme's name as written (not checked against the themes), "" when none is stored.
+[[nodiscard]] QString storedThemeName();
 
-// Stores the language and the theme each time the user changes one of them, for as long as both
-// providers live.
-void keep(ThemeProvider& theme, LanguageProvider& language);
+// Store one choice; a store that cannot be written is told on the console.
+void storeIsZh(bool isZh);
+void storeThemeName(const QString& name);
 
 } // namespace uiPreferences

@@ -79,7 +79,8 @@ Popup {
                    { provider: history.openedPace,
                      samplesText: Qt.binding(() => (App.s.samplesOf, history.openedPaceSamplesText())) }],
             stick: ["../routes/gamepad_test/stick_check/StoredStickView.qml",
-                    { provider: history.openedStick, stickIndex: history.openedStickIndex }],
+                    { provider: history.openedStick, stickIndex: history.openedStickIndex,
+                      triggerIndex: history.openedTrigger }],
             buttons: ["../routes/gamepad_test/buttons/StoredButtonsView.qml",
                       { items: history.openedItems, figures: history.openedFigures }]
         }
@@ -400,12 +401,20 @@ Popup {
                 }
             }
 
+            // No runs, or none that could be read: then the list is not the history, and says why.
             Cell {
                 objectName: "historyEmpty"
                 anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width - 40)
                 visible: list.count === 0
-                text: App.s.historyEmpty
-                opacity: 0.75
+                text: view.history.readError.length > 0 ? App.s.historyReadFailed.arg(view.history.readError)
+                                                        : App.s.historyEmpty
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                horizontalAlignment: Text.AlignHCenter
+                opacity: view.history.readError.length > 0 ? 1 : 0.75
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 

@@ -3,6 +3,7 @@
 #include "common/function/statistics.h"
 #include "history/run_figures.h"
 #include "history/run_kinds.h"
+#include "history/stick_measures.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_distribution.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_export.h"
 #include "routes/gamepad_test/resolution/models/resolution_model.h"
@@ -77,37 +78,60 @@ double figureOf(const RunRecord& run, const QString& key) {
     return value.isDouble() ? value.toDouble() : std::nan("");
 }
 
-// "figure,value,unit": which stick, then the figures of each measurement that was made, as its
-// panel writes them; then, when the range was measured, "sector,from_deg,to_deg,radius_percent", a
-// row a 10° sector (its largest radius in % of full scale, empty when not reached).
+// One row of the stick check's export: the rule quoted, for its commas.
+QByteArray ruled(const QByteArray& figure, const QByteArray& value, const char* unit, const char* rule) {
+    return figure + ',' + value + ',' + unit + ",\"" + rule + "\"\n";
+}
+
+// "figure,value,unit,rule": which stick (or trigger), then the figures of each measurement that was
+// made, as its panel writes them, each with the rule it was measured by; then, when the range was
+// measured, "sector,from_deg,to_deg,radius_percent", a row a 10° sector (its largest radius in % of
+// full scale, empty when not reached).
 QByteArray stickData(const RunRecord& run) {
-    QByteArray text = "figure,value,unit\n";
-    text += "stick," + (run.method == QLatin1String("right") ? QByteArray("right") : QByteArray("left")) + ",\n";
-    const auto figure = [&](const char* name, const QString& key, const char* unit) {
-        text += QByteArray(name) + ',' + figureNumber(key, figureOf(run, key)) + ',' + unit + '\n';
+    const auto number = [](const QString& key, double value) { return figureNumber(key, value); };
+    QByteArray text = "figure,value,unit,rule\n";
+    if (stickmeasures::isTrigger(run.method)) {
+        text += ruled("trigger", run.method == stickmeasures::rightTrigger ? "right" : "left", "",
+                      "which trigger of the pad");
+        return text + stickmeasures::triggerRows(run.figures, number);
+    }
+    text += ruled("stick", run.method == QLatin1String("right") ? "right" : "left", "", "which stick of the pad");
+    const auto figure = [&](const char* name, const QString& key, const char* unit, const char* rule) {
+        text += ruled(name, figureNumber(key, figureOf(run, key)), unit, rule);
     };
     const double driftMax = figureOf(run, QStringLiteral("driftMax"));
     if (std::isfinite(driftMax)) {
-        figure("drift_mean", QStringLiteral("driftMean"), "%");
-        figure("drift_max", QStringLiteral("driftMax"), "%");
-        text += "drift_limit," + figureNumber(QStringLiteral("driftMax"), stick::kDriftLimitPercent) + ",%\n";
-        text +=
-            QByteArray("drift_verdict,") + (driftMax <= stick::kDriftLimitPercent ? "no drift" : "drifting") + ",\n";
+        figure("drift_mean", QStringLiteral("driftMean"), "%",
+               "the mean distance from the centre over the 3 s after Begin, weighted by time");
+        figure("drift_max", QStringLiteral("driftMax"), "%", "the largest distance from the centre over those 3 s");
+        text += ruled("drift_limit", figureNumber(QStringLiteral("driftMax"), stick::kDriftLimitPercent), "%",
+                      "the distance a game's usual small dead zone still hides");
+        text += ruled("drift_verdict", driftMax <= stick::kDriftLimitPercent ? "no drift" : "drifting", "",
+                      "no drift while drift_max is within drift_limit");
     }
     bool reached = false;
     for (const QJsonValue& radius : std::as_const(run.samples))
         reached = reached || radius.toDouble(-1.0) >= 0.0;
     const bool swept =
         !run.figures.value(QStringLiteral("minX")).isNull() || reached || figureOf(run, QStringLiteral("turns")) > 0.0;
+    if (swept) {
+        figure("circularity_error", QStringLiteral("circularityError"), "%",
+               "the root mean square of (sector radius / mean sector radius - 1) over the 36 sectors of 10°, from "
+               "the true centre; empty while a sector is missing");
+        figure("sectors_reached", QStringLiteral("sectorsReached"), "",
+               "10° sectors reached beyond half of full scale");
+        figure("turns", QStringLiteral("turns"), "",
+               "turns along the edge; a jump across the centre or of 180° or more counts nothing");
+        figure("x_min", QStringLiteral("minX"), "%", "the axis' smallest value over the range measurement");
+        figure("x_max", QStringLiteral("maxX"), "%", "the axis' largest value over the range measurement");
+        figure("y_min", QStringLiteral("minY"), "%",
+               "the axis' smallest value over the range measurement, up positive");
+        figure("y_max", QStringLiteral("maxY"), "%", "the axis' largest value over the range measurement, up positive");
+    }
+    // The dead zones and snapback, and the range's 48-bin figure and full-scale sectors.
+    text += stickmeasures::stickRows(run.figures, run.details, number);
     if (!swept)
         return text;
-    figure("circularity_error", QStringLiteral("circularityError"), "%");
-    figure("sectors_reached", QStringLiteral("sectorsReached"), "");
-    figure("turns", QStringLiteral("turns"), "");
-    figure("x_min", QStringLiteral("minX"), "%");
-    figure("x_max", QStringLiteral("maxX"), "%");
-    figure("y_min", QStringLiteral("minY"), "%");
-    figure("y_max", QStringLiteral("maxY"), "%");
     text += "\nsector,from_deg,to_deg,radius_percent\n";
     for (qsizetype i = 0; i < run.samples.size(); ++i) {
         const double radius = run.samples.at(i).toDouble(-1.0);

@@ -12,12 +12,13 @@
 // the page writes it for the same samples ("Korvan_pollrate_data.csv", with the pad clock's column
 // for a run timed at rest on both clocks; "Korvan_pace_data.txt"). A report-rate run stored by an
 // earlier version kept no sampler indexes: its rows are numbered 1, 2, 3 … without the gaps of
-// lost samples. A stick run (the page has no Save Data) gives "Korvan_stick_data.csv": "figure,value,unit"
-// rows, which stick and the figures of each measurement made (drift, then range), and after an
-// empty line, when the range was measured, "sector,from_deg,to_deg,radius_percent", one row a 10°
-// sector, an empty radius for a sector not reached. A button check (no Save Data either) gives
-// "Korvan_buttons_data.csv": "item,label,checked,chatter,rest_percent,max_percent", a row for each button, then each
-// trigger. An empty name for a kind without an export.
+// lost samples. A stick run (the page has no Save Data) gives "Korvan_stick_data.csv":
+// "figure,value,unit,rule" rows, which stick and the figures of each measurement made (drift,
+// range, dead zones by direction, snapback), each with its rule, and after an empty line, when the
+// range was measured, "sector,from_deg,to_deg,radius_percent", one row a 10° sector, an empty
+// radius for a sector not reached; a trigger's run the same rows of its resolution. A button check (no Save Data
+// either) gives "Korvan_buttons_data.csv": "item,label,checked,chatter,rest_percent,max_percent", a row for each
+// button, then each trigger. An empty name for a kind without an export.
 struct RunExport {
     QString fileName;
     QByteArray data;

@@ -7,6 +7,7 @@
 #include "history/history_export.h"
 #include "history/run_history.h"
 #include "history/run_kinds.h"
+#include "history/stick_measures.h"
 #include "routes/gamepad_test/buttons/models/button_checklist.h"
 
 namespace {
@@ -96,8 +97,9 @@ void showStick(StickCheckStick& stick, const RunRecord& run) {
     if (swept)
         range = stick::RangeSweep::stored(
             radii, turns, figureOr(run, QStringLiteral("minX"), 0.0), figureOr(run, QStringLiteral("maxX"), 0.0),
-            figureOr(run, QStringLiteral("minY"), 0.0), figureOr(run, QStringLiteral("maxY"), 0.0));
-    stick.showStored(centre, range);
+            figureOr(run, QStringLiteral("minY"), 0.0), figureOr(run, QStringLiteral("maxY"), 0.0),
+            figureOr(run, QStringLiteral("circularity48"), -1.0));
+    stick.showStored(centre, range, stickmeasures::deadZone(run.details), stickmeasures::snapback(run.figures));
 }
 
 // The buttons and triggers of a stored button check as its page held them: a trigger stored before
@@ -207,11 +209,21 @@ void HistoryListModel::reload() {
     if (!m_history)
         return;
     const int before = int(m_runs.size());
+    // A history that could not be opened (busy, say) is tried again; one that cannot be read says
+    // why, instead of reading as empty.
+    HistoryStore* store = m_history->reopenedStore();
+    QString error;
     beginResetModel();
-    m_runs = m_history->store()->runs(m_kind, false, m_pad);
+    m_runs = store->runs(m_kind, false, m_pad, &error);
     endResetModel();
+    if (!store->isOpen())
+        error = m_history->openError();
+    if (error != m_readError) {
+        m_readError = error;
+        emit readErrorChanged();
+    }
     QVariantList pads;
-    for (const HistoryStore::Pad& pad : m_history->store()->pads())
+    for (const HistoryStore::Pad& pad : store->pads())
         pads << QVariantMap{{QStringLiteral("identity"), pad.identity}, {QStringLiteral("name"), pad.name}};
     if (pads != m_pads) {
         m_pads = pads;
@@ -331,10 +343,23 @@ QString HistoryListModel::openRun(int row) {
                                 qint64(figureOr(*run, QStringLiteral("maxPace"), 0.0)),
                                 qint64(figureOr(*run, QStringLiteral("avgPace"), 0.0)));
     }
-    if (run->kind == runkind::stick) {
+    m_openedTrigger = -1;
+    if (run->kind == runkind::stick && stickmeasures::isTrigger(run->method)) {
+        // A trigger's pull: its trigger holds it, the sticks nothing.
+        const auto pull = stickmeasures::triggerPull(run->figures, run->details);
+        if (!pull)
+            return {};
+        m_openedTrigger = run->method == stickmeasures::rightTrigger ? 1 : 0;
+        (m_openedTrigger == 1 ? m_openedStick.rightTrigger() : m_openedStick.leftTrigger())->showStored(*pull);
+        (m_openedTrigger == 1 ? m_openedStick.leftTrigger() : m_openedStick.rightTrigger())->showStored({});
+        m_openedStick.left()->showStored({}, {});
+        m_openedStick.right()->showStored({}, {});
+    } else if (run->kind == runkind::stick) {
         m_openedStickIndex = run->method == QLatin1String("right") ? 1 : 0;
         if (run->samples.size() != stick::kSectors)
             return {};
+        m_openedStick.leftTrigger()->showStored({});
+        m_openedStick.rightTrigger()->showStored({});
         showStick(m_openedStickIndex == 1 ? *m_openedStick.right() : *m_openedStick.left(), *run);
         (m_openedStickIndex == 1 ? *m_openedStick.left() : *m_openedStick.right()).showStored({}, {});
     }

@@ -32,6 +32,9 @@ class HistoryListModel : public QAbstractListModel {
     // The pads of the stored runs, the one measured last first: {identity, name} each.
     Q_PROPERTY(QVariantList pads READ pads NOTIFY padsChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    // Why the stored runs could not be read (the file busy or unreadable), "" when they were: the
+    // list is then not the history, and the view says so.
+    Q_PROPERTY(QString readError READ readError NOTIFY readErrorChanged)
     Q_PROPERTY(int checkedCount READ checkedCount NOTIFY checkedChanged)
     // Exactly two runs are ticked, and they are of the same kind.
     Q_PROPERTY(bool canCompare READ canCompare NOTIFY checkedChanged)
@@ -47,6 +50,9 @@ class HistoryListModel : public QAbstractListModel {
     // the stored figures and sector radii, the other stick nothing; no pad feeds it.
     Q_PROPERTY(StickCheckProvider* openedStick READ openedStick CONSTANT)
     Q_PROPERTY(int openedStickIndex READ openedStickIndex NOTIFY openedChanged)
+    // A trigger's run opened: 0 the left trigger, 1 the right one, held by openedStick's trigger;
+    // -1 for a stick's run.
+    Q_PROPERTY(int openedTrigger READ openedTrigger NOTIFY openedChanged)
     // The button check opened with openRun(): its buttons and triggers as stored (see RunRecord)
     // and its figures.
     Q_PROPERTY(QVariantList openedItems READ openedItems NOTIFY openedChanged)
@@ -83,11 +89,13 @@ public:
     [[nodiscard]] QString padFilter() const { return m_pad; }
     void setPadFilter(const QString& identity);
     [[nodiscard]] QVariantList pads() const { return m_pads; }
+    [[nodiscard]] QString readError() const { return m_readError; }
     [[nodiscard]] PollrateDistribution* openedDistribution() { return &m_opened; }
     [[nodiscard]] QString openedTitle() const { return m_openedTitle; }
     [[nodiscard]] ResolutionProvider* openedPace() { return &m_openedPace; }
     [[nodiscard]] StickCheckProvider* openedStick() { return &m_openedStick; }
     [[nodiscard]] int openedStickIndex() const { return m_openedStickIndex; }
+    [[nodiscard]] int openedTrigger() const { return m_openedTrigger; }
     [[nodiscard]] QVariantList openedItems() const { return m_openedItems; }
     [[nodiscard]] QVariantMap openedFigures() const { return m_openedFigures; }
     [[nodiscard]] PollrateDistribution* firstDistribution() { return &m_first; }
@@ -134,6 +142,7 @@ signals:
     void saveFinished(bool saved, const QString& notice, const QUrl& folder);
     void shownChanged();
     void countChanged();
+    void readErrorChanged();
     void checkedChanged();
     // A note or a delete could not be stored: `error` is the store's reason.
     void changeFailed(const QString& error);
@@ -147,11 +156,13 @@ private:
     QString m_kind;
     QString m_pad;
     QVariantList m_pads;
+    QString m_readError;
     PollrateDistribution m_opened;
     QString m_openedTitle;
     ResolutionProvider m_openedPace;
     StickCheckProvider m_openedStick;
     int m_openedStickIndex = 0;
+    int m_openedTrigger = -1;
     QVariantList m_openedItems;
     QVariantMap m_openedFigures;
     PollrateDistribution m_first;

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 const QString driver = QStringLiteral("QSQLITE");
@@ -24,13 +26,35 @@ QString errorOf(const QSqlQuery& query) {
     return query.lastError().text();
 }
 
-// Runs one statement; on failure puts its error in `error`.
-bool execute(QSqlDatabase& db, const QString& statement, QString* error) {
+// SQLite's primary result codes that the store tells apart; an extended code carries its primary
+// one in its low byte.
+constexpr int sqliteBusy = 5;
+constexpr int sqliteLocked = 6;
+constexpr int sqliteCorrupt = 11;
+constexpr int sqliteNotADatabase = 26;
+
+int resultCode(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xff : 0;
+}
+
+// Another connection holds the lock (past the busy timeout): the file itself is fine.
+bool isBusy(const QSqlError& error) {
+    const int code = resultCode(error);
+    return code == sqliteBusy || code == sqliteLocked;
+}
+
+// Runs one statement; on failure puts its error in `error`, and in `busy` whether the file was
+// locked by another connection.
+bool execute(QSqlDatabase& db, const QString& statement, QString* error, bool* busy = nullptr) {
     QSqlQuery query(db);
     if (query.exec(statement))
         return true;
     if (error)
         *error = statement.section(QLatin1Char(' '), 0, 1) + QStringLiteral(": ") + errorOf(query);
+    if (busy)
+        *busy = isBusy(query.lastError());
     return false;
 }
 
@@ -175,37 +199,49 @@ HistoryStore::OpenOutcome HistoryStore::open(const QString& path) {
     }
     const bool existed = QFileInfo::exists(path);
     QString error;
-    bool ok = openConnection(&error);
-    if (ok && !intact()) {
-        ok = false;
-        error = QStringLiteral("the file failed its integrity check");
-    }
-    // A file the user may not read is not damaged: it stays where it is.
-    if (!ok && existed && !QFileInfo(path).isReadable()) {
+    const auto fail = [&](bool busy) {
+        close();
+        outcome.busy = busy;
         outcome.error = error;
-        close();
         return outcome;
-    }
-    if (!ok && existed) {
-        // Damaged (or not a database at all): keep it under another name, start afresh.
-        close();
+    };
+    // An existing file is checked first, on a read-only connection of its own: closing that one
+    // never checkpoints or deletes a -wal, so that a damaged file is moved aside with its journal
+    // files exactly as they were. A file that cannot even be opened (no right to it, a folder in
+    // its place) is not judged.
+    switch (existed ? check(&error) : Check::Intact) {
+    case Check::Intact:
+        break;
+    case Check::Busy:
+        // Another program holds it (another copy of the app, a backup tool): it stays as it is.
+        return fail(true);
+    case Check::Failed:
+        return fail(false);
+    case Check::Damaged:
+        // Damaged, or not a database at all: kept under another name, and a fresh file begun.
         outcome.movedAside = moveAside();
         if (outcome.movedAside.isEmpty()) {
-            outcome.error = error + QStringLiteral("; it could not be moved aside");
-            return outcome;
+            error += QStringLiteral("; it could not be moved aside");
+            return fail(false);
         }
         emit movedAside(outcome.movedAside);
-        ok = openConnection(&error);
+        break;
     }
-    if (ok)
-        ok = migrate(&error);
-    if (!ok) {
-        close();
-        outcome.error = error;
-        return outcome;
-    }
+    if (!openConnection(&error))
+        return fail(false);
+    bool busy = false;
+    if (!migrate(&error, &busy))
+        return fail(busy);
     outcome.opened = true;
     return outcome;
+}
+
+void HistoryStore::setBusyTimeout(int ms) {
+    m_busyTimeoutMs = ms;
+    if (!isOpen())
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    execute(db, QStringLiteral("PRAGMA busy_timeout = %1").arg(ms), nullptr);
 }
 
 bool HistoryStore::openConnection(QString* error) {
@@ -215,7 +251,7 @@ bool HistoryStore::openConnection(QString* error) {
         return false;
     }
     db.setDatabaseName(m_path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
     if (!db.open()) {
         *error = db.lastError().text();
         return false;
@@ -223,16 +259,47 @@ bool HistoryStore::openConnection(QString* error) {
     return true;
 }
 
-bool HistoryStore::intact() {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
-        return false;
-    // One row "ok", or one row a problem found.
-    return query.value(0).toString() == QLatin1String("ok") && !query.next();
+HistoryStore::Check HistoryStore::check(QString* error) {
+    const QString name = m_connection + QStringLiteral("-check");
+    Check result = Check::Failed;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
+        db.setDatabaseName(m_path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+        const auto judged = [&](const QSqlError& failure) {
+            *error = QStringLiteral("the file could not be checked: ") + failure.text();
+            switch (resultCode(failure)) {
+            case sqliteBusy:
+            case sqliteLocked:
+                return Check::Busy;
+            case sqliteCorrupt:
+            case sqliteNotADatabase:
+                return Check::Damaged;
+            default:
+                return Check::Failed;
+            }
+        };
+        if (!db.open()) {
+            result = judged(db.lastError());
+        } else {
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()) {
+                result = judged(query.lastError());
+            } else {
+                // One row "ok", or one row a problem found.
+                const QString first = query.value(0).toString();
+                result = first == QLatin1String("ok") && !query.next() ? Check::Intact : Check::Damaged;
+                if (result == Check::Damaged)
+                    *error = QStringLiteral("the file failed its integrity check: ") + first;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
 }
 
-bool HistoryStore::migrate(QString* error) {
+bool HistoryStore::migrate(QString* error, bool* busy) {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     // WAL: readers do not block the writer, and a write is whole or absent after a crash. A
     // read-only file stays in its mode; its writes fail later on their own.
@@ -245,6 +312,7 @@ bool HistoryStore::migrate(QString* error) {
         QSqlQuery version(db);
         if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
             *error = errorOf(version);
+            *busy = isBusy(version.lastError());
             return false;
         }
         const int at = version.value(0).toInt();
@@ -254,11 +322,12 @@ bool HistoryStore::migrate(QString* error) {
             return true;
         // Another copy of the app may migrate at the same moment: the version is read again under
         // the write lock, and only one of them takes each step.
-        if (!execute(db, QStringLiteral("BEGIN IMMEDIATE"), error))
+        if (!execute(db, QStringLiteral("BEGIN IMMEDIATE"), error, busy))
             return false;
         QSqlQuery again(db);
         if (!again.exec(QStringLiteral("PRAGMA user_version")) || !again.next()) {
             *error = errorOf(again);
+            *busy = isBusy(again.lastError());
             execute(db, QStringLiteral("ROLLBACK"), nullptr);
             return false;
         }
@@ -272,7 +341,7 @@ bool HistoryStore::migrate(QString* error) {
                 ok = steps.at(at).runs(db, error);
             ok = ok && execute(db, QStringLiteral("PRAGMA user_version = %1").arg(at + 1), error);
         }
-        if (!ok || !execute(db, QStringLiteral("COMMIT"), error)) {
+        if (!ok || !execute(db, QStringLiteral("COMMIT"), error, busy)) {
             execute(db, QStringLiteral("ROLLBACK"), nullptr);
             return false;
         }
@@ -283,23 +352,40 @@ QString HistoryStore::moveAside() {
     const QFileInfo info(m_path);
     const QDir dir = info.absoluteDir();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QStringList journals{QStringLiteral("-wal"), QStringLiteral("-shm")};
+    const auto taken = [&](const QString& name) {
+        return dir.exists(name) || std::any_of(journals.begin(), journals.end(),
+                                               [&](const QString& suffix) { return dir.exists(name + suffix); });
+    };
     QString name = QStringLiteral("history-%1.damaged.sqlite").arg(stamp);
-    for (int n = 2; dir.exists(name) || dir.exists(name + QStringLiteral("-wal")); ++n)
+    for (int n = 2; taken(name); ++n)
         name = QStringLiteral("history-%1-%2.damaged.sqlite").arg(stamp).arg(n);
     const QString target = dir.filePath(name);
     if (!QFile::rename(m_path, target))
         return {};
-    // The journal files belong to the damaged file: a fresh file must not pick them up.
-    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (QFileInfo::exists(m_path + suffix) && !QFile::rename(m_path + suffix, target + suffix))
-            QFile::remove(m_path + suffix);
+    // The journal files belong to the damaged file, and a -wal may hold its last commits: they go
+    // with it, or it comes back and nothing is moved. A fresh file must not pick them up, and
+    // nothing of them is ever deleted.
+    QStringList moved;
+    for (const QString& suffix : journals) {
+        if (!QFileInfo::exists(m_path + suffix))
+            continue;
+        if (QFile::rename(m_path + suffix, target + suffix)) {
+            moved << suffix;
+            continue;
+        }
+        for (const QString& back : moved)
+            QFile::rename(target + back, m_path + back);
+        QFile::rename(target, m_path);
+        return {};
     }
     return target;
 }
 
-HistoryStore::WriteOutcome HistoryStore::failed(const QString& error) {
+HistoryStore::WriteOutcome HistoryStore::failed(const QString& error, bool busy) {
     WriteOutcome outcome;
     outcome.error = error;
+    outcome.busy = busy;
     emit writeFailed(error);
     return outcome;
 }
@@ -309,11 +395,12 @@ HistoryStore::WriteOutcome HistoryStore::write(const std::function<bool(QString*
         return failed(QStringLiteral("the history is not open"));
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QString error;
-    if (!execute(db, QStringLiteral("BEGIN IMMEDIATE"), &error))
-        return failed(error);
-    if (!statements(&error) || !execute(db, QStringLiteral("COMMIT"), &error)) {
+    bool busy = false;
+    if (!execute(db, QStringLiteral("BEGIN IMMEDIATE"), &error, &busy))
+        return failed(error, busy);
+    if (!statements(&error) || !execute(db, QStringLiteral("COMMIT"), &error, &busy)) {
         execute(db, QStringLiteral("ROLLBACK"), nullptr);
-        return failed(error);
+        return failed(error, busy);
     }
     WriteOutcome outcome;
     outcome.written = true;
@@ -376,10 +463,16 @@ HistoryStore::WriteOutcome HistoryStore::remove(qint64 id) {
     });
 }
 
-QList<RunRecord> HistoryStore::runs(const QString& kind, bool withSamples, const QString& padIdentity) const {
+QList<RunRecord> HistoryStore::runs(const QString& kind, bool withSamples, const QString& padIdentity,
+                                    QString* error) const {
     QList<RunRecord> found;
-    if (!isOpen())
+    if (error)
+        error->clear();
+    if (!isOpen()) {
+        if (error)
+            *error = QStringLiteral("the history is not open");
         return found;
+    }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
     QString sql = selectColumns.arg(withSamples ? QStringLiteral(", samples, details") : QString());
@@ -396,10 +489,19 @@ QList<RunRecord> HistoryStore::runs(const QString& kind, bool withSamples, const
         query.addBindValue(kind);
     if (!padIdentity.isEmpty())
         query.addBindValue(padIdentity);
-    if (!query.exec())
+    if (!query.exec()) {
+        if (error)
+            *error = errorOf(query);
         return found;
+    }
     while (query.next())
         found << recordOf(query, withSamples);
+    // A row that cannot be read ends the loop as the last one would: the list is not whole.
+    if (query.lastError().isValid()) {
+        found.clear();
+        if (error)
+            *error = errorOf(query);
+    }
     return found;
 }
 
@@ -414,16 +516,24 @@ std::optional<RunRecord> HistoryStore::run(qint64 id) const {
     return recordOf(query, true);
 }
 
-QList<HistoryStore::Pad> HistoryStore::pads() const {
+QList<HistoryStore::Pad> HistoryStore::pads(QString* error) const {
     QList<Pad> found;
-    if (!isOpen())
+    if (error)
+        error->clear();
+    if (!isOpen()) {
+        if (error)
+            *error = QStringLiteral("the history is not open");
         return found;
+    }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
     // SQLite takes the bare pad_name from the row that holds the MAX().
     if (!query.exec(QStringLiteral("SELECT pad_identity, pad_name, MAX(finished_at) AS latest FROM runs "
-                                   "WHERE pad_identity <> '' GROUP BY pad_identity ORDER BY latest DESC")))
+                                   "WHERE pad_identity <> '' GROUP BY pad_identity ORDER BY latest DESC"))) {
+        if (error)
+            *error = errorOf(query);
         return found;
+    }
     while (query.next())
         found << Pad{query.value(0).toString(), query.value(1).toString()};
     return found;

@@ -2,6 +2,7 @@
 
 #include "catalogue/s.h"
 #include "history/run_kinds.h"
+#include "history/stick_measures.h"
 
 #include <cmath>
 #include <limits>
@@ -36,6 +37,9 @@ QList<ComparisonRow> compareRuns(const RunRecord& a, const RunRecord& b) {
         row.key = key;
         row.first = figureOf(a, key);
         row.second = figureOf(b, key);
+        // A measurement neither run made has no row (a stick's dead zones beside two triggers').
+        if (std::isnan(row.first) && std::isnan(row.second) && stickmeasures::measureKey(key))
+            continue;
         row.difference = std::isnan(row.first) || std::isnan(row.second) ? none : row.second - row.first;
         rows << row;
     }

@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "common/function/statistics.h"
+#include "history/stick_measures.h"
 #include "providers/pad_under_test.h"
 #include "routes/gamepad_test/buttons/providers/button_check_provider.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
@@ -9,6 +10,8 @@
 #include "routes/gamepad_test/stick_check/providers/stick_check_provider.h"
 
 #include <QPointer>
+
+#include <array>
 
 #include <cmath>
 
@@ -140,6 +143,16 @@ RunRecord stickRecord(const StickCheckStick& stick, int which, const QString& pa
         run.figures.insert(key, swept ? QJsonValue(value) : QJsonValue());
     for (double radius : stick.range().sectorRadii())
         run.samples.append(radius);
+    // The dead zones and snapback, once measured; the range's 48-bin figure and full-scale sectors.
+    stickmeasures::store(stick, run.figures, run.details);
+    return run;
+}
+
+RunRecord triggerRecord(const StickCheckTrigger& trigger, int which, const QString& padName,
+                        const QString& padIdentity) {
+    RunRecord run = started(runkind::stick, padName, padIdentity);
+    run.method = which == 0 ? stickmeasures::leftTrigger : stickmeasures::rightTrigger;
+    stickmeasures::storeTrigger(trigger, run.figures, run.details);
     return run;
 }
 
@@ -185,38 +198,83 @@ RunRecord buttonsRecord(const ButtonCheckProvider& check) {
     return run;
 }
 
-RunHistory::RunHistory(const QString& path, QObject* parent) : QObject(parent), m_path(path) {}
+RunHistory::RunHistory(const QString& path, QObject* parent) : QObject(parent), m_path(path) {
+    m_retry.setInterval(retryIntervalMs);
+    connect(&m_retry, &QTimer::timeout, this, &RunHistory::writeKept);
+}
 
-RunHistory::~RunHistory() = default;
+RunHistory::~RunHistory() {
+    if (m_kept.isEmpty())
+        return;
+    // One last try, waiting as long as a write ever does.
+    m_retry.stop();
+    m_store->setBusyTimeout(HistoryStore::busyTimeoutMs);
+    if (!m_store->isOpen())
+        open();
+    while (!m_kept.isEmpty() && m_store->isOpen() && m_store->add(m_kept.first()).written)
+        m_kept.removeFirst();
+    if (!m_kept.isEmpty())
+        consoleLine(QStringLiteral("%1 finished runs could not be written: the run history stayed in use by another "
+                                   "program")
+                        .arg(m_kept.size()));
+}
 
 HistoryStore* RunHistory::store() {
     if (!m_store) {
         m_store = std::make_unique<HistoryStore>();
         connect(m_store.get(), &HistoryStore::movedAside, this, &RunHistory::movedAside);
     }
-    if (!m_tried) {
-        m_tried = true;
-        // The data folder is looked up at the first use, not when the app starts.
-        if (m_path.isEmpty())
-            m_path = HistoryStore::defaultPath();
-        const auto opened = m_store->open(m_path);
-        m_openError = opened.error;
-        if (!opened.movedAside.isEmpty())
-            consoleLine(QStringLiteral("The run history was damaged and was moved aside: ") + opened.movedAside);
-        if (!opened.opened)
-            consoleLine(QStringLiteral("The run history could not be opened: ") + opened.error);
-    }
+    if (!m_tried)
+        open();
     return m_store.get();
 }
 
-bool RunHistory::record(const RunRecord& run) {
+HistoryStore* RunHistory::reopenedStore() {
     HistoryStore* history = store();
     if (!history->isOpen()) {
-        // Try again: the folder may have become writable since.
-        m_tried = false;
-        history = store();
+        // A file found busy has had its full wait once: later tries only look.
+        history->setBusyTimeout(m_openBusy ? retryBusyTimeoutMs : HistoryStore::busyTimeoutMs);
+        open();
+        history->setBusyTimeout(HistoryStore::busyTimeoutMs);
+    }
+    return history;
+}
+
+void RunHistory::open() {
+    m_tried = true;
+    // The data folder is looked up at the first use, not when the app starts.
+    if (m_path.isEmpty())
+        m_path = HistoryStore::defaultPath();
+    const auto opened = m_store->open(m_path);
+    const bool wasBusy = m_openBusy;
+    m_openError = opened.error;
+    m_openBusy = opened.busy;
+    if (!opened.movedAside.isEmpty())
+        consoleLine(QStringLiteral("The run history was damaged and was moved aside: ") + opened.movedAside);
+    if (opened.busy && !wasBusy)
+        consoleLine(QStringLiteral("The run history is in use by another program: ") + opened.error);
+    else if (!opened.opened && !opened.busy)
+        consoleLine(QStringLiteral("The run history could not be opened: ") + opened.error);
+}
+
+bool RunHistory::record(const RunRecord& run) {
+    if (!m_kept.isEmpty()) {
+        // Runs kept for a busy file go first, in their order.
+        m_kept.append(run);
+        writeKept();
+        return m_kept.isEmpty();
+    }
+    // Try again when it is closed: the folder may have become writable since, or the file free.
+    HistoryStore* history = reopenedStore();
+    if (!history->isOpen() && m_openBusy) {
+        keep(run, m_openError);
+        return false;
     }
     const auto written = history->add(run);
+    if (written.busy) {
+        keep(run, written.error);
+        return false;
+    }
     if (!written.written) {
         consoleLine(QStringLiteral("A run could not be written to the history: ") + written.error);
         emit writeFailed(written.error);
@@ -224,6 +282,50 @@ bool RunHistory::record(const RunRecord& run) {
     }
     emit recorded(written.id);
     return true;
+}
+
+void RunHistory::keep(const RunRecord& run, const QString& error) {
+    m_kept.append(run);
+    consoleLine(QStringLiteral("The run history is busy; a finished run is kept until it is free (%1 kept): ")
+                    .arg(m_kept.size()) +
+                error);
+    if (!m_busyTold) {
+        m_busyTold = true;
+        emit busy(error);
+    }
+    if (!m_retry.isActive())
+        m_retry.start();
+}
+
+void RunHistory::writeKept() {
+    HistoryStore* history = reopenedStore();
+    history->setBusyTimeout(retryBusyTimeoutMs);
+    while (!m_kept.isEmpty() && history->isOpen()) {
+        const auto written = history->add(m_kept.first());
+        if (written.busy)
+            break;
+        m_kept.removeFirst();
+        if (!written.written) {
+            consoleLine(QStringLiteral("A run could not be written to the history: ") + written.error);
+            emit writeFailed(written.error);
+            continue;
+        }
+        emit recorded(written.id);
+    }
+    history->setBusyTimeout(HistoryStore::busyTimeoutMs);
+    if (!history->isOpen() && !m_openBusy && !m_kept.isEmpty()) {
+        // Not busy any more, but not to be opened either: the kept runs fail as any write does.
+        consoleLine(QStringLiteral("%1 kept runs could not be written to the history: ").arg(m_kept.size()) +
+                    m_openError);
+        m_kept.clear();
+        emit writeFailed(m_openError);
+    }
+    if (m_kept.isEmpty()) {
+        m_retry.stop();
+        if (m_busyTold)
+            consoleLine(QStringLiteral("The run history is free again; the kept runs are written"));
+        m_busyTold = false;
+    }
 }
 
 void RunHistory::watchPollrate(PollrateProvider* holder, PadUnderTest* pad) {
@@ -249,16 +351,39 @@ void RunHistory::watchPace(ResolutionProvider* holder, PadUnderTest* pad) {
 void RunHistory::watchStickCheck(StickCheckProvider* holder) {
     for (int which : {0, 1}) {
         StickCheckStick* stick = which == 0 ? holder->left() : holder->right();
-        // The states last seen: a run is written when one of the two measurements turns done.
-        auto seen = std::make_shared<std::pair<int, int>>(stick->centreState(), stick->rangeState());
-        connect(stick, &StickCheckStick::figuresChanged, this, [this, holder, stick, which, seen] {
-            const std::pair<int, int> now{stick->centreState(), stick->rangeState()};
-            const bool finished = (now.first == 2 && seen->first != 2) || (now.second == 2 && seen->second != 2);
+        // The states last seen (centre, range, dead zones, snapback): a run is written when one of
+        // the measurements turns done.
+        const auto states = [stick] {
+            return std::array<int, 4>{stick->centreState(), stick->rangeState(), stick->deadZone()->state(),
+                                      stick->snapback()->state()};
+        };
+        auto seen = std::make_shared<std::array<int, 4>>(states());
+        const auto check = [this, holder, stick, which, seen, states] {
+            const std::array<int, 4> now = states();
+            bool finished = false;
+            for (std::size_t i = 0; i < now.size(); ++i)
+                finished = finished || (now[i] == 2 && (*seen)[i] != 2);
             *seen = now;
             if (!finished)
                 return;
             PadUnderTest* pad = holder->pad();
             record(stickRecord(*stick, which, pad ? pad->name() : QString(), pad ? pad->identity() : QString()));
+        };
+        connect(stick, &StickCheckStick::figuresChanged, this, check);
+        connect(stick->deadZone(), &StickDeadZone::changed, this, check);
+        connect(stick->snapback(), &StickSnapback::changed, this, check);
+    }
+    for (int which : {0, 1}) {
+        StickCheckTrigger* trigger = which == 0 ? holder->leftTrigger() : holder->rightTrigger();
+        auto seen = std::make_shared<int>(trigger->state());
+        connect(trigger, &StickCheckTrigger::changed, this, [this, holder, trigger, which, seen] {
+            const int now = trigger->state();
+            const bool finished = now == 2 && *seen != 2;
+            *seen = now;
+            if (!finished)
+                return;
+            PadUnderTest* pad = holder->pad();
+            record(triggerRecord(*trigger, which, pad ? pad->name() : QString(), pad ? pad->identity() : QString()));
         });
     }
 }

@@ -2,6 +2,7 @@
 
 #include "catalogue/s.h"
 #include "history/run_figures.h"
+#include "history/stick_measures.h"
 #include "routes/gamepad_test/stick_check/models/stick_figures.h"
 
 #include <cmath>
@@ -100,6 +101,10 @@ RunSummary paceSummary(const RunRecord& run) {
 
 QString stickMethod(const RunRecord& run) {
     const S s;
+    if (run.method == stickmeasures::leftTrigger)
+        return s.triggerLeft();
+    if (run.method == stickmeasures::rightTrigger)
+        return s.triggerRight();
     return run.method == QLatin1String("right") ? s.rightStick() : s.leftStick();
 }
 
@@ -125,8 +130,48 @@ QString rangeText(const S& s, const RunRecord& run) {
            u'/' + QString::number(stick::kSectors) + separator + s.incomplete();
 }
 
+// "Dead zones round · 10.2 % … 10.6 %": the shape and the axis directions' smallest and largest.
+QString deadZoneText(const S& s, const RunRecord& run) {
+    const int shape = int(std::llround(figureOf(run, QStringLiteral("deadZoneShape"))));
+    double least = qInf();
+    double most = -qInf();
+    for (const QString& direction : stickmeasures::axisDirections()) {
+        const double value = figureOf(run, QStringLiteral("deadZone") + direction);
+        least = std::min(least, value);
+        most = std::max(most, value);
+    }
+    const QString key = QStringLiteral("deadZoneRight");
+    return s.deadZoneCheck() + u' ' +
+           (shape == 3   ? s.deadZoneSquare()
+            : shape == 2 ? s.deadZoneRound()
+                         : s.deadZoneNoShape()) +
+           separator + figureText(key, least) + QStringLiteral(" … ") + figureText(key, most);
+}
+
+// "Overshoot 29.7 % · Settle time 160 ms".
+QString snapbackText(const S& s, const RunRecord& run) {
+    const double settle = figureOf(run, QStringLiteral("snapbackSettleMs"));
+    return labelled(QStringLiteral("snapbackOvershoot"), figureOf(run, QStringLiteral("snapbackOvershoot"))) +
+           separator +
+           (std::isfinite(settle)
+                ? labelled(QStringLiteral("snapbackSettleMs"), settle)
+                : s.snapbackSettle() + u' ' + s.snapbackNotSettled().arg(stick::kSettleTimeoutMs / 1000));
+}
+
+// "Effective bits 8.0 · Distinct values 256", "Levels 256 · Travel before it reports 0.4 %".
+RunSummary triggerSummary(const S& s, const RunRecord& run) {
+    const QString bits = figureText(QStringLiteral("triggerBits"), figureOf(run, QStringLiteral("triggerBits")));
+    const bool finer = figureOf(run, QStringLiteral("triggerFiner")) > 0;
+    return {s.triggerBits() + u' ' + (finer ? s.triggerAtLeast().arg(bits) : bits) + separator +
+                labelled(QStringLiteral("triggerDistinct"), figureOf(run, QStringLiteral("triggerDistinct"))),
+            labelled(QStringLiteral("triggerLevels"), figureOf(run, QStringLiteral("triggerLevels"))) + separator +
+                labelled(QStringLiteral("triggerTravel"), figureOf(run, QStringLiteral("triggerTravel")))};
+}
+
 RunSummary stickSummary(const RunRecord& run) {
     const S s;
+    if (stickmeasures::isTrigger(run.method))
+        return triggerSummary(s, run);
     const double driftMax = figureOf(run, QStringLiteral("driftMax"));
     const bool centred = std::isfinite(driftMax);
     const bool ranged = swept(run);
@@ -140,10 +185,28 @@ RunSummary stickSummary(const RunRecord& run) {
     } else if (ranged) {
         summary.headline = rangeText(s, run);
         summary.detail = labelled(QStringLiteral("turns"), figureOf(run, QStringLiteral("turns")));
-    } else {
-        summary.headline = QStringLiteral("----");
     }
+    // The dead zones and snapback: the headline when nothing else was measured, else beside the
+    // detail.
+    QStringList more;
+    if (has(run, QStringLiteral("deadZoneRight")))
+        more << deadZoneText(s, run);
+    if (has(run, QStringLiteral("snapbackOvershoot")))
+        more << snapbackText(s, run);
+    if (summary.headline.isEmpty() && !more.isEmpty())
+        summary.headline = more.takeFirst();
+    if (!more.isEmpty())
+        summary.detail += (summary.detail.isEmpty() ? QString() : separator) + more.join(separator);
+    if (summary.headline.isEmpty())
+        summary.headline = QStringLiteral("----");
     return summary;
+}
+
+// A stick's run beside a trigger's: nothing they measured compares.
+QString stickNote(const RunRecord& older, const RunRecord& newer) {
+    return stickmeasures::isTrigger(older.method) != stickmeasures::isTrigger(newer.method)
+               ? S().historyStickOrTrigger()
+               : QString();
 }
 
 // ---- button check ------------------------------------------------------------------------------
@@ -192,15 +255,16 @@ const QList<RunKindInfo>& runKinds() {
          paceMethod,
          noNote},
         {runkind::stick,
-         {QStringLiteral("driftMax"), QStringLiteral("driftMean"), QStringLiteral("circularityError"),
-          QStringLiteral("sectorsReached"), QStringLiteral("turns"), QStringLiteral("minX"), QStringLiteral("maxX"),
-          QStringLiteral("minY"), QStringLiteral("maxY")},
-         {QStringLiteral("driftMax"), QStringLiteral("driftMean"), QStringLiteral("circularityError"),
-          QStringLiteral("sectorsReached"), QStringLiteral("turns")},
-         stickTitle,
-         stickSummary,
-         stickMethod,
-         noNote},
+         QList<QString>{QStringLiteral("driftMax"), QStringLiteral("driftMean"), QStringLiteral("circularityError"),
+                        QStringLiteral("sectorsReached"), QStringLiteral("turns"), QStringLiteral("minX"),
+                        QStringLiteral("maxX"), QStringLiteral("minY"), QStringLiteral("maxY")} +
+             stickmeasures::stickKeys() + stickmeasures::triggerKeys(),
+         // Of the dead zones, snapback and triggers the figures that a run measured: a comparison
+         // leaves out a measurement that neither run made.
+         QList<QString>{QStringLiteral("driftMax"), QStringLiteral("driftMean"), QStringLiteral("circularityError"),
+                        QStringLiteral("sectorsReached"), QStringLiteral("turns")} +
+             stickmeasures::comparedKeys(),
+         stickTitle, stickSummary, stickMethod, stickNote},
         {runkind::buttons,
          {QStringLiteral("checked"), QStringLiteral("total"), QStringLiteral("chatter"), QStringLiteral("leftMax"),
           QStringLiteral("rightMax"), QStringLiteral("leftRest"), QStringLiteral("rightRest")},

@@ -16,7 +16,8 @@
 //               clock) and, for a run timed at rest on both clocks, "padClockRateHz" and
 //               "clockDifferenceSdMs"
 //   "pace"      one array per table entry: [pace, left X, left Y, right X, right Y, speed]
-//   "stick"     the largest radius of every 10° sector (negative: not reached), 0..1
+//   "stick"     the largest radius of every 10° sector (negative: not reached), 0..1; a trigger's
+//               run (method "leftTrigger" or "rightTrigger") none (history/stick_measures.h)
 //   "buttons"   one object per button the pad has, {button, label, checked, chatter}, then one per
 //               trigger it has, {trigger: "left"/"right", label, checked, rest, max (% of travel), full
 //               (full travel reached), deadZone (it rests beyond the band of a trigger at rest)};
@@ -28,6 +29,8 @@
 //               a run timed at rest: "clock", "pad" when the pad stamps its own time, "sdl" when
 //               SDL makes the stamps up, "notKept" for a run an earlier version stored without it;
 //               with "pad", "padIntervals": the pad clock's interval of each sample (null: none)
+//   "stick"     "deadZone": the eight pushes of a dead-zone measurement; a trigger's run "trigger":
+//               its rest, largest and first values (history/stick_measures.h)
 struct RunRecord {
     qint64 id = 0;        // given by the store; 0 before the run is stored
     QDateTime finishedAt; // UTC

@@ -103,7 +103,7 @@ private:
     void handleEvent(const SDL_Event& event) {
         switch (event.type) {
         case SDL_JOYAXISMOTION:
-            handleAxisMotion(event.jaxis.which);
+            handleAxisMotion(event.jaxis.which, event.jaxis.timestamp);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
@@ -212,7 +212,7 @@ private:
         pad.sensorUnreachable = sensorOutOfReach(pad.padType, pad.hasGyro || pad.hasAccel, path ? path : "");
     }
 
-    void handleAxisMotion(SDL_JoystickID which) {
+    void handleAxisMotion(SDL_JoystickID which, Uint32 timestamp) {
         SDL_Joystick* joystick = SDL_JoystickFromInstanceID(which);
         if (!joystick) {
             // The joystick went away between the event and now: start again from a fresh table.
@@ -233,6 +233,7 @@ private:
         readAxes(read, joystick, controller != controllers_.end() ? controller->second : nullptr);
         copyAxes(gamepad_, read);
         gamepad_.instanceId = which;
+        gamepad_.timestampMs = timestamp;
         gamepad_.identity.clear();
         gamepad_.moved = false;
         for (PadState& pad : gamepad_.pads) {

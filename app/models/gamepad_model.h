@@ -77,6 +77,9 @@ struct Gamepad {
     // was at the pad's last movement than a pad's resting jitter goes. The reports SDL makes when
     // a pad is opened or re-centred, and jitter, are no movement.
     bool moved = false;
+    // SDL's time of the axis event the six values were read for: milliseconds of SDL_GetTicks when
+    // SDL queued it (wraps after 49 days); 0 in a snapshot that no axis event made.
+    quint32 timestampMs = 0;
     // Every pad that is connected and open, in device order (also those beyond the four slots).
     QList<PadState> pads;
 

@@ -63,6 +63,11 @@ void PadUnderTest::take(const QVariant& message) {
             present_ = true;
         }
     }
+    // The time of this pad's report, when this snapshot is one (another pad's leaves it).
+    if (present_ && gamepad.instanceId == pad_.instanceId && gamepad.timestampMs != 0)
+        eventMs_ = gamepad.timestampMs;
+    else if (!present_ || before.instanceId != pad_.instanceId)
+        eventMs_ = 0;
     publish(before, wasPresent, wasPicked, wentAway);
 }
 
@@ -74,6 +79,8 @@ void PadUnderTest::pick(int instanceId) {
     const PadState before = pad_;
     const bool wasPresent = present_;
     const bool wasPicked = picked_;
+    if (it->instanceId != pad_.instanceId)
+        eventMs_ = 0; // its values are from its last report, whose time this snapshot did not say
     pad_ = *it;
     present_ = true;
     picked_ = true;
@@ -91,8 +98,7 @@ void PadUnderTest::publish(const PadState& before, bool wasPresent, bool wasPick
     const bool padDiffers = before.instanceId != pad_.instanceId || before.identity != pad_.identity ||
                             before.name != pad_.name || before.slot != pad_.slot || wasPresent != present_ ||
                             before.hasGyro != pad_.hasGyro || before.hasAccel != pad_.hasAccel ||
-                            before.sensorUnreachable != pad_.sensorUnreachable ||
-                            wasPicked != picked_;
+                            before.sensorUnreachable != pad_.sensorUnreachable || wasPicked != picked_;
     if (padDiffers)
         emit padChanged();
     if (wentAway)

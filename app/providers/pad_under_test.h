@@ -70,6 +70,9 @@ public:
     [[nodiscard]] int rightTrigger() const { return pad_.rightTrigger; }
     // The pad as last seen: its slot, ids, name and values.
     [[nodiscard]] const PadState& state() const { return pad_; }
+    // SDL's time of the pad's latest axis event (ms of SDL_GetTicks, wrapping after 49 days): when
+    // its values were reported, however late they reach this thread; 0 before its first.
+    [[nodiscard]] quint32 eventMs() const { return eventMs_; }
 
     // The user's choice in the controller list: the connected pad with this instance id. Another
     // id is ignored.
@@ -99,6 +102,7 @@ private:
     void publish(const PadState& before, bool wasPresent, bool wasPicked, bool wentAway);
 
     PadState pad_;
+    quint32 eventMs_ = 0;
     bool present_ = false;
     bool picked_ = false;
     // The pads of the latest snapshot, for the user's pick.

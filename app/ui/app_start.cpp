@@ -5,6 +5,7 @@
 #include "providers/gamepad_provider.h"
 #include "providers/language_provider.h"
 #include "providers/theme_provider.h"
+#include "providers/preferences_keeper.h"
 #include "ui/main_app.h"
 #include "ui/window_manager.h"
 #include "settings.h"

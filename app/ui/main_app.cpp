@@ -77,6 +77,8 @@ MainApp::MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvide
     });
     connect(m_runHistory, &RunHistory::writeFailed, this,
             [this](const QString& error) { emit historyNotice(m_catalogue->historyWriteFailed().arg(error)); });
+    connect(m_runHistory, &RunHistory::busy, this,
+            [this](const QString& error) { emit historyNotice(m_catalogue->historyBusy().arg(error)); });
     connect(m_historyList, &HistoryListModel::changeFailed, this,
             [this](const QString& error) { emit historyNotice(m_catalogue->historyChangeFailed().arg(error)); });
     connect(language, &LanguageProvider::isZhChanged, this, &MainApp::applyLocale);
@@ -154,6 +156,24 @@ ResolutionProvider* MainApp::createResolution(QObject* owner) {
         holder->setSamplerProgram(m_samplerProgram);
     bindRunToPadUnderTest(holder, m_padUnderTest);
     m_runHistory->watchPace(holder, m_padUnderTest);
+    QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
+    return holder;
+}
+
+StickCheckProvider* MainApp::createStickCheck(QObject* owner) {
+    auto* holder = new StickCheckProvider(m_padUnderTest, nullptr, owner);
+    m_runHistory->watchStickCheck(holder);
+    QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
+    return holder;
+}
+
+ButtonCheckProvider* MainApp::createButtonCheck(QObject* owner) {
+    auto* holder = new ButtonCheckProvider(m_padUnderTest, m_gamepad->stream(), owner);
+    holder->setCommands(m_gamepad->commandChannel());
+    // The worker may announce its channel later.
+    connect(m_gamepad, &GamepadProvider::commandChannelReady, holder,
+            [this, holder] { holder->setCommands(m_gamepad->commandChannel()); });
+    m_runHistory->watchButtonCheck(holder);
     QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
     return holder;
 }

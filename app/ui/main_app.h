@@ -10,9 +10,11 @@
 #include "providers/left_stick_paint_provider.h"
 #include "providers/pad_under_test.h"
 #include "providers/theme_provider.h"
+#include "routes/gamepad_test/buttons/providers/button_check_provider.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
 #include "routes/gamepad_test/rumble/providers/rumble_provider.h"
+#include "routes/gamepad_test/stick_check/providers/stick_check_provider.h"
 #include "routes/login/login_provider.h"
 #include "ui/theme_roles.h"
 
@@ -102,11 +104,16 @@ public:
     // pace page, so that a run outlives the page.
     Q_INVOKABLE ResolutionProvider* createResolution(QObject* owner);
     Q_INVOKABLE RumbleProvider* createRumble(QObject* owner);
+    // The stick check and button check pages' holders, owned by (and gone with) their page: on the
+    // pad under test (the button check with the input worker's feed and commands), their finished
+    // measurements and ended checks written to the history.
+    Q_INVOKABLE StickCheckProvider* createStickCheck(QObject* owner);
+    Q_INVOKABLE ButtonCheckProvider* createButtonCheck(QObject* owner);
     // Where the test pages find the sampler; empty (the default) means beside the app.
     void setSamplerProgram(const QString& program) { m_samplerProgram = program; }
 
-    // The run history: every finished report-rate, pace and stick-check run of the holders made
-    // here is written to it. Its file is opened at the first use.
+    // The run history: every finished report-rate, pace and stick-check run and every ended
+    // button check of the holders made here is written to it. Its file is opened at the first use.
     [[nodiscard]] RunHistory* runHistory() const { return m_runHistory; }
     [[nodiscard]] HistoryListModel* history() const { return m_historyList; }
     // Where the history file is; "" (the default) means HistoryStore::defaultPath(). Only before its

@@ -77,8 +77,13 @@ set(PADBENCH_QML_FILES
     routes/gamepad_test/resolution/JoystickChart.qml
     routes/gamepad_test/resolution/ViewDetailChart.qml
     routes/gamepad_test/resolution/JoystickChartBig.qml
+    routes/gamepad_test/stick_check/DeadZonePanel.qml
+    routes/gamepad_test/stick_check/FigureLine.qml
+    routes/gamepad_test/stick_check/MeasureHeader.qml
     routes/gamepad_test/stick_check/PageStickCheck.qml
+    routes/gamepad_test/stick_check/SnapbackPanel.qml
     routes/gamepad_test/stick_check/StickPanel.qml
+    routes/gamepad_test/stick_check/TriggerResolutionPanel.qml
     routes/gamepad_test/stick_check/StoredStickView.qml
     routes/gamepad_test/buttons/PageButtons.qml
     routes/gamepad_test/buttons/PadButton.qml

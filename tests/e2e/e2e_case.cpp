@@ -103,10 +103,6 @@ bool EndToEndCase::startApp(const QString& pads, QMap<QString, QString> env, boo
         preferences.remove(QStringLiteral("theme"));
         preferences.sync();
     }
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES"})
-        env.insert(QString::fromLatin1(variable), env.value(QString::fromLatin1(variable)));
-    if (!env.contains(QStringLiteral("LANG")))
-        env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
     const QString name =
         QString::fromLatin1(QTest::currentTestFunction()) +
         (QTest::currentDataTag() ? QStringLiteral("_") + QString::fromLatin1(QTest::currentDataTag()) : QString());
@@ -114,29 +110,42 @@ bool EndToEndCase::startApp(const QString& pads, QMap<QString, QString> env, boo
     m_padLog = QDir(m_artifacts).filePath(QString(name).replace(u' ', u'_') + QStringLiteral(".pads.log"));
     QFile::remove(m_log);
     QFile::remove(m_padLog);
+    QFile::remove(threadsFile(m_log));
     m_samplers.clear();
+    return launch(m_session, pads, env, m_log, m_padLog);
+}
+
+bool EndToEndCase::launch(DesktopSession& session, const QString& pads, QMap<QString, QString> env,
+                          const QString& log, const QString& padLog) {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES"})
+        env.insert(QString::fromLatin1(variable), env.value(QString::fromLatin1(variable)));
+    if (!env.contains(QStringLiteral("LANG")))
+        env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // The app joins the session's accessibility bus as it does when a screen reader runs.
     env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     env.insert(QStringLiteral("SDL_VIDEODRIVER"), QStringLiteral("dummy"));
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PADSHIM_PATH));
+    // The shim's pads, and the threads that are left when main() returns (for the checks at exit).
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PADSHIM_PATH " " THREADS_AT_EXIT_PATH));
+    env.insert(QStringLiteral("THREADS_AT_EXIT"), threadsFile(log));
+    env.insert(QStringLiteral("THREADS_AT_EXIT_PROGRAM"), QFileInfo(m_appProgram).fileName());
     env.insert(QStringLiteral("PADSHIM_PADS"), pads);
-    env.insert(QStringLiteral("PADSHIM_LOG"), m_padLog);
+    env.insert(QStringLiteral("PADSHIM_LOG"), padLog);
     env.insert(QStringLiteral("PADBENCH_E2E_ACCOUNT_SERVICE"), m_service->baseAddress().toString());
     env.insert(QStringLiteral("PADBENCH_E2E_ACCOUNT_CA"), CertificateMaker::caPath(m_certificates.path()));
     // Leaks of the GL stack at exit are not ours; memory errors still end the app with an error.
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
     QString error;
-    if (!m_session.startProgram(m_appProgram, env, m_log, &error)) {
+    if (!session.startProgram(m_appProgram, env, log, &error)) {
         qWarning().noquote() << error;
         return false;
     }
-    if (m_session.window().size() != QSize(900, 800)) {
-        qWarning() << "window" << m_session.window();
+    if (session.window().size() != QSize(900, 800)) {
+        qWarning() << "window" << session.window();
         return false;
     }
     // Software GL under a sanitizer on a busy machine: the first frame can take a while.
-    return m_session.waitForWindow(painted, 90000);
+    return session.waitForWindow(painted, 90000);
 }
 
 void EndToEndCase::click(QPoint windowPoint) {
@@ -225,6 +234,29 @@ QString EndToEndCase::console() const {
 
 bool EndToEndCase::waitForConsole(const QString& text, int timeoutMs) const {
     return QTest::qWaitFor([&] { return console().contains(text); }, timeoutMs);
+}
+
+QString EndToEndCase::threadsFile(const QString& log) {
+    return QString(log).replace(QStringLiteral(".console.log"), QStringLiteral(".threads-at-exit.txt"));
+}
+
+std::optional<QStringList> EndToEndCase::threadsAtExit() const {
+    QFile file(threadsFile(m_log));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+std::optional<QStringList> EndToEndCase::appThreadsAtExit() const {
+    std::optional<QStringList> threads = threadsAtExit();
+    if (!threads)
+        return threads;
+    // GLib's main-context and D-Bus threads, which live as long as the process once libsecret (the
+    // keyring's client) has made a call, and its thread pool's idle workers; Qt's D-Bus thread (the
+    // accessibility bus), which Qt's own exit-time clean-up ends.
+    static const QRegularExpression libraries(QStringLiteral("^\\d+ (gmain|gdbus|pool.*|QDBusConnection)$"));
+    threads->removeIf([](const QString& thread) { return libraries.match(thread).hasMatch(); });
+    return threads;
 }
 
 QStringList EndToEndCase::padLog() const {

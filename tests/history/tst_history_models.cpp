@@ -1,6 +1,7 @@
 // What reaches the history and what the history view draws: a completed report-rate or pace run is
 // written once with the figures its card shows and its raw samples, a stopped one never; a failed
-// write leaves the run on screen; the comparison of two runs as a table; the list's ticks, notes
+// write leaves the run on screen; runs finished while another program holds the file are kept and
+// written once it is free; the comparison of two runs as a table; the list's ticks, notes
 // and deletes; a stored run of each kind opened again as the page had it.
 
 #include "catalogue/app_localization_delegate.h"
@@ -15,6 +16,7 @@
 #include "history/run_comparison.h"
 #include "history/run_history.h"
 #include "history/run_kinds.h"
+#include "lock_holder.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/resolution/chart/chart_points.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
@@ -234,6 +236,65 @@ private slots:
         QVERIFY(provider.complete());
         QCOMPARE(provider.rateText(), QStringLiteral("250.000 Hz"));
         QCOMPARE(provider.durationList()->rowCount(), 2);
+    }
+
+    // Another program holds the history file, first so that nobody else may read it, then so that
+    // nobody else may write: the runs finished meanwhile are kept and told about once, the list
+    // says why it shows nothing instead of showing an empty history, and once the file is free the
+    // kept runs go in, in their order, with nothing moved aside and no run lost.
+    void busyHistoryKeepsTheRuns() {
+        const QString path = freshPath();
+        {
+            HistoryStore first;
+            QVERIFY(first.open(path).opened);
+            QVERIFY(first.add(runOf(runkind::pollrate, {{"rateHz", 500}}, t0)).written);
+        }
+        auto other = std::make_unique<LockHolder>();
+        QVERIFY(other->start(path, QStringLiteral("exclusive")));
+        RunHistory history(path);
+        QSignalSpy busy(&history, &RunHistory::busy);
+        QSignalSpy recorded(&history, &RunHistory::recorded);
+        QSignalSpy failed(&history, &RunHistory::writeFailed);
+        QSignalSpy moved(&history, &RunHistory::movedAside);
+        HistoryListModel list(&history);
+        list.setShown(true);
+        list.reload();
+        QVERIFY2(list.readError().contains(QStringLiteral("locked")), qPrintable(list.readError()));
+        QCOMPARE(list.rowCount(), 0);
+
+        QVERIFY(!history.record(runOf(runkind::pollrate, {{"rateHz", 250}}, t0.addSecs(1))));
+        QVERIFY(!history.record(runOf(runkind::pollrate, {{"rateHz", 125}}, t0.addSecs(2))));
+        QCOMPARE(history.keptCount(), 2);
+        QCOMPARE(busy.count(), 1);
+
+        // Readable again, but still not to be written: the list shows what is stored, the runs
+        // stay kept through a try or two.
+        QVERIFY(other->release());
+        other = std::make_unique<LockHolder>();
+        QVERIFY(other->start(path, QStringLiteral("writer")));
+        QTest::qWait(RunHistory::retryIntervalMs + 500);
+        QCOMPARE(history.keptCount(), 2);
+        QCOMPARE(recorded.count(), 0);
+        list.reload();
+        QCOMPARE(list.readError(), QString());
+        QCOMPARE(list.rowCount(), 3); // the first run and the other program's two copies of it
+
+        QVERIFY(other->release());
+        QTRY_COMPARE_WITH_TIMEOUT(recorded.count(), 2, 4 * RunHistory::retryIntervalMs);
+        QCOMPARE(history.keptCount(), 0);
+        QCOMPARE(busy.count(), 1);
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(moved.count(), 0);
+        const auto older = history.store()->run(recorded[0][0].toLongLong());
+        const auto newer = history.store()->run(recorded[1][0].toLongLong());
+        QVERIFY(older && newer);
+        QCOMPARE(older->figures["rateHz"].toDouble(), 250.0);
+        QCOMPARE(newer->figures["rateHz"].toDouble(), 125.0);
+        QVERIFY(newer->id > older->id);
+        QCOMPARE(list.rowCount(), 5);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("*.damaged.*")}).size(), 0);
+        // The next run goes in at once.
+        QVERIFY(history.record(runOf(runkind::pollrate, {{"rateHz", 1000}}, t0.addSecs(3))));
     }
 
     // A stick's record holds only what was measured: no drift before the centre window closed
@@ -910,7 +971,9 @@ private slots:
             << true << 0.0 << QStringList{"drift_mean", "drift_max", "drift_limit", "drift_verdict"} << 0;
         QTest::newRow("range not completed: every sector, some empty")
             << false << 0.5
-            << QStringList{"circularity_error", "sectors_reached", "turns", "x_min", "x_max", "y_min", "y_max"} << 36;
+            << QStringList{"circularity_error", "sectors_reached", "turns", "x_min", "x_max", "y_min", "y_max",
+                           "full_scale_sectors"}
+            << 36;
         QTest::newRow("both") << true << 3.3 << QStringList{"drift_mean",
                                                             "drift_max",
                                                             "drift_limit",
@@ -921,7 +984,9 @@ private slots:
                                                             "x_min",
                                                             "x_max",
                                                             "y_min",
-                                                            "y_max"}
+                                                            "y_max",
+                                                            "circularity_48",
+                                                            "full_scale_sectors"}
                               << 36;
     }
     // A stick check exports the figures it measured, written as its panel writes them, and the
@@ -938,14 +1003,15 @@ private slots:
         QCOMPARE(file.fileName, QStringLiteral("Korvan_stick_data.csv"));
         QVERIFY(file.data.endsWith('\n'));
         const QList<QByteArray> rows = file.data.chopped(1).split('\n');
-        QCOMPARE(rows[0], QByteArray("figure,value,unit"));
-        QCOMPARE(rows[1], QByteArray("stick,right,"));
+        QCOMPARE(rows[0], QByteArray("figure,value,unit,rule"));
+        QCOMPARE(rows[1], QByteArray("stick,right,,\"which stick of the pad\""));
         QStringList names;
         QHash<QString, QByteArray> values;
         qsizetype at = 2;
         for (; at < rows.size() && !rows[at].isEmpty(); ++at) {
+            // Three fields, then the rule, quoted.
             const QList<QByteArray> fields = rows[at].split(',');
-            QCOMPARE(fields.size(), 3);
+            QVERIFY2(fields.size() >= 4 && fields[3].startsWith('"') && rows[at].endsWith('"'), rows[at].constData());
             names << QString::fromUtf8(fields[0]);
             values.insert(QString::fromUtf8(fields[0]), fields[1]);
         }
@@ -1036,14 +1102,16 @@ private slots:
                          "\"'=HYPERLINK(\"\"x\"\")\",1000.000,1000,1,,500.012,2.000,,,0,,,"),
                      rows[2].constData());
             // Every row has every column, each figure once: the report rate's eleven, the pace's
-            // five more (it shares "received"), the stick's nine, the button check's seven.
+            // five more (it shares "received"), the stick check's nine of the centre and range,
+            // twenty of the 48-bin circularity, dead zones and snapback and eight of a trigger,
+            // the button check's seven.
             const int columns = int(rows[0].count(',')) + 1;
-            QCOMPARE(columns, 8 + 11 + 5 + 9 + 7);
+            QCOMPARE(columns, 8 + 11 + 5 + 9 + 20 + 8 + 7);
             QCOMPARE(rows[1].count(','), columns - 1);
             QCOMPARE(rows[2].count(','), columns); // one in the quoted pad name
-            // The stick's figures rounded as its panel shows them, the missing ones empty, then
-            // the button check's seven, empty.
-            QVERIFY2(rows[1].endsWith(",3.5,100.0" + QByteArray(7, ',') + QByteArray(7, ',')), rows[1].constData());
+            // The stick's figures rounded as its panel shows them, the missing ones empty (the
+            // rest of its nine, then its twenty-eight more), then the button check's seven, empty.
+            QVERIFY2(rows[1].endsWith(",3.5,100.0" + QByteArray(7 + 28, ',') + QByteArray(7, ',')), rows[1].constData());
             QVERIFY(!data.contains("99.995"));
             QVERIFY(!data.contains("1.99995"));
             QCOMPARE(rows[3], QByteArray());

@@ -1,9 +1,10 @@
 // The history file: each kind of run stored and read back whole, newest first, notes and deletes
 // that survive a reopen, files of earlier schemas brought forward, damaged files moved aside (never
-// deleted), write failures that leave the stored runs alone, two app copies writing at once, and a
-// copy killed in the middle of its writes.
+// deleted), a file another program keeps locked left exactly as it is, write failures that leave the
+// stored runs alone, two app copies writing at once, and a copy killed in the middle of its writes.
 
 #include "history/history_store.h"
+#include "lock_holder.h"
 #include "write_limits.h"
 
 #include <QCoreApplication>
@@ -108,13 +109,17 @@ bool writeAll(const QString& path, const QByteArray& bytes) {
 
 constexpr int killedRunSamples = 3000;
 
-// A child's part in twoCopiesWriteAtOnce: waits for the go file, then stores `count` runs.
+// A child's part in twoCopiesWriteAtOnce: waits for the go file, opens the history (creating it when
+// it is missing, as the other copy may be doing at the same moment), then stores `count` runs.
 int writeRunsAsChild(const QString& path, const QString& go, int count, int seed) {
-    HistoryStore store;
-    if (!store.open(path).opened)
-        return 2;
     while (!QFileInfo::exists(go))
         QThread::msleep(1);
+    HistoryStore store;
+    const auto opened = store.open(path);
+    if (!opened.opened || !opened.movedAside.isEmpty()) {
+        qWarning("copy %d: %s", seed, qPrintable(opened.error + opened.movedAside));
+        return 2;
+    }
     int failures = 0;
     for (int i = 0; i < count; ++i) {
         if (!store.add(makeRun(runkind::pollrate, t0.addSecs(i), 400, seed * 1000 + i)).written)
@@ -332,6 +337,7 @@ private slots:
         QTest::newRow("random bytes") << "random";
         QTest::newRow("truncated to half") << "truncated";
         QTest::newRow("empty header page of a real file") << "header";
+        QTest::newRow("not a database, with a -wal and -shm beside it") << "journals";
     }
     // The damaged file is renamed with a date, byte for byte as it was, the notice names it, and a
     // fresh history takes runs at once.
@@ -353,10 +359,19 @@ private slots:
                 byte = static_cast<char>(random.bounded(256));
         } else if (damage == QLatin1String("truncated")) {
             bytes.truncate(bytes.size() / 2);
-        } else {
+        } else if (damage == QLatin1String("header")) {
             std::fill(bytes.begin() + 100, bytes.begin() + 4096, '\0');
+        } else {
+            bytes = QByteArray(8192, 'x');
         }
         QVERIFY(writeAll(path, bytes));
+        // The journal files go with the damaged file, the -wal byte for byte; none is deleted.
+        const QByteArray wal(4096, 'w');
+        const QByteArray shm(32768, 's');
+        if (damage == QLatin1String("journals")) {
+            QVERIFY(writeAll(path + QStringLiteral("-wal"), wal));
+            QVERIFY(writeAll(path + QStringLiteral("-shm"), shm));
+        }
 
         HistoryStore store;
         QSignalSpy moved(&store, &HistoryStore::movedAside);
@@ -371,6 +386,11 @@ private slots:
                      .hasMatch(),
                  qPrintable(aside.fileName()));
         QCOMPARE(readAll(opened.movedAside), bytes);
+        if (damage == QLatin1String("journals")) {
+            QCOMPARE(readAll(opened.movedAside + QStringLiteral("-wal")), wal);
+            // The -shm is only SQLite's index of the -wal, which it rebuilds as it reads.
+            QVERIFY(QFileInfo::exists(opened.movedAside + QStringLiteral("-shm")));
+        }
         QVERIFY(store.runs().isEmpty());
         QVERIFY(store.add(makeRun(runkind::stick, t0, 36)).written);
         QCOMPARE(store.runs().size(), 1);
@@ -446,17 +466,27 @@ private slots:
         QVERIFY2(later.written, qPrintable(later.error));
     }
 
+    void twoCopiesWriteAtOnce_data() {
+        QTest::addColumn<bool>("newFile");
+        QTest::addColumn<int>("perCopy");
+        QTest::newRow("into a file made before") << false << 40;
+        // Both make the file, set up its journal and bring its schema forward at the same moment.
+        QTest::newRow("both starting a new file at once") << true << 5;
+    }
     // Two copies of the app store runs into one file at the same moment: every run of both is
-    // there, whole, and the file passes its check.
+    // there, whole, the file passes its check, and neither copy moved it aside.
     void twoCopiesWriteAtOnce() {
+        QFETCH(bool, newFile);
+        QFETCH(int, perCopy);
         const QString path = fresh(QStringLiteral("two"));
-        {
+        if (!newFile) {
             HistoryStore first;
             QVERIFY(first.open(path).opened);
+        } else {
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         }
         const QString go = m_dir.filePath(QStringLiteral("go"));
         QFile::remove(go);
-        constexpr int perCopy = 40;
         QList<QProcess*> copies;
         for (int seed : {1, 2}) {
             auto* copy = new QProcess(this);
@@ -486,6 +516,117 @@ private slots:
             pads << run.padIdentity;
         }
         QCOMPARE(pads.size(), 2 * perCopy);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("*.damaged.*")}).size(), 0);
+    }
+
+    // Another program holds the file so that no one else may read it (a second copy of the app in
+    // the middle of something long, a backup tool): opening it waits, then says it is busy and
+    // leaves it exactly as it is, its -wal with the other's commit included. Once the other lets
+    // go, it opens with every run.
+    void lockedFileIsLeftAlone() {
+        const QString path = fresh(QStringLiteral("locked"));
+        const QDir folder = QFileInfo(path).absoluteDir();
+        {
+            HistoryStore store;
+            QVERIFY(store.open(path).opened);
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(store.add(makeRun(runkind::pollrate, t0.addSecs(i), 100, i)).written);
+        }
+        LockHolder other;
+        QVERIFY(other.start(path, QStringLiteral("exclusive")));
+        // The other's commit is in its -wal alone.
+        const QStringList files = folder.entryList(QDir::Files);
+        QCOMPARE(files, (QStringList{QStringLiteral("history.sqlite"), QStringLiteral("history.sqlite-shm"),
+                                     QStringLiteral("history.sqlite-wal")}));
+        const QByteArray main = readAll(path);
+        const QByteArray wal = readAll(path + QStringLiteral("-wal"));
+        QVERIFY(!wal.isEmpty());
+
+        HistoryStore store;
+        store.setBusyTimeout(200);
+        QSignalSpy moved(&store, &HistoryStore::movedAside);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const auto opened = store.open(path);
+            QVERIFY(!opened.opened);
+            QVERIFY(opened.busy);
+            QVERIFY2(opened.error.contains(QStringLiteral("locked")), qPrintable(opened.error));
+            QVERIFY(opened.movedAside.isEmpty());
+            QVERIFY(!store.isOpen());
+        }
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(folder.entryList(QDir::Files), files);
+        QCOMPARE(readAll(path), main);
+        QCOMPARE(readAll(path + QStringLiteral("-wal")), wal);
+
+        QVERIFY(other.release());
+        const auto opened = store.open(path);
+        QVERIFY2(opened.opened, qPrintable(opened.error));
+        QVERIFY(!opened.busy);
+        const QList<RunRecord> runs = store.runs();
+        QCOMPARE(runs.size(), 4);
+        QVERIFY(runs[0].padIdentity.endsWith(QStringLiteral(":held")));
+        QCOMPARE(runs[0].note, QString()); // its uncommitted change rolled back
+        QCOMPARE(folder.entryList({QStringLiteral("*.damaged.*")}).size(), 0);
+    }
+
+    // An open history whose file another program is writing to at length: a write waits, then
+    // fails as busy with nothing of it stored, while the runs can still be listed; once the other
+    // lets go, writes go in again.
+    void busyWrite() {
+        const QString path = fresh(QStringLiteral("busy"));
+        HistoryStore store;
+        QVERIFY(store.open(path).opened);
+        QVERIFY(store.add(makeRun(runkind::stick, t0, 36, 1)).written);
+        store.setBusyTimeout(200);
+
+        LockHolder other;
+        QVERIFY(other.start(path, QStringLiteral("writer")));
+        QSignalSpy failed(&store, &HistoryStore::writeFailed);
+        const auto written = store.add(makeRun(runkind::stick, t0.addSecs(1), 36, 2));
+        QVERIFY(!written.written);
+        QVERIFY(written.busy);
+        QVERIFY(!written.error.isEmpty());
+        QCOMPARE(failed.count(), 1);
+        QString error;
+        QCOMPARE(store.runs({}, false, {}, &error).size(), 2); // the other's commit too
+        QCOMPARE(error, QString());
+
+        QVERIFY(other.release());
+        QVERIFY(store.add(makeRun(runkind::stick, t0.addSecs(2), 36, 3)).written);
+        QCOMPARE(store.runs({}, false, {}, &error).size(), 3);
+        QCOMPARE(error, QString());
+    }
+
+    void failedListingSaysWhy_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("the file is not open") << "closed";
+        QTest::newRow("its table was dropped by another program") << "dropped";
+    }
+    // A listing that cannot be made gives its reason, not an empty list passed off as the history.
+    void failedListingSaysWhy() {
+        QFETCH(QString, fault);
+        const QString path = fresh(QStringLiteral("listing"));
+        HistoryStore store;
+        QVERIFY(store.open(path).opened);
+        QVERIFY(store.add(makeRun(runkind::pollrate, t0, 10, 1)).written);
+        if (fault == QLatin1String("closed")) {
+            store.close();
+        } else {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery drop(db);
+            QVERIFY(drop.exec(QStringLiteral("DROP TABLE runs")));
+            drop.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QString error;
+        QVERIFY(store.runs({}, false, {}, &error).isEmpty());
+        QVERIFY(!error.isEmpty());
+        QString padsError;
+        QVERIFY(store.pads(&padsError).isEmpty());
+        QVERIFY(!padsError.isEmpty());
     }
 
     // A copy of the app killed (SIGKILL) at a random moment of its writes, several times over:

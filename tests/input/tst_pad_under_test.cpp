@@ -215,6 +215,32 @@ private slots:
 
     // A pad of a family with a motion sensor that SDL opened through evdev (no hidraw access) has a
     // sensor out of reach; one reached through HIDAPI, or of another family, has not.
+    // The time of the pad's latest report is SDL's stamp of its own axis events: another pad's
+    // event leaves it, a pick of another pad (whose report's time no snapshot said) clears it.
+    void eventTime() {
+        SnapshotFeed feed;
+        PadUnderTest pad(&feed);
+        QCOMPARE(pad.eventMs(), 0u);
+        const auto stamped = [](const QVariant& snapshot, quint32 ms) {
+            Gamepad g = snapshot.value<Gamepad>();
+            g.timestampMs = ms;
+            return QVariant::fromValue(g);
+        };
+        feed.addLatest(stamped(snap({padA(100), padB()}, 1, true), 5000));
+        QCoreApplication::processEvents();
+        QCOMPARE(pad.instanceId(), 1);
+        QCOMPARE(pad.eventMs(), 5000u);
+        pad.pick(1);
+        feed.addLatest(stamped(snap({padA(100), padB(3000)}, 2, true), 5010));
+        QCoreApplication::processEvents();
+        QCOMPARE(pad.eventMs(), 5000u);
+        feed.addLatest(stamped(snap({padA(200), padB(3000)}, 1, true), 5020));
+        QCoreApplication::processEvents();
+        QCOMPARE(pad.eventMs(), 5020u);
+        pad.pick(2);
+        QCOMPARE(pad.eventMs(), 0u);
+    }
+
     void sensorOutOfReach_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("hasSensor");

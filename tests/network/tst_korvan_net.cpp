@@ -192,11 +192,11 @@ void TestKorvanNet::sendMsg_data() {
 
     const QByteArray json = "application/json";
     QTest::newRow("sent") << 200 << json << QByteArray(R"({"status":0,"msg":"ok"})") << "ok"
-                          << R"(验证码已发送: {"msg":"ok","status":0})";
+                          << "验证码已发送";
     QTest::newRow("sent, text body") << 200 << QByteArray("text/plain") << QByteArray("queued") << "ok"
-                                     << "验证码已发送: queued";
+                                     << "验证码已发送";
     QTest::newRow("sent, no body") << 204 << QByteArray() << QByteArray() << "ok"
-                                   << "验证码已发送: ";
+                                   << "验证码已发送";
     QTest::newRow("phone message") << 400 << json << QByteArray(R"({"msg":{"phone":"手机号格式错误"}})")
                                    << "手机号格式错误"
                                    << R"(Request error: {"phone":"手机号格式错误"})";
@@ -239,7 +239,8 @@ void TestKorvanNet::getUserInfo_data() {
     QTest::addColumn<QString>("failure");     // start of the decoding failure passed on, "" for none
 
     const QByteArray json = "application/json";
-    QTest::newRow("record") << 200 << json << userRecord << "42"
+    // The record is checked, and none of it goes to the console.
+    QTest::newRow("record") << 200 << json << userRecord << ""
                             << "";
     QTest::newRow("other success") << 201 << json << userRecord << "Error: 201"
                                    << "";
@@ -415,7 +416,7 @@ void TestKorvanNet::noCompletionAfterTheContextIsGone() {
     // The caller gave up: the request is aborted (its console line says so) and the completion is
     // dropped.
     QTRY_VERIFY_WITH_TIMEOUT(console.text().contains("Request error: Cancelled"), waitMs);
-    QVERIFY(!console.text().contains("验证码已发送: "));
+    QVERIFY(!console.text().contains("验证码已发送"));
     QVERIFY(!called);
 }
 

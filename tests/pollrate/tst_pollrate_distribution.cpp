@@ -1,12 +1,11 @@
 // The distribution that the report-rate holder works out when a run completes, its texts, and
 // the export of the run to "Korvan_pollrate_data.csv" on the desktop.
 #include "console_capture.h"
-#include "temporary_home.h"
+#include "export_case.h"
 
 #include "catalogue/messages_all.h"
 #include "catalogue/s.h"
 #include "common/function/statistics.h"
-#include "common/platform/desktop_folder.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_export.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 
@@ -16,11 +15,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The twelve lines of the golden file's run, as the sampler prints them (scaled by 0.975); index 3
 // never arrives, and the sampler ends with "exit|0".
@@ -35,24 +29,12 @@ void feed(PollrateProvider& provider, const QStringList& lines) {
 
 } // namespace
 
-class TestPollrateDistribution : public QObject {
+class TestPollrateDistribution : public ExportCase {
     Q_OBJECT
-
-    std::unique_ptr<TemporaryHome> m_home;
-
-    [[nodiscard]] QString desktop() const { return m_home->desktop(); }
-    [[nodiscard]] QString target() const { return desktop() + "/Korvan_pollrate_data.csv"; }
+public:
+    TestPollrateDistribution() : ExportCase(QStringLiteral("Korvan_pollrate_data.csv")) {}
 
 private slots:
-    // A home of our own whose desktop is the default one.
-    void initTestCase() {
-        m_home = std::make_unique<TemporaryHome>();
-        QVERIFY(m_home->isValid());
-    }
-    void init() {
-        QVERIFY(m_home->emptyDesktop());
-        QCOMPARE(desktopFolder(), desktop());
-    }
 
     // The figures appear when the sampler ends the run, once, from the intervals received in true
     // time (the missing entry is no sample); a reset takes them away.

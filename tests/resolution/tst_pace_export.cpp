@@ -1,8 +1,7 @@
 // The export of a pace run to "Korvan_pace_data.txt" on the desktop.
 #include "console_capture.h"
-#include "temporary_home.h"
+#include "export_case.h"
 
-#include "common/platform/desktop_folder.h"
 #include "routes/gamepad_test/resolution/providers/pace_export.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
 
@@ -17,31 +16,14 @@ QString line(int index, int value, const QString& speed) {
     return QStringLiteral("|%1|%2|0|0|0|%3\r").arg(index).arg(value).arg(speed);
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
-class TestPaceExport : public QObject {
+class TestPaceExport : public ExportCase {
     Q_OBJECT
-
-    std::unique_ptr<TemporaryHome> m_home;
-
-    [[nodiscard]] QString desktop() const { return m_home->desktop(); }
-    [[nodiscard]] QString target() const { return desktop() + "/Korvan_pace_data.txt"; }
+public:
+    TestPaceExport() : ExportCase(QStringLiteral("Korvan_pace_data.txt")) {}
 
 private slots:
-    // A home of our own whose desktop is the default one.
-    void initTestCase() {
-        m_home = std::make_unique<TemporaryHome>();
-        QVERIFY(m_home->isValid());
-    }
-    void init() {
-        QVERIFY(m_home->emptyDesktop());
-        QCOMPARE(desktopFolder(), desktop());
-    }
 
     void fourEntriesMatchGoldenFile() {
         ResolutionProvider provider;

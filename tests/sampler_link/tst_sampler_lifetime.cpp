@@ -1,11 +1,14 @@
 // A sampler never outlives the app: a child started through SamplerLink dies with its parent even
-// when the parent is killed outright, and SIGTERM or SIGINT make the app end as its exit action
-// does (children killed, exit code 0).
+// when the parent is killed outright, the real sampler ends with its parent by itself (also when
+// nothing set a parent-death signal for it before exec, as for a program with file capabilities),
+// and SIGTERM or SIGINT make the app end as its exit action does (children killed, exit code 0).
 #include "fake_sampler.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <csignal>
@@ -64,6 +67,60 @@ private slots:
         ::kill(pid_t(host.processId()), SIGKILL);
         QVERIFY(host.waitForFinished(10000));
         QVERIFY2(waitUntilGone(child), qPrintable(QString::number(child)));
+    }
+
+    // The real sampler, waiting for a still pad, started by a shell that sets no parent-death
+    // signal (as the kernel leaves none at the exec of a program with file capabilities): when the
+    // shell is killed, the sampler ends by itself.
+    void realSamplerEndsWithItsParent() {
+        QProcess shell;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("STICKPROBE_PARENT"));
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PADSHIM_PATH));
+        env.insert(QStringLiteral("PADSHIM_PADS"), QStringLiteral("Still Pad"));
+        env.insert(QStringLiteral("SDL_VIDEODRIVER"), QStringLiteral("dummy"));
+        shell.setProcessEnvironment(env);
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("\"$0\" duration 1000 & echo \"child $!\"; wait"),
+                                                QStringLiteral(STICKPROBE_PATH)});
+        QVERIFY(shell.waitForStarted(10000));
+        qint64 child = 0;
+        QByteArray out;
+        QElapsedTimer timer;
+        timer.start();
+        // The child's pid, and its run begun ("duration test" comes after the tie is made).
+        while (timer.elapsed() < 30000 && !(child > 0 && out.contains("duration test\n"))) {
+            shell.waitForReadyRead(100);
+            out += shell.readAllStandardOutput();
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^child (\\d+)$"),
+                                                                 QRegularExpression::MultilineOption)
+                                                  .match(QString::fromLatin1(out));
+            if (m.hasMatch())
+                child = m.captured(1).toLongLong();
+        }
+        QVERIFY2(child > 0 && out.contains("duration test\n"), out.constData());
+        QTest::qWait(300);
+        QVERIFY(running(child));
+        ::kill(pid_t(shell.processId()), SIGKILL);
+        QVERIFY(shell.waitForFinished(10000));
+        QVERIFY2(waitUntilGone(child), qPrintable(QString::number(child)));
+    }
+
+    // Started on behalf of a program that is not its parent (the app gone before the sampler
+    // ran, its child given to another process): it ends at once, before any run.
+    void realSamplerWhoseAppIsGoneEndsAtOnce() {
+        QProcess sampler;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("STICKPROBE_PARENT"), QStringLiteral("1"));
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PADSHIM_PATH));
+        env.insert(QStringLiteral("PADSHIM_PADS"), QStringLiteral("Still Pad"));
+        env.insert(QStringLiteral("SDL_VIDEODRIVER"), QStringLiteral("dummy"));
+        sampler.setProcessEnvironment(env);
+        sampler.start(QStringLiteral(STICKPROBE_PATH), {QStringLiteral("duration"), QStringLiteral("1000")});
+        QVERIFY(sampler.waitForFinished(30000));
+        QCOMPARE(sampler.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sampler.exitCode(), 7);
+        QCOMPARE(sampler.readAllStandardOutput(), QByteArray());
+        QVERIFY(sampler.readAllStandardError().contains("the program that started it is gone"));
     }
 
     void terminationSignalIsANormalExit_data() {

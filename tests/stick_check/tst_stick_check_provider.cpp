@@ -1,8 +1,10 @@
 // The stick check page's holder on the pad under test, with time moved by hand: what it takes from
 // the snapshots (the pad under test's values only), when it tells its observers, how both
 // measurements of each stick run, and what becomes of them without a pad or when it goes.
+#include "input/axis_reader.h"
 #include "manual_stick_clock.h"
 #include "models/gamepad_model.h"
+#include "stick_model.h"
 #include "providers/pad_under_test.h"
 #include "providers/snapshot_feed.h"
 #include "routes/gamepad_test/stick_check/providers/stick_check_provider.h"
@@ -18,9 +20,13 @@ namespace {
 constexpr int kPadA = 1;
 constexpr int kPadB = 2;
 
+// A pad that SDL maps, with both sticks and both triggers.
 PadState padState(int id, int lsX = 0, int lsY = 0, int rsX = 0, int rsY = 0) {
-    return {id - 1, id, QStringLiteral("guid%1/#0").arg(id), QStringLiteral("Pad %1").arg(QChar(u'A' + id - 1)),
-            lsX, lsY, rsX, rsY, 0, 0};
+    PadState p{id - 1, id, QStringLiteral("guid%1/#0").arg(id), QStringLiteral("Pad %1").arg(QChar(u'A' + id - 1)),
+               lsX, lsY, rsX, rsY, 0, 0};
+    p.mapped = true;
+    p.axisMask = 0x3F;
+    return p;
 }
 
 // A snapshot of the pads `others` and pad `id` with these sticks, sent for a movement of pad `id`.
@@ -44,6 +50,14 @@ Gamepad from(int id, int lsX, int lsY, int rsX = 0, int rsY = 0, QList<PadState>
 // Pad A alone.
 Gamepad sticks(int lsX, int lsY, int rsX = 0, int rsY = 0) {
     return from(kPadA, lsX, lsY, rsX, rsY);
+}
+
+// Pad A alone, its sticks at rest and its triggers at these values.
+Gamepad triggers(int left, int right) {
+    Gamepad g = sticks(0, 0);
+    g.leftTrigger = g.pads[0].leftTrigger = left;
+    g.rightTrigger = g.pads[0].rightTrigger = right;
+    return g;
 }
 
 // Puts snapshots on the feed as the gamepad provider does, and lets the feed deliver them.
@@ -101,8 +115,8 @@ private slots:
         QCOMPARE(holder->right()->rangeState(), 0);
     }
 
-    // Many snapshots ask for one frame; publish() lets only the sticks that moved notify, and a
-    // snapshot that moves neither stick asks for nothing.
+    // Many snapshots ask for one frame; publish() lets only the sticks (and triggers) that moved
+    // notify, and a snapshot that moves nothing asks for nothing.
     void notifiesOncePerFrame() {
         QSignalSpy pending(holder.get(), &StickCheckProvider::pending);
         QSignalSpy left(holder->left(), &StickCheckStick::figuresChanged);
@@ -121,15 +135,26 @@ private slots:
         holder->publish();
         QCOMPARE(left.count(), 1);
 
+        // A trigger's value is shown too: it asks for a frame, and no stick notifies.
         Gamepad triggersOnly = sticks(10000, -5000);
-        triggersOnly.leftTrigger = 65535;
+        triggersOnly.leftTrigger = triggersOnly.pads[0].leftTrigger = 65535;
+        QSignalSpy trigger(holder->leftTrigger(), &StickCheckTrigger::changed);
         send(feed, {triggersOnly});
-        QCOMPARE(pending.count(), 1);
-        send(feed, {sticks(10000, -5000, 1, 0)});
         QCOMPARE(pending.count(), 2);
+        holder->publish();
+        QCOMPARE(trigger.count(), 1);
+        QCOMPARE(holder->leftTrigger()->value(), 100.0);
+        QCOMPARE(left.count(), 1);
+        send(feed, {triggersOnly});
+        QCOMPARE(pending.count(), 2);
+        Gamepad rightMoved = sticks(10000, -5000, 1, 0);
+        rightMoved.leftTrigger = rightMoved.pads[0].leftTrigger = 65535;
+        send(feed, {rightMoved});
+        QCOMPARE(pending.count(), 3);
         holder->publish();
         QCOMPARE(left.count(), 1);
         QCOMPARE(right.count(), 1);
+        QCOMPARE(trigger.count(), 1);
     }
 
     // The centre window: 3 s from Begin, timed by the clock alone; Begin and the window's end
@@ -360,6 +385,172 @@ private slots:
         clock->advanceTo(20'000);
         QCOMPARE(holder->left()->centreState(), 0);
         QCOMPARE(holder->right()->rangeState(), 0);
+    }
+
+    // The dead zones through the feed: a left stick with a round dead zone of 8 %, pushed in each
+    // direction the holder asks for; a push too fast is asked for again. The pad is held meanwhile.
+    void deadZoneThroughTheFeed() {
+        StickDeadZone* dz = holder->left()->deadZone();
+        QSignalSpy pushes(dz, &StickDeadZone::pushesChanged);
+        holder->beginDeadZone(0);
+        QCOMPARE(dz->state(), 1);
+        QCOMPARE(dz->phase(), 2); // at rest: push now
+        QCOMPARE(dz->direction(), 0);
+        QVERIFY(pad->held());
+        const stickmodel::Model model{.deadZone = 0.0795};
+        qint64 t = 10'000;
+        const auto play = [&](int direction, int ticks) {
+            for (const stick::StickReport& r : stickmodel::push(model, stick::directionDegrees(direction), ticks, 1.0, 3, 0)) {
+                clock->setTime(t + r.ms);
+                send(feed, {sticks(r.rawX, r.rawY)});
+            }
+            t += 5000;
+        };
+        play(0, 30);
+        QCOMPARE(dz->retry(), 1);
+        QCOMPARE(dz->step(), 0);
+        QList<int> asked;
+        while (dz->state() == 1 && asked.size() < 8) {
+            asked << dz->direction();
+            play(dz->direction(), 1000);
+            QCOMPARE(dz->retry(), 0);
+        }
+        QCOMPARE(asked, (QList<int>{0, 4, 2, 6, 1, 3, 5, 7}));
+        QCOMPARE(dz->state(), 2);
+        QCOMPARE(pushes.count(), 1 + 1 + 8); // Begin, the push too fast, the eight
+        const QVariantList rows = dz->pushes();
+        QCOMPARE(rows.size(), 8);
+        for (int d = 0; d < 8; ++d) {
+            const QVariantMap row = rows[d].toMap();
+            QCOMPARE(row.value("direction").toInt(), d);
+            QVERIFY(row.value("measured").toBool());
+            QCOMPARE(row.value("deadZoneRaw").toInt(), d % 2 ? 2622 : 2621);
+            QVERIFY(row.value("jump").toBool());
+        }
+        QCOMPARE(dz->shape(), 2); // round
+        QVERIFY(std::abs(dz->shapeRatio() - 1.0) < 0.01);
+        QVERIFY(!pad->held());
+        holder->resetDeadZone(0);
+        QCOMPARE(dz->state(), 0);
+        QVERIFY(!dz->pushes().first().toMap().value("measured").toBool());
+    }
+
+    // Snapback: held up, let go, swinging past the centre; the clock closes it once the stick
+    // stayed within the drift limit for its window.
+    void snapbackByTheClock() {
+        StickSnapback* sb = holder->right()->snapback();
+        holder->beginSnapback(1);
+        QCOMPARE(sb->phase(), 1);
+        clock->setTime(10'100);
+        send(feed, {sticks(0, 0, 0, -32768)}); // the right stick up, at the edge
+        QCOMPARE(sb->phase(), 2);
+        qint64 t = 11'000;
+        for (double swing : {0.4, -0.24, 0.12, -0.06, 0.03, 0.0}) {
+            clock->setTime(t);
+            send(feed, {sticks(0, 0, 0, int(std::lround(-swing * 32767)))});
+            t += 20;
+        }
+        QCOMPARE(sb->phase(), 3);
+        QCOMPARE(clock->wakeTime(), 11'080 + stick::kSettleWindowMs);
+        QVERIFY(pad->held());
+        clock->advanceTo(11'579);
+        QCOMPARE(sb->state(), 1);
+        clock->advanceTo(11'580);
+        QCOMPARE(sb->state(), 2);
+        QVERIFY(std::abs(sb->overshoot() - 24.0) < 0.01);
+        QCOMPARE(sb->settleMs(), 80);
+        QVERIFY(sb->oppositeInput());
+        QCOMPARE(sb->oppositeMs(), 40);
+        QVERIFY(std::abs(sb->heldDegrees() - 90.0) < 0.01);
+        QVERIFY(!pad->held());
+        QCOMPARE(clock->wakeTime(), -1);
+    }
+
+    // Reports held up on their way (the UI thread was busy) are timed by SDL's stamps: a snapback
+    // whose swings all came at once, 150 ms after the first, settles 80 ms after letting go.
+    void heldUpReportsTimedByTheirStamps() {
+        StickSnapback* sb = holder->right()->snapback();
+        holder->beginSnapback(1);
+        const auto stamped = [](Gamepad g, quint32 ms) {
+            g.timestampMs = ms;
+            return g;
+        };
+        clock->setTime(10'100);
+        send(feed, {stamped(sticks(0, 0, 0, -32768), 90'100)});
+        clock->setTime(11'000);
+        send(feed, {stamped(sticks(0, 0, 0, int(std::lround(-0.4 * 32767))), 91'000)});
+        clock->setTime(11'150);
+        quint32 at = 91'020;
+        for (double swing : {-0.24, 0.12, -0.06, 0.03, 0.0}) {
+            send(feed, {stamped(sticks(0, 0, 0, int(std::lround(-swing * 32767))), at)});
+            at += 20;
+        }
+        clock->advanceTo(11'080 + stick::kSettleWindowMs);
+        QCOMPARE(sb->state(), 2);
+        QCOMPARE(sb->settleMs(), 80);
+        QCOMPARE(sb->oppositeMs(), 40);
+    }
+
+    // A trigger's pull through the feed: 64 steps and a dead zone of a tenth of the travel, as SDL
+    // reads it; the other trigger measures nothing.
+    void triggerPull() {
+        StickCheckTrigger* right = holder->rightTrigger();
+        QVERIFY(right->has());
+        holder->beginTrigger(1);
+        QCOMPARE(right->phase(), 2); // at rest: pull now
+        const padmodel::Trigger model{64, 0.1};
+        for (int k = 0; k <= 800; ++k) {
+            const double pulled = k <= 400 ? k / 400.0 : (800 - k) / 400.0;
+            send(feed, {triggers(0, AxisReader::triggerFromController(padmodel::reading(model, pulled)))});
+        }
+        QCOMPARE(right->state(), 2);
+        QCOMPARE(right->distinct(), 59);
+        QCOMPARE(right->levels(), 64);
+        QVERIFY(std::abs(right->bits() - 6.0) < 0.01);
+        QCOMPARE(right->travelRaw(), 6243);
+        QCOMPARE(right->travel(), 9.5);
+        QCOMPARE(right->rest(), 0.0);
+        QCOMPARE(right->max(), 100.0);
+        QVERIFY(!right->finer());
+        QCOMPARE(holder->leftTrigger()->state(), 0);
+        QVERIFY(!pad->held());
+        holder->resetTrigger(1);
+        QCOMPARE(right->state(), 0);
+        QCOMPARE(right->distinct(), 0);
+    }
+
+    // A pad without a right trigger: its Begin begins nothing.
+    void missingTrigger() {
+        holder.reset();
+        Gamepad g = sticks(0, 0);
+        g.pads[0].axisMask = 0x1F;
+        send(feed, {g});
+        make();
+        QVERIFY(holder->leftTrigger()->has());
+        QVERIFY(!holder->rightTrigger()->has());
+        holder->beginTrigger(1);
+        QCOMPARE(holder->rightTrigger()->state(), 0);
+        QVERIFY(!pad->held());
+    }
+
+    // Unplugging the pad abandons the new measurements as it does the others.
+    void unplugAbandonsEveryMeasurement() {
+        send(feed, {from(kPadA, 0, 0, 0, 0, {padState(kPadB)})});
+        QSignalSpy abandoned(holder.get(), &StickCheckProvider::abandoned);
+        holder->beginDeadZone(0);
+        holder->beginSnapback(1);
+        holder->beginTrigger(0);
+        QVERIFY(pad->held());
+        Gamepad unplugged;
+        unplugged.pads = {padState(kPadB)};
+        unplugged.names[1] = unplugged.pads.first().name;
+        send(feed, {unplugged});
+        QCOMPARE(abandoned.count(), 1);
+        QCOMPARE(holder->left()->deadZone()->state(), 0);
+        QCOMPARE(holder->right()->snapback()->state(), 0);
+        QCOMPARE(holder->leftTrigger()->state(), 0);
+        QVERIFY(!pad->held());
+        QCOMPARE(clock->wakeTime(), -1);
     }
 
     // Once disposed the holder takes nothing more.

@@ -149,10 +149,16 @@ private slots:
         QTest::addColumn<double>("error"); // %, negative: none
         QTest::addColumn<double>("tolerance");
         QTest::addColumn<QList<double>>("extremes"); // min X, max X, min Y, max Y in %
+        // The 48-bin convention's error (%, negative: none), the sectors at full scale and the
+        // smallest sector radius.
+        QTest::addColumn<double>("error48");
+        QTest::addColumn<int>("fullScale");
+        QTest::addColumn<double>("lowest");
         // The complete ones turn a little over 3 times, as a hand does.
 
+        // Measured against full scale, the 48-bin error of a circle at 95 % is 5 %.
         QTest::newRow("perfect circle") << circle(0.95, 3.02) << 36 << true << 0.0 << 0.01
-                                        << QList<double>{-95, 95, -95, 95};
+                                        << QList<double>{-95, 95, -95, 95} << 5.0 << 0 << 0.95;
         // Square gate of half-side a. In a 10° sector the largest radius lies at the sector's edge
         // nearest the corner: a / cos 10°, a / cos 20°, a / cos 30°, a / cos 40°, then a·√2 in the
         // 40°..50° sector holding the corner, and the same back down; every quadrant alike. In
@@ -162,13 +168,20 @@ private slots:
         // 0.000093, 0.014304, 0.045334; mean (2 · 0.038685 + 0.045334) / 9 = 0.013634;
         // root 0.11676, so 11.68 %. Sampled every 0.1°, a sector's largest radius lies up to 0.1°
         // short of its edge: a little less, hence the tolerance.
+        // By the 48-bin convention: in 7.5° bins the largest radii of an eighth of the turn are
+        // a / cos of 7.5°, 15°, 22.5°, 30°, 37.5° and 44.9° (the last sample before the corner):
+        // 0.9077, 0.9317, 0.9742, 1.0392, 1.1344, 1.2706; their (r - 1)² average 0.017779, whose
+        // root is 13.33 %. At full scale (beyond 99.8 %) are the sectors from 20° to 70° of each
+        // quadrant, 20 in all; the lowest is the one below 10°, 0.9 / cos 9.9° = 0.9136.
         QTest::newRow("square gate") << squareGate(0.9, 3.02) << 36 << true << 11.68 << 0.05
-                                     << QList<double>{-90, 90, -90, 90};
+                                     << QList<double>{-90, 90, -90, 90} << 13.33 << 20 << 0.9136;
         // A round gate of radius r whose centre sits d off to the right, seen from the true
         // centre: radius ≈ r + d·cos θ, so sector radius / mean - 1 ≈ (d / r)·cos θ, whose root
         // mean square over the turn is (d / r) / √2 = 0.0625 / 1.4142 = 4.42 %.
+        // Its 48-bin error: (0.8 + 0.05 cos θ) - 1 has a root mean square of √(0.2² + 0.05² / 2),
+        // 20.3 %; each bin keeps its largest radius, at its edge nearer 0°, which brings it to 20.2 %.
         QTest::newRow("offset centre") << circle(0.8, 3.02, 0.05, 0) << 36 << true << 4.42 << 0.05
-                                       << QList<double>{-75, 85, -80, 80};
+                                       << QList<double>{-75, 85, -80, 80} << 20.2 << 0 << 0.75;
         // Turned 4 times, but the stick catches from 100° to 130°, where it gets no further than
         // 0.3: three sectors stay unreached, and the turns through the catch do not count.
         Path catching = circle(0.9, 4);
@@ -177,14 +190,22 @@ private slots:
             if (a > 99.75 && a < 130.25)
                 p *= 0.3 / 0.9;
         }
-        QTest::newRow("missing sectors") << catching << 33 << false << -1.0 << 0.0 << QList<double>{-90, 90, -90, 90};
+        QTest::newRow("missing sectors") << catching << 33 << false << -1.0 << 0.0 << QList<double>{-90, 90, -90, 90}
+                                         << -1.0 << 0 << 0.9;
         QTest::newRow("two turns: every sector, not yet complete")
-            << circle(0.9, 2.05) << 36 << false << 0.0 << 0.01 << QList<double>{-90, 90, -90, 90};
+            << circle(0.9, 2.05) << 36 << false << 0.0 << 0.01 << QList<double>{-90, 90, -90, 90} << 10.0 << 0 << 0.9;
         // Jitter within 1 % around the centre: nothing reaches the edge.
         Path still;
         for (int i = 0; i < 3000; ++i)
             still << QPointF(0.01 * std::sin(i * 0.7), 0.01 * std::cos(i * 1.3));
-        QTest::newRow("never leaves the centre") << still << 0 << false << -1.0 << 0.0 << QList<double>{-1, 1, -1, 1};
+        QTest::newRow("never leaves the centre") << still << 0 << false << -1.0 << 0.0 << QList<double>{-1, 1, -1, 1}
+                                                 << -1.0 << 0 << -1.0;
+        // An outer dead zone: the stick is at full scale beyond 85 % of its travel, round.
+        Path clamped;
+        for (const QPointF& p : circle(0.95, 3.02))
+            clamped << p / 0.95;
+        QTest::newRow("held at full scale all round") << clamped << 36 << true << 0.0 << 0.01
+                                                      << QList<double>{-100, 100, -100, 100} << 0.0 << 36 << 1.0;
     }
     void rangeSweep() {
         QFETCH(Path, path);
@@ -209,6 +230,20 @@ private slots:
         const QList<double> got{s.minXPercent(), s.maxXPercent(), s.minYPercent(), s.maxYPercent()};
         for (int i = 0; i < 4; ++i)
             QVERIFY2(std::abs(got[i] - extremes[i]) < 0.2, qPrintable(QString("extreme %1: %2").arg(i).arg(got[i])));
+        QFETCH(double, error48);
+        QFETCH(int, fullScale);
+        QFETCH(double, lowest);
+        const double measured48 = s.circularity48Percent();
+        if (error48 < 0)
+            QCOMPARE(measured48, -1.0);
+        else
+            QVERIFY2(std::abs(measured48 - error48) <= 0.1, qPrintable(QString::number(measured48, 'f', 4)));
+        QCOMPARE(s.sectorsAtFullScale(), fullScale);
+        QVERIFY2(std::abs(s.lowestSectorRadius() - lowest) < 0.001, qPrintable(QString::number(s.lowestSectorRadius())));
+        // A stored sweep gives the 48-bin figure it was stored with.
+        const RangeSweep again = RangeSweep::stored(s.sectorRadii(), s.turns(), 0, 0, 0, 0, measured48);
+        QCOMPARE(again.circularity48Percent(), measured48);
+        QCOMPARE(again.sectorsAtFullScale(), fullScale);
     }
 
     // Turns count only where the stick goes round. A stick moved across, through the centre or

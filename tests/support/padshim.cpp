@@ -19,6 +19,7 @@
 // See padshim.h for the environment variables.
 
 #include "padshim.h"
+#include "pad_model.h"
 
 #include <SDL.h>
 
@@ -94,6 +95,10 @@ struct Pad {
     std::mutex sensorMutex;
     std::deque<uint64_t> sensorQueue;
     char name[64] = {};
+    // The firmware of its sticks (left, right) and triggers (left, right) that the motions play
+    // through (PADSHIM_STICK_MODEL, PADSHIM_TRIGGER_MODEL, padshim_stick_model …).
+    padmodel::Stick sticks[2];
+    padmodel::Trigger triggers[2];
 };
 
 struct Spec {
@@ -190,6 +195,29 @@ struct Circle {
     long rate = 1000;
 };
 
+// A hand moving one stick or trigger of a pad through its model (see padshim.h): a slow push out
+// to the edge and letting go, a hold at the edge and letting go, or a slow pull of a trigger.
+struct Motion {
+    enum Kind { push, release, pull } kind = push;
+    int pad = 0;
+    int which = 0; // 0 left, 1 right
+    double degrees = 0;
+    long ticks = 160;
+    long rate = 100;
+    long holdMs = 300;
+};
+
+// "L:<model>;R:<model>" of PADSHIM_STICK_MODEL / PADSHIM_TRIGGER_MODEL: the text for side `which`.
+std::string sideSpec(const char* text, int which) {
+    if (!text)
+        return {};
+    for (const std::string& part : split(text, ';')) {
+        if (part.size() >= 2 && part[1] == ':' && part[0] == (which == 0 ? 'L' : 'R'))
+            return part.substr(2);
+    }
+    return {};
+}
+
 // PADSHIM_DROPOUT "<out>/<every>" (ms): the pad makes no report during the first <out> ms of
 // every <every> ms of its schedule, as a pad whose link drops out now and then.
 struct Dropout {
@@ -226,6 +254,8 @@ public:
         stop_ = true;
         if (circle_.joinable())
             circle_.join();
+        if (motion_.joinable())
+            motion_.join();
         if (unplug_.joinable())
             unplug_.join();
         if (sensors_.joinable())
@@ -387,6 +417,37 @@ public:
             runCircle(circle, nowNs());
             circleRunning_ = false;
         });
+        return 0;
+    }
+
+    // Moves a stick or trigger through its model on a thread of its own; one motion at a time.
+    int startMotion(const Motion& motion) {
+        std::lock_guard lock(mutex_);
+        if (!active_ || motion.pad < 0 || motion.pad >= padCount_ || motion.which < 0 || motion.which > 1 ||
+            motion.ticks < 2 || motion.rate < 1 || motionRunning_)
+            return -1;
+        if (motion_.joinable())
+            motion_.join();
+        motionRunning_ = true;
+        motion_ = std::thread([this, motion] {
+            prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+            runMotion(motion);
+            motionRunning_ = false;
+        });
+        return 0;
+    }
+
+    int setStickModel(int pad, int which, const char* text) {
+        if (pad < 0 || pad >= padCount_ || which < 0 || which > 1)
+            return -1;
+        pads_[pad].sticks[which] = padmodel::parseStick(text ? text : "");
+        return 0;
+    }
+
+    int setTriggerModel(int pad, int which, const char* text) {
+        if (pad < 0 || pad >= padCount_ || which < 0 || which > 1)
+            return -1;
+        pads_[pad].triggers[which] = padmodel::parseTrigger(text ? text : "");
         return 0;
     }
 
@@ -660,6 +721,10 @@ private:
             pad.sensorQueue.clear();
         }
         std::snprintf(pad.name, sizeof pad.name, "%s", spec.name.c_str());
+        for (int side = 0; side < 2; ++side) {
+            pad.sticks[side] = padmodel::parseStick(sideSpec(std::getenv("PADSHIM_STICK_MODEL"), side));
+            pad.triggers[side] = padmodel::parseTrigger(sideSpec(std::getenv("PADSHIM_TRIGGER_MODEL"), side));
+        }
         {
             std::lock_guard axisLock(pad.axisMutex);
             std::fill(pad.pending, pad.pending + kAxes, kEmpty);
@@ -727,6 +792,8 @@ private:
             unplug_.join();
         if (circle_.joinable() && circle_.get_id() != std::this_thread::get_id())
             circle_.join();
+        if (motion_.joinable() && motion_.get_id() != std::this_thread::get_id())
+            motion_.join();
         if (sensors_.joinable() && sensors_.get_id() != std::this_thread::get_id())
             sensors_.join();
     }
@@ -754,6 +821,91 @@ private:
             setAxes(c.pad, axes, values, 2);
         }
         writeLog("circle_done\n");
+    }
+
+    // The hand's moves, one tick at a time: each tick waits until SDL's update has taken the last
+    // values (so that a program polling at its own pace sees every value the model gives) and for
+    // the tick's time at `rate` a second. The log gets "<kind>_done" at the end.
+    void runMotion(const Motion& m) {
+        Pad& pad = pads_[m.pad];
+        const double period = 1e9 / static_cast<double>(m.rate);
+        int64_t next = nowNs();
+        const auto tick = [&](int64_t atLeastNs) {
+            if (!waitTaken(pad))
+                return false;
+            next = std::max(next + static_cast<int64_t>(std::llround(period)), nowNs());
+            next = std::max(next, atLeastNs);
+            return waitUntil(next);
+        };
+        const int xAxis = m.which == 0 ? 0 : 2;
+        const int yAxis = xAxis + 1;
+        const double a = m.degrees * std::numbers::pi / 180.0;
+        const auto stickAt = [&](double h) {
+            const auto [x, y] = padmodel::output(pad.sticks[m.which], h * std::cos(a), h * std::sin(a));
+            // Both axes of the stick in one report.
+            const int axes[2] = {xAxis, yAxis};
+            const int32_t values[2] = {x, y};
+            setAxes(m.pad, axes, values, 2);
+        };
+        // Let go from the edge: the stick's swings, each held for its time.
+        const auto letGo = [&] {
+            for (double swing : padmodel::snapback(pad.sticks[m.which])) {
+                stickAt(swing);
+                if (!tick(nowNs() + int64_t{pad.sticks[m.which].snapMs} * 1000000))
+                    return false;
+            }
+            return true;
+        };
+        const char* name = "push_done\n";
+        switch (m.kind) {
+        case Motion::push:
+            for (long k = 1; k <= m.ticks; ++k) {
+                stickAt(static_cast<double>(k) / static_cast<double>(m.ticks));
+                if (!tick(0))
+                    return;
+            }
+            if (!letGo())
+                return;
+            break;
+        case Motion::release:
+            name = "release_done\n";
+            stickAt(1.0);
+            if (!tick(nowNs() + m.holdMs * 1000000) || !letGo())
+                return;
+            break;
+        case Motion::pull: {
+            name = "pull_done\n";
+            const int axis = m.which == 0 ? SDL_CONTROLLER_AXIS_TRIGGERLEFT : SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+            // Up in `ticks` ticks and down again half a tick off, so that between them the pull
+            // passes every level of a trigger of up to 2 × ticks levels.
+            const double n = static_cast<double>(m.ticks);
+            for (long k = 0; k <= 2 * m.ticks + 1; ++k) {
+                const double up = static_cast<double>(k) / n;
+                const double down = (static_cast<double>(2 * m.ticks - k) + 0.5) / n;
+                const double t = k <= m.ticks ? up : k <= 2 * m.ticks ? down : 0.0;
+                setAxis(m.pad, axis, triggerRaw(padmodel::reading(pad.triggers[m.which], t)));
+                if (!tick(0))
+                    return;
+            }
+            break;
+        }
+        }
+        writeLog(name);
+    }
+
+    // True once SDL's update has taken every value set on `pad` (at once for a pad that no
+    // program updates, and within a second); false when SDL is going down.
+    bool waitTaken(Pad& pad) {
+        const int64_t limit = nowNs() + 1000000000;
+        for (;;) {
+            const bool pending = pad.polled.load(std::memory_order_relaxed) &&
+                                 nowNs() - pad.polledNs.load(std::memory_order_relaxed) <= 150000000 &&
+                                 axesPending(pad);
+            if (!pending || nowNs() > limit)
+                return !stop_;
+            if (!waitUntil(nowNs() + 200000))
+                return false;
+        }
     }
 
     // Waits until the absolute time, returning false as soon as SDL is going down.
@@ -826,6 +978,10 @@ private:
                 runReportStep(step);
             } else if (step.find(".b") != std::string::npos) {
                 runButtonStep(step);
+            } else if (step.find(".push") != std::string::npos || step.find(".release") != std::string::npos ||
+                       step.find(".pull") != std::string::npos) {
+                if (!runMotionStep(step))
+                    return;
             } else {
                 int pad = 0, axis = 0, value = 0;
                 if (std::sscanf(step.c_str(), "%d.%d=%d", &pad, &axis, &value) == 3)
@@ -835,6 +991,30 @@ private:
             }
         }
         writeLog("script_done\n");
+    }
+
+    // "<pad>.push<L|R>@<degrees>", "<pad>.release<L|R>@<degrees>", "<pad>.pull<L|R>": a motion,
+    // played to its end before the script goes on (PADSHIM_MOTION_TICKS, PADSHIM_MOTION_RATE).
+    // False when SDL went down meanwhile.
+    bool runMotionStep(const std::string& step) {
+        Motion m;
+        char kind[16] = {};
+        char side = 0;
+        double degrees = 0;
+        const int got = std::sscanf(step.c_str(), "%d.%15[a-z]%c@%lf", &m.pad, kind, &side, &degrees);
+        const std::string k = kind;
+        if (got < 3 || (side != 'L' && side != 'R') || (k != "push" && k != "release" && k != "pull") ||
+            (k != "pull" && got < 4) || m.pad < 0 || m.pad >= padCount_) {
+            std::fprintf(stderr, "padshim: bad script step '%s'\n", step.c_str());
+            return true;
+        }
+        m.kind = k == "push" ? Motion::push : k == "release" ? Motion::release : Motion::pull;
+        m.which = side == 'L' ? 0 : 1;
+        m.degrees = degrees;
+        m.ticks = std::max(2L, envLong("PADSHIM_MOTION_TICKS", 160));
+        m.rate = std::max(1L, envLong("PADSHIM_MOTION_RATE", 100));
+        runMotion(m);
+        return !stop_;
     }
 
     // "[<pad>.<axis>=<v> <pad>.<axis>=<v> …]": values of one pad set at once, in order, so that
@@ -1004,9 +1184,11 @@ private:
     int64_t startNs_ = 0;
     std::thread driver_;
     std::thread circle_;
+    std::thread motion_;
     std::thread unplug_;
     std::thread sensors_;
     std::atomic<bool> circleRunning_{false};
+    std::atomic<bool> motionRunning_{false};
     // PADSHIM_QUEUE: every report of a pad reaches the program (see applyAxes).
     bool queue_ = false;
     FILE* log_ = nullptr;
@@ -1121,6 +1303,45 @@ __attribute__((visibility("default"))) int padshim_set_button(int pad, int butto
 
 __attribute__((visibility("default"))) int padshim_bounce(int pad, int button, int count) {
     return Shim::instance().bounce(pad, button, count);
+}
+
+__attribute__((visibility("default"))) int padshim_stick_model(int pad, int stick, const char* model) {
+    return Shim::instance().setStickModel(pad, stick, model);
+}
+
+__attribute__((visibility("default"))) int padshim_trigger_model(int pad, int trigger, const char* model) {
+    return Shim::instance().setTriggerModel(pad, trigger, model);
+}
+
+__attribute__((visibility("default"))) int padshim_push(int pad, int stick, double degrees, int ticks, int rate) {
+    Motion m;
+    m.kind = Motion::push;
+    m.pad = pad;
+    m.which = stick;
+    m.degrees = degrees;
+    m.ticks = ticks;
+    m.rate = rate;
+    return Shim::instance().startMotion(m);
+}
+
+__attribute__((visibility("default"))) int padshim_release(int pad, int stick, double degrees, int holdMs) {
+    Motion m;
+    m.kind = Motion::release;
+    m.pad = pad;
+    m.which = stick;
+    m.degrees = degrees;
+    m.holdMs = holdMs;
+    return Shim::instance().startMotion(m);
+}
+
+__attribute__((visibility("default"))) int padshim_pull(int pad, int trigger, int ticks, int rate) {
+    Motion m;
+    m.kind = Motion::pull;
+    m.pad = pad;
+    m.which = trigger;
+    m.ticks = ticks;
+    m.rate = rate;
+    return Shim::instance().startMotion(m);
 }
 
 __attribute__((visibility("default"))) int padshim_circle(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn,

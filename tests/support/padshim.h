@@ -50,6 +50,25 @@
 //                     the pad rests)
 //   PADSHIM_TRIGGERS  "left,right" trigger values held on every pad, as the controller API
 //                     reports them (0..32767)
+//   PADSHIM_STICK_MODEL "L:<model>;R:<model>": the firmware of every pad's left and right stick
+//                     that the motions below play through (tests/support/pad_model.h), e.g.
+//                     "L:dz=0.1,square,land=0.15,outer=0.85,q=256,snap=0.24,snapms=40": an inner
+//                     dead zone of 10 % of the travel, square (per axis; round without it), the
+//                     output starting at 15 % as it leaves it (at its edge without land), full
+//                     scale from 85 % of the travel, values in steps of 256 raw, and a swing of
+//                     24 % past the centre when let go, 40 ms a swing. Unset: the stick gives the
+//                     hand's position as it is.
+//   PADSHIM_TRIGGER_MODEL "L:steps=256;R:steps=64,dz=0.1": every pad's triggers, with that many
+//                     levels over their travel and nothing over the first tenth of it
+//   PADSHIM_SCRIPT motions (through those models), each played to its end before the script goes
+//                     on: "<pad>.push<L|R>@<degrees>" a slow push of the stick from the centre to
+//                     the edge towards <degrees> (anticlockwise from the right, as the user sees
+//                     it) in PADSHIM_MOTION_TICKS ticks (default 160), then let go;
+//                     "<pad>.release<L|R>@<degrees>" held at the edge for 300 ms, then let go;
+//                     "<pad>.pull<L|R>" a slow pull of the trigger to the end and back. A tick
+//                     waits until the program's SDL took the last values, at most
+//                     PADSHIM_MOTION_RATE ticks a second (default 100). The log gets
+//                     "push_done", "release_done", "pull_done" at the end of each.
 //   PADSHIM_UNPLUG_FILE once this file exists, pad PADSHIM_UNPLUG_PAD (default 0) is detached, in
 //                     every program at once (not only those of PADSHIM_DRIVE_IN), as a pad pulled
 //                     out of the computer
@@ -89,6 +108,10 @@ using padshim_set_triggers_fn = int (*)(int pad, int left, int right);
 using padshim_set_button_fn = int (*)(int pad, int button, int value);
 using padshim_bounce_fn = int (*)(int pad, int button, int count);
 using padshim_circle_fn = int (*)(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn, int ticks, int rate);
+using padshim_model_fn = int (*)(int pad, int which, const char* model);
+using padshim_push_fn = int (*)(int pad, int stick, double degrees, int ticks, int rate);
+using padshim_release_fn = int (*)(int pad, int stick, double degrees, int holdMs);
+using padshim_pull_fn = int (*)(int pad, int trigger, int ticks, int rate);
 using padshim_updates_fn = int (*)(int pad);
 }
 
@@ -140,6 +163,33 @@ inline int setButton(int pad, int button, bool pressed) {
 inline int bounce(int pad, int button, int count) {
     auto fn = lookup<padshim_bounce_fn>("padshim_bounce");
     return fn ? fn(pad, button, count) : -1;
+}
+// The firmware of a pad's stick (0 left, 1 right) or trigger, as in PADSHIM_STICK_MODEL and
+// PADSHIM_TRIGGER_MODEL ("" for none).
+inline int stickModel(int pad, int stick, const char* model) {
+    auto fn = lookup<padshim_model_fn>("padshim_stick_model");
+    return fn ? fn(pad, stick, model) : -1;
+}
+inline int triggerModel(int pad, int trigger, const char* model) {
+    auto fn = lookup<padshim_model_fn>("padshim_trigger_model");
+    return fn ? fn(pad, trigger, model) : -1;
+}
+// The motions of PADSHIM_SCRIPT on a thread of their own, one at a time (-1 while one runs): a
+// slow push out to the edge in `ticks` ticks and letting go, a hold at the edge for `holdMs` and
+// letting go, a slow pull of a trigger in `ticks` ticks each way. At most `rate` ticks a second
+// (releases: 100); each tick waits until SDL took the last values. The log gets "push_done",
+// "release_done" or "pull_done" at the end.
+inline int push(int pad, int stick, double degrees, int ticks, int rate) {
+    auto fn = lookup<padshim_push_fn>("padshim_push");
+    return fn ? fn(pad, stick, degrees, ticks, rate) : -1;
+}
+inline int release(int pad, int stick, double degrees, int holdMs) {
+    auto fn = lookup<padshim_release_fn>("padshim_release");
+    return fn ? fn(pad, stick, degrees, holdMs) : -1;
+}
+inline int pull(int pad, int trigger, int ticks, int rate) {
+    auto fn = lookup<padshim_pull_fn>("padshim_pull");
+    return fn ? fn(pad, trigger, ticks, rate) : -1;
 }
 // How often SDL has updated `pad` since it was attached (the pumps of the program that opened it).
 inline int updates(int pad) {

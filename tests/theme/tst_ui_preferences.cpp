@@ -1,6 +1,7 @@
 #include "common/settings_preferences.h"
 #include "providers/language_provider.h"
 #include "providers/theme_provider.h"
+#include "providers/preferences_keeper.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

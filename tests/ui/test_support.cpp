@@ -48,6 +48,26 @@ bool TestSupport::circle(int pad, int xAxis, int yAxis, int radius, int ticksPer
     return padshim::circle(pad, xAxis, yAxis, radius, ticksPerTurn, ticks, rate) == 0;
 }
 
+bool TestSupport::stickModel(int pad, int stick, const QString& model) {
+    return padshim::stickModel(pad, stick, model.toUtf8().constData()) == 0;
+}
+
+bool TestSupport::triggerModel(int pad, int trigger, const QString& model) {
+    return padshim::triggerModel(pad, trigger, model.toUtf8().constData()) == 0;
+}
+
+bool TestSupport::push(int pad, int stick, double degrees, int ticks, int rate) {
+    return padshim::push(pad, stick, degrees, ticks, rate) == 0;
+}
+
+bool TestSupport::release(int pad, int stick, double degrees, int holdMs) {
+    return padshim::release(pad, stick, degrees, holdMs) == 0;
+}
+
+bool TestSupport::pull(int pad, int trigger, int ticks, int rate) {
+    return padshim::pull(pad, trigger, ticks, rate) == 0;
+}
+
 void TestSupport::setEnv(const QString& name, const QString& value) {
     if (value.isEmpty())
         qunsetenv(name.toLocal8Bit().constData());

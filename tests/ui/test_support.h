@@ -34,6 +34,18 @@ public:
     // Turns a stick of a virtual pad along a circle (raw axes xAxis and yAxis, radius in raw units),
     // `ticks` values at `rate` a second, `ticksPerTurn` a turn; false while another circle runs.
     Q_INVOKABLE bool circle(int pad, int xAxis, int yAxis, int radius, int ticksPerTurn, int ticks, int rate);
+    // The firmware of a virtual pad's stick (0 left, 1 right) or trigger, as in PADSHIM_STICK_MODEL
+    // ("dz=0.1,square,land=0.15,outer=0.85,q=256,snap=0.3,snapms=40"; "" none) and
+    // PADSHIM_TRIGGER_MODEL ("steps=64,dz=0.1").
+    Q_INVOKABLE bool stickModel(int pad, int stick, const QString& model);
+    Q_INVOKABLE bool triggerModel(int pad, int trigger, const QString& model);
+    // A hand moving the pad through those models, on a thread of the shim's (false while another
+    // motion runs): a slow push out to the edge towards `degrees` in `ticks` ticks and letting go;
+    // held at the edge for `holdMs` and let go; a trigger pulled slowly to the end and back. The
+    // pads' log gets "push_done", "release_done" or "pull_done" at the end.
+    Q_INVOKABLE bool push(int pad, int stick, double degrees, int ticks, int rate);
+    Q_INVOKABLE bool release(int pad, int stick, double degrees, int holdMs);
+    Q_INVOKABLE bool pull(int pad, int trigger, int ticks, int rate);
     // Sets (or, with an empty value, removes) a variable of this process's environment, which
     // the sampler children started after it inherit.
     Q_INVOKABLE void setEnv(const QString& name, const QString& value);

@@ -73,9 +73,19 @@ Item {
             verify(!findChild(cap(2), "toCheckMark").visible)
             verify(!findChild(cap(2), "chatterBadge").visible)
 
-            verify(TestSupport.bounce(0, 3, 1))
-            verify(TestSupport.setButton(0, 3, false))
-            tryCompare(page.checkedText, "text", "2 of 17 checked", 5000)
+            // A bounce: the press again within the chatter window of the release, by the times the
+            // input worker reads them. They come in consecutive reads, but a stall of this machine
+            // between two reads can part them by more than the window (the rule itself is the
+            // checklist's table test): then the bounce is pressed again, 100 ms later, so that a
+            // new press never counts against the last release.
+            for (let tries = 0; tries < 5 && page.buttons[3].chatter === 0; ++tries) {
+                if (tries > 0)
+                    wait(100)
+                verify(TestSupport.bounce(0, 3, 1))
+                verify(TestSupport.setButton(0, 3, false))
+                tryCompare(page.checkedText, "text", "2 of 17 checked", 5000)
+                tryVerify(() => !page.buttons[3].pressed, 5000)
+            }
             compare(page.buttons[3].chatter, 1)
             verify(findChild(cap(3), "chatterBadge").visible)
             compare(page.chatterText.text, "Chatter (1 in all): Y ×1")

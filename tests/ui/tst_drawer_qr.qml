@@ -20,6 +20,11 @@ Item {
         function cleanup() {
             App.theme.setTheme(0)
         }
+        // The last case's popup is gone: a frame drawn without it frees its textures, before the
+        // window goes with the end of the process (else the sanitizer finds them leaked).
+        function cleanupTestCase() {
+            waitForRendering(root)
+        }
 
         function test_qrCodeDecodesToTheContactLink_data() {
             return [

@@ -19,6 +19,7 @@ Item {
     Component { id: pageComponent; PagePollRate { width: 900; height: 540 } }
     Component { id: viewComponent; HistoryView {} }
     Component { id: buttonsComponent; PageButtons { width: 900; height: 540 } }
+    Component { id: stickComponent; PageStickCheck { width: 900; height: 540 } }
     Component { id: resultBoxComponent; ResolutionResultBox { visible: false } }
     Component { id: drawerComponent; KorvanDrawer {} }
 
@@ -44,6 +45,11 @@ Item {
             if (Notice.current)
                 Notice.current.dismiss()
             App.language.isZh = false
+        }
+        // The last case's popup is gone: a frame drawn without it frees its textures, before the
+        // window goes with the end of the process (else the sanitizer finds them leaked).
+        function cleanupTestCase() {
+            waitForRendering(root)
         }
 
         // A completed run of `count` intervals of `printed` ms as the sampler prints them, of the
@@ -564,6 +570,103 @@ Item {
                 compare(texts(shown.contentItem).filter(hasHan), [])
             mouseClick(shown.backButton)
             tryVerify(() => view.openedRun === null)
+        }
+
+        // The shim's motions through its models, one after the other (tests/support/pad_model.h).
+        function play(kind, start) {
+            const before = TestSupport.padLog().filter(l => l === kind + "_done").length
+            verify(start(), "the shim took the " + kind)
+            tryVerify(() => TestSupport.padLog().filter(l => l === kind + "_done").length > before, 30000, kind)
+        }
+
+        // A stick's dead zones and snapback and a trigger's resolution made on the stick check page
+        // with a modelled pad (a round dead zone of 10 %, a swing of 30 % past the centre when let go;
+        // a right trigger of 64 levels and a dead zone over the first tenth): each measurement done
+        // writes its run; listed with what they measured, opened again in their sections with the
+        // figures the page showed, exported with their rules and compared, a stick's run with a
+        // trigger's only with the note that they do not compare.
+        function test_stickMeasuresKeptAndReopened() {
+            verify(TestSupport.stickModel(0, 0, "dz=0.1,snap=0.3,snapms=40,q=256"))
+            verify(TestSupport.triggerModel(0, 1, "steps=64,dz=0.1"))
+            verify(TestSupport.setAxis(0, 0, 5000))
+            tryVerify(() => App.padUnderTest.lsX === 5000, 10000)
+            verify(TestSupport.setAxis(0, 0, 0))
+            tryVerify(() => App.padUnderTest.lsX === 0, 10000)
+            const sticks = createTemporaryObject(stickComponent, root)
+            waitForRendering(sticks)
+            const left = sticks.provider.left
+            sticks.provider.beginDeadZone(0)
+            for (const d of [0, 180, 90, 270, 45, 135, 225, 315])
+                play("push", () => TestSupport.push(0, 0, d, 128, 100))
+            tryCompare(left.deadZone, "state", 2, 10000)
+            sticks.provider.beginSnapback(0)
+            play("release", () => TestSupport.release(0, 0, 0, 300))
+            tryCompare(left.snapback, "state", 2, 10000)
+            sticks.provider.beginTrigger(1)
+            play("pull", () => TestSupport.pull(0, 1, 160, 100))
+            tryCompare(sticks.provider.rightTrigger, "state", 2, 10000)
+            const overshoot = left.snapback.overshoot.toFixed(1) + " %"
+            const settle = left.snapback.settleMs + " ms"
+            const leaves = left.deadZone.pushes.map(p => p.deadZone.toFixed(1) + " % (" + p.deadZoneRaw + ")")
+            sticks.destroy()
+            for (const side of [0, 1]) {
+                TestSupport.stickModel(0, side, "")
+                TestSupport.triggerModel(0, side, "")
+            }
+
+            openView()
+            compare(view.list.count, 3)
+            // Newest first: the trigger, then the stick with both measurements, then with its dead
+            // zones alone.
+            compare(findChild(row(0), "historyKindText").text, App.s.stickCheck + " · " + App.s.triggerRight)
+            compare(findChild(row(0), "historyHeadline").text, "Effective bits 6.0 · Distinct values 59")
+            compare(findChild(row(0), "historyDetail").text, "Levels 64 · Travel before it reports 9.5 %")
+            compare(findChild(row(1), "historyKindText").text, App.s.stickCheck + " · " + App.s.leftStick)
+            verify(findChild(row(1), "historyHeadline").text.startsWith("Dead zones round · 10."),
+                   findChild(row(1), "historyHeadline").text)
+            compare(findChild(row(1), "historyDetail").text, "Overshoot " + overshoot + " · Settle time " + settle)
+            compare(findChild(row(2), "historyDetail").text, "")
+
+            // The stick's run in its two sections, as the page showed them.
+            let shown = openTickedRow(1)
+            compare(shown.sections, [1, 2])
+            verify(findChild(shown.contentItem, "storedSections").visible)
+            verify(shown.deadZonePanel.visible && !shown.panel.visible)
+            for (const d of [0, 1, 2, 3, 4, 5, 6, 7])
+                compare(findChild(findChild(shown.deadZonePanel, "direction" + d), "leaves").text, leaves[d], "direction " + d)
+            compare(shown.deadZonePanel.shapeLine.value.indexOf(App.s.deadZoneRound), 0)
+            tryCompare(shown.deadZonePanel.plot, "leavePoints", 8)
+            verify(!shown.deadZonePanel.header.button.visible)
+            mouseClick(findChild(shown.contentItem, "storedSection2"))
+            verify(shown.snapbackPanel.visible)
+            compare(findChild(shown.snapbackPanel, "overshoot").value, overshoot)
+            compare(findChild(shown.snapbackPanel, "settle").value, settle)
+            verifyInWindow(shown, shown.backButton)
+            verifyNothingCut(shown.contentItem)
+            mouseClick(shown.backButton)
+            tryVerify(() => view.openedRun === null)
+
+            // The trigger's run in the trigger's panel.
+            mouseClick(findChild(row(1), "historyTick"))
+            shown = openTickedRow(0)
+            verify(shown.triggerPanel.visible && !shown.panel.visible && !shown.deadZonePanel.visible)
+            compare(shown.triggerPanel.bitsText, "6.0")
+            compare(shown.triggerPanel.levelsText, "64 (step 1040)")
+            compare(shown.triggerPanel.travelText, "9.5 % (6243)")
+            verifyNothingCut(shown.contentItem)
+            mouseClick(shown.backButton)
+            tryVerify(() => view.openedRun === null)
+
+            // Two runs of the stick: the dead zones side by side; a stick's with a trigger's: the note.
+            mouseClick(findChild(row(0), "historyTick"))
+            mouseClick(findChild(row(1), "historyTick"))
+            mouseClick(findChild(row(2), "historyTick"))
+            tryVerify(() => view.compareButton.enabled)
+            mouseClick(view.compareButton)
+            tryCompare(view.comparisonTable, "visible", true)
+            verify(findChild(view.comparisonTable, "historyComparisonRow_deadZoneRight"))
+            verify(!findChild(view.comparisonTable, "historyComparisonRow_triggerBits"))
+            verify(!findChild(view.comparisonTable, "historyComparisonNote").visible)
         }
 
         // A button check made on its page (a press, a bounce, the left trigger pulled all the way)

@@ -237,9 +237,10 @@ Item {
             tryVerify(() => bar.opened)
             item.destroy()
             tryVerify(() => Notice.current === null)
-            // Nothing brings it back.
+            // Nothing brings it back: once a passing notice has come and gone (its fade may take
+            // longer on a busy machine), no bar is on screen.
             Notice.snackBar(root, "passing").dismiss()
-            wait(300)
+            tryVerify(() => Notice.passing === null, 5000)
             compare(Notice.current, null)
         }
 

@@ -164,6 +164,156 @@ Item {
             compare(stick.rangeState, 1)
         }
 
+        // The shim's stick models and motions (tests/support/pad_model.h): "<kind>_done" lines of
+        // the pads' log, and one motion after the other.
+        function motionsDone(kind) {
+            return TestSupport.padLog().filter(l => l === kind + "_done").length
+        }
+        function play(kind, start) {
+            const before = motionsDone(kind)
+            verify(start(), "the shim took the " + kind)
+            tryVerify(() => motionsDone(kind) > before, 30000, kind + " done")
+        }
+        function cleanupModels() {
+            for (const side of [0, 1]) {
+                TestSupport.stickModel(0, side, "")
+                TestSupport.triggerModel(0, side, "")
+            }
+        }
+
+        // The guided dead-zone pushes through the shim's models: the left stick has a round dead
+        // zone of 10 % of its travel, full scale from 85 % on, in steps of 256 raw; the right one a
+        // square dead zone of 6 % whose output starts at 15 %. Each figure comes within one step
+        // (256 raw, 0.78 %) of the model's; a push too fast is asked for again.
+        function test_deadZones() {
+            verify(TestSupport.stickModel(0, 0, "dz=0.1,outer=0.85,q=256"))
+            verify(TestSupport.stickModel(0, 1, "dz=0.06,square,land=0.15,q=256"))
+            mouseClick(findChild(page.sectionBar, "section1"))
+            compare(page.section, 1)
+            tryVerify(() => page.deadZonePanels.visible)
+            const left = page.deadZonePanels.leftStick
+            const right = page.deadZonePanels.rightStick
+            const stepRaw = 256
+            mouseClick(left.header.button)
+            mouseClick(right.header.button)
+            compare(left.deadZone.state, 1)
+            compare(left.header.button.text, "Reset")
+            compare(left.header.instructionText.text, "Push right, slowly to the edge, then let go (1 of 8).")
+            tryCompare(left.plot, "guideDirection", 0)
+
+            // Five ticks to the edge: each report moves 20 %.
+            play("push", () => TestSupport.push(0, 0, 0, 5, 100))
+            tryCompare(left.deadZone, "retry", 1)
+            compare(left.header.retryLine.text, App.s.deadZoneTooFast)
+            compare(left.header.retryLine.Accessible.role, Accessible.AlertMessage)
+            compare(left.deadZone.step, 0)
+
+            const order = [0, 4, 2, 6, 1, 3, 5, 7]
+            for (let i = 0; i < 8; ++i) {
+                const d = order[i]
+                for (const stick of [0, 1]) {
+                    const holder = stick === 0 ? left.deadZone : right.deadZone
+                    compare(holder.direction, d)
+                    play("push", () => TestSupport.push(0, stick, 45 * d, 128, 100))
+                    tryVerify(() => holder.step === i + 1, 10000,
+                              "push " + d + " of stick " + stick + " counted (retry " + holder.retry + ", state "
+                              + holder.state + ", phase " + holder.phase + ", step " + holder.step + ")")
+                    compare(holder.retry, 0)
+                }
+            }
+            tryCompare(left.deadZone, "state", 2)
+            tryCompare(right.deadZone, "state", 2)
+            const axisRows = [0, 2, 4, 6]
+            for (const d of axisRows) {
+                const l = left.rows[d]
+                const r = right.rows[d]
+                verify(Math.abs(l.deadZoneRaw - 3277) <= stepRaw, "left " + d + " leaves at " + l.deadZoneRaw)
+                verify(Math.abs(r.deadZoneRaw - 4915) <= stepRaw, "right " + d + " leaves at " + r.deadZoneRaw)
+                verify(l.jump && r.jump)
+                // The left stick is at full scale for the last 15 % of the travel, 0.15 / 0.9 of
+                // its push after the leave (one tick 0.9 % of it).
+                verify(Math.abs(l.saturated - 16.7) <= 3, "left " + d + " at full scale " + l.saturated)
+                verify(r.saturated < 3, "right " + d + " at full scale " + r.saturated)
+            }
+            compare(left.deadZone.shape, 2)
+            compare(right.deadZone.shape, 3)
+            tryCompare(left.plot, "leavePoints", 8)
+            compare(left.plot.guideDirection, -1)
+            tryVerify(() => left.header.statusText.text.indexOf("Round") === 0, 5000, left.header.statusText.text)
+            compare(right.shapeLine.value.indexOf("square"), 0)
+            // Each row is read out whole.
+            const row = findChild(left.table, "direction0")
+            verify(row.Accessible.name.indexOf("Right: leaves 0 at ") === 0, row.Accessible.name)
+            verify(row.Accessible.name.indexOf("jump") > 0)
+            compare(findChild(row, "leaves").text, left.leavesText(left.rows[0]))
+            App.language.isZh = true
+            compare(findChild(row, "leaves").text.length > 0, true)
+            verify(findChild(left.table, "direction0").Accessible.name.indexOf("向右") === 0)
+            App.language.isZh = false
+
+            mouseClick(left.header.button)
+            compare(left.deadZone.state, 0)
+            tryCompare(left.plot, "leavePoints", 0)
+            cleanupModels()
+        }
+
+        // Snapback through the shim's model: held to the right and let go, the stick swings 30 %
+        // past the centre, 15 % back, 7.5 % … 40 ms a swing: an overshoot of 30 %, within the drift
+        // limit from the fourth swing on (160 ms), and input the other way twice, 40 ms each.
+        function test_snapback() {
+            verify(TestSupport.stickModel(0, 0, "snap=0.3,snapms=40,q=256"))
+            mouseClick(findChild(page.sectionBar, "section2"))
+            const panel = page.snapbackPanels.leftStick
+            mouseClick(panel.header.button)
+            compare(panel.snapback.phase, 1)
+            compare(panel.header.instructionText.text, App.s.snapbackHold)
+            play("release", () => TestSupport.release(0, 0, 0, 300))
+            tryCompare(panel.snapback, "state", 2, 10000)
+            tryVerify(() => panel.overshootText !== Style.noFigure)
+            verify(Math.abs(panel.snapback.overshoot - 30) <= 0.8, "overshoot " + panel.snapback.overshoot)
+            verify(Math.abs(panel.snapback.settleMs - 160) <= 40, "settle " + panel.snapback.settleMs)
+            verify(panel.snapback.oppositeInput)
+            verify(Math.abs(panel.snapback.oppositeMs - 80) <= 40, "opposite " + panel.snapback.oppositeMs)
+            compare(findChild(panel, "overshoot").Accessible.name, "Overshoot: " + panel.overshootText)
+            compare(findChild(panel, "opposite").value, "yes, " + panel.snapback.oppositeMs + " ms")
+            compare(Math.round(panel.snapback.heldDegrees), 0)
+            compare(page.snapbackPanels.rightStick.snapback.state, 0)
+            cleanupModels()
+        }
+
+        // Both triggers' resolution through the shim's model: 256 steps on the left, 64 and a dead
+        // zone over the first tenth of the travel on the right.
+        function test_triggerResolution() {
+            verify(TestSupport.triggerModel(0, 0, "steps=256"))
+            verify(TestSupport.triggerModel(0, 1, "steps=64,dz=0.1"))
+            mouseClick(findChild(page.sectionBar, "section3"))
+            const left = page.triggerPanels.leftTrigger
+            const right = page.triggerPanels.rightTrigger
+            compare(findChild(page, "sdlNote").text, App.s.triggerSdlNote)
+            mouseClick(left.header.button)
+            mouseClick(right.header.button)
+            compare(right.trigger.phase, 2)
+            play("pull", () => TestSupport.pull(0, 0, 160, 100))
+            play("pull", () => TestSupport.pull(0, 1, 160, 100))
+            tryCompare(left.trigger, "state", 2, 10000)
+            tryCompare(right.trigger, "state", 2, 10000)
+            compare(left.trigger.distinct, 256)
+            compare(left.trigger.levels, 256)
+            // The page shows the figures at the next frame.
+            tryCompare(left, "bitsText", "8.0")
+            // Steps 6 to 63 and the rest; the first at 6 / 63 = 9.5 % (the model's 10 % less than
+            // one step, 1.6 %).
+            compare(right.trigger.distinct, 59)
+            compare(right.trigger.levels, 64)
+            tryCompare(right, "bitsText", "6.0")
+            verify(Math.abs(right.trigger.travel - 10) <= 100 / 63, "travel " + right.trigger.travel)
+            compare(right.trigger.rest, 0)
+            compare(right.trigger.max, 100)
+            compare(findChild(right, "bits").Accessible.name, "Effective bits: 6.0")
+            compare(findChild(right, "levels").value, "64 (step 1040)")
+            cleanupModels()
+        }
+
         // The page names the pad it measures.
         function test_namesThePad() {
             compare(page.padLabel.text, "Pad under test: Pad A")

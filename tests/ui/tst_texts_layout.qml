@@ -96,6 +96,21 @@ Item {
                 return view.contentItem
             }
             const page = showPage(name === "pollrate" ? 1 : name === "rumble" ? 2 : name === "pace" ? 3 : name === "buttons" ? 5 : 4)
+            // The stick check's other sections, each measurement begun, so that its instructions
+            // show.
+            const section = ["stickCheck", "stickDeadZones", "stickSnapback", "stickTriggers"].indexOf(name)
+            if (section > 0) {
+                page.section = section
+                for (const i of [0, 1]) {
+                    if (section === 1)
+                        page.provider.beginDeadZone(i)
+                    else if (section === 2)
+                        page.provider.beginSnapback(i)
+                    else
+                        page.provider.beginTrigger(i)
+                }
+                waitForRendering(page)
+            }
             if (name === "pollrate")
                 completeRateRun(page)
             // The whole window: the frame and the page, and the notice bar over them.
@@ -112,7 +127,8 @@ Item {
         }
 
         function views() {
-            return ["pollrate", "rumble", "pace", "stickCheck", "buttons", "drawer", "paceChart", "distribution"]
+            return ["pollrate", "rumble", "pace", "stickCheck", "stickDeadZones", "stickSnapback", "stickTriggers", "buttons",
+                    "drawer", "paceChart", "distribution"]
         }
 
         function hasHan(text) {

@@ -16,12 +16,15 @@
 //                     others the pads sit still. Unset: every program.
 //   PADSHIM_START_MS  delay before the first movement (default 100)
 //   PADSHIM_STEP      value of tick k is ((k * step) mod 60001) - 30000 (default 7)
+//   PADSHIM_GO_FILE   the first movement waits until this file exists as well
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -182,6 +185,12 @@ private:
         const long step = envLong("PADSHIM_STEP", 7);
         const auto period = std::chrono::nanoseconds(1000000000L / rate);
         auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(envLong("PADSHIM_START_MS", 100));
+        if (const char* go = std::getenv("PADSHIM_GO_FILE"); go && *go) {
+            std::error_code error;
+            while (!stop_ && !std::filesystem::exists(go, error))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            next = std::max(next, std::chrono::steady_clock::now());
+        }
         for (long k = 1; !stop_; ++k) {
             std::this_thread::sleep_until(next);
             next += period;

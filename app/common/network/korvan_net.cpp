@@ -80,7 +80,6 @@ struct KorvanNet::Response {
 
     [[nodiscard]] bool accepted() const { return answered && status >= 200 && status <= 299; }
     [[nodiscard]] QJsonObject object() const { return isJson ? json.toObject() : QJsonObject(); }
-    [[nodiscard]] QString bodyText() const { return isJson ? textForm(json) : text; }
 };
 
 KorvanNet::KorvanNet(QObject* parent)
@@ -136,7 +135,8 @@ void KorvanNet::sendMsg(const QString& phone, QObject* context, OutcomeResult do
 
 KorvanNet::Outcome KorvanNet::_sendMsgOutcome(const Response& response) {
     if (response.accepted()) {
-        consoleLine(QStringLiteral("验证码已发送: ") + response.bodyText());
+        // The answer's body stays off the console: it is the service's, and nothing reads it.
+        consoleLine(QStringLiteral("验证码已发送"));
         return {QStringLiteral("ok"), Failure::none};
     }
     if (!response.answered) {
@@ -224,7 +224,7 @@ QString KorvanNet::_userInfoOutcome(const Response& response) {
         if (!record) {
             return failure;
         }
-        consoleLine(QString::number(record->data.info.coin));
+        // Decoded and checked, nothing more: none of the record goes to the console.
     } else if (response.accepted()) {
         consoleLine(QStringLiteral("Error: ") + QString::number(response.status));
     } else if (!response.answered) {

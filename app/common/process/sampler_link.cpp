@@ -23,10 +23,17 @@ namespace {
 #if defined(Q_OS_LINUX)
 // The kernel kills the child when the thread that started it ends (the user-interface thread,
 // which lives as long as the app). If the app was already gone before the child got that far, the
-// child has a new parent and ends at once.
+// child has a new parent and ends at once. The kernel clears that signal at the exec of a program
+// with file capabilities (a sampler given cap_sys_nice for its priority): the sampler sets it
+// again itself, and ends when its parent is no longer the process STICKPROBE_PARENT names.
 // `output`, when not -1, becomes the child's standard output.
 void tieToParent(QProcess* child, int output) {
     const pid_t parent = ::getpid();
+    QProcessEnvironment environment = child->processEnvironment();
+    if (environment.isEmpty())
+        environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("STICKPROBE_PARENT"), QString::number(parent));
+    child->setProcessEnvironment(environment);
     child->setChildProcessModifier([parent, output] {
         if (output >= 0)
             ::dup2(output, STDOUT_FILENO);

@@ -1,7 +1,7 @@
 import QtQuick
 import Padbench
 
-// The two login methods side by side, 50 apart: "短信登陆" (1) and "密码登陆" (2). The selected one
+// The two login methods side by side, 50 apart: "短信登录" (1) and "密码登录" (2). The selected one
 // is in primary and its bar grows to 90 wide over 300 ms; the other's shrinks to nothing.
 Row {
     id: group

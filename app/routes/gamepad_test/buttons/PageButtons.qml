@@ -8,7 +8,7 @@ import Padbench
 // map shows its raw buttons and axes by number.
 Item {
     id: page
-    readonly property ButtonCheckProvider provider: ButtonCheckProvider { app: App }
+    readonly property ButtonCheckProvider provider: App.createButtonCheck(page)
     readonly property var buttons: provider.buttons
     readonly property PadUnderTest pad: App.padUnderTest
     readonly property alias checkedText: checkedText

@@ -37,6 +37,15 @@ Column {
                                          ? stick.minX.toFixed(1) + " … " + percent(stick.maxX) : Style.noFigure
     readonly property string yRangeText: stick && stick.rangeState !== 0
                                          ? stick.minY.toFixed(1) + " … " + percent(stick.maxY) : Style.noFigure
+    // By the 48-bin convention, and the outer dead zone along the edge.
+    readonly property string error48Text: !stick || stick.rangeState === 0 ? Style.noFigure
+                                          : stick.circularity48 < 0 ? App.s.incomplete
+                                          : percent(stick.circularity48)
+    // Sectors at full scale, and how far the stick gets in the sector it gets least far in.
+    readonly property string fullScaleText: !stick || stick.rangeState === 0 ? Style.noFigure
+                                            : stick.fullScaleSectors + "/" + stick.sectorCount
+                                              + (stick.lowestSector >= 0 ? " · " + App.s.lowestSector + " "
+                                                                           + percent(stick.lowestSector) : "")
 
     readonly property real plotSize: 200
 
@@ -186,7 +195,7 @@ Column {
         objectName: "figures"
         columns: 4
         columnSpacing: 10
-        rowSpacing: 6
+        rowSpacing: 4
 
         // The value columns keep their width whatever they show, so nothing moves as figures come.
         Label { text: App.s.meanOffset }
@@ -217,5 +226,13 @@ Column {
         Item { Layout.columnSpan: 2; implicitHeight: 1 }
         RangeLabel { text: App.s.yRange }
         Value { objectName: "yRangeValue"; title: App.s.yRange; text: panel.yRangeText }
+
+        Item { Layout.columnSpan: 2; implicitHeight: 1 }
+        RangeLabel { text: App.s.circularity48 }
+        Value { objectName: "error48Value"; title: App.s.circularity48; text: panel.error48Text }
+
+        Item { Layout.columnSpan: 2; implicitHeight: 1 }
+        RangeLabel { text: App.s.fullScaleSectors }
+        Value { objectName: "fullScaleValue"; title: App.s.fullScaleSectors; text: panel.fullScaleText }
     }
 }

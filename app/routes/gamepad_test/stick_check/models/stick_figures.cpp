@@ -80,8 +80,10 @@ CentreWindow CentreWindow::stored(double meanPercent, double maxPercent) {
 }
 
 RangeSweep RangeSweep::stored(const std::array<double, kSectors>& radii, double turns, double minXPercent,
-                              double maxXPercent, double minYPercent, double maxYPercent) {
+                              double maxXPercent, double minYPercent, double maxYPercent, double circularity48Percent) {
     RangeSweep sweep;
+    sweep.stored_ = true;
+    sweep.stored48_ = circularity48Percent;
     sweep.sectors_ = radii;
     sweep.reached_ = static_cast<int>(std::count_if(radii.begin(), radii.end(), [](double r) { return r >= 0.0; }));
     sweep.swept_ = turns * 360.0;
@@ -107,6 +109,9 @@ void RangeSweep::add(Position p) {
     maxY_ = std::max(maxY_, p.y);
 
     const double r = radius(p);
+    double& bin =
+        bins48_[static_cast<std::size_t>(std::min(kBins48 - 1, static_cast<int>(angleDegrees(p) / (360.0 / kBins48))))];
+    bin = std::max(bin, r);
     if (r < kEdgeRadius) {
         // Back from the edge: the next turn starts afresh where the stick comes out again.
         lastAngle_ = -1;
@@ -165,6 +170,35 @@ double RangeSweep::circularityErrorPercent() const {
         squares += d * d;
     }
     return std::sqrt(squares / kSectors) * 100.0;
+}
+
+double RangeSweep::circularity48Percent() const {
+    if (!allSectorsReached())
+        return -1.0;
+    if (stored_)
+        return stored48_;
+    double squares = 0;
+    int counted = 0;
+    for (double r : bins48_) {
+        if (r <= kBin48MinRadius)
+            continue;
+        squares += (r - 1.0) * (r - 1.0);
+        ++counted;
+    }
+    return counted ? std::sqrt(squares / counted) * 100.0 : -1.0;
+}
+
+int RangeSweep::sectorsAtFullScale() const {
+    return static_cast<int>(
+        std::count_if(sectors_.begin(), sectors_.end(), [](double r) { return r >= 1.0 - kFullScaleTolerance; }));
+}
+
+double RangeSweep::lowestSectorRadius() const {
+    double lowest = -1.0;
+    for (double r : sectors_)
+        if (r >= 0 && (lowest < 0 || r < lowest))
+            lowest = r;
+    return lowest;
 }
 
 } // namespace stick

@@ -30,6 +30,16 @@ constexpr double kEdgeRadius = 0.5;
 // Whole turns along the edge that complete a range measurement (besides every sector reached).
 constexpr double kTurnsToComplete = 3.0;
 
+// The circularity convention other public tools quote: 48 bins of 7.5°, the largest radius in
+// each over every position, and the root mean square of (radius - 1) over the bins whose radius
+// is above 0.2. It is measured against full scale, not against the mean radius as ours is.
+constexpr int kBins48 = 48;
+constexpr double kBin48MinRadius = 0.2;
+
+// A radius within this share of full scale counts as full scale (an outer dead zone holds the
+// stick there): 0.2 %, less than one step of a 9-bit stick.
+constexpr double kFullScaleTolerance = 0.002;
+
 // Normalised position: x to the right, y up, each -1..1.
 struct Position {
     double x = 0;
@@ -105,6 +115,16 @@ public:
     [[nodiscard]] bool hasPositions() const { return any_; }
     // Circularity error in %; negative while a sector is missing.
     [[nodiscard]] double circularityErrorPercent() const;
+    // The same by the 48-bin convention (kBins48), in %; negative while a sector is missing, so
+    // that both figures come together.
+    [[nodiscard]] double circularity48Percent() const;
+    // Largest radius of 7.5° bin i over every position; negative while none fell in it.
+    [[nodiscard]] double binRadius(int i) const { return bins48_[static_cast<std::size_t>(i)]; }
+    // Sectors whose largest radius is at full scale (kFullScaleTolerance), and the smallest largest
+    // radius of a reached sector (negative while none is reached): how far the stick gets where
+    // it gets least far.
+    [[nodiscard]] int sectorsAtFullScale() const;
+    [[nodiscard]] double lowestSectorRadius() const;
     // Extremes of each axis over every position taken, in % of full scale (y up).
     [[nodiscard]] double minXPercent() const { return minX_ * 100.0; }
     [[nodiscard]] double maxXPercent() const { return maxX_ * 100.0; }
@@ -117,10 +137,14 @@ public:
     // A sweep that holds these figures again (a stored run shown anew): the sector radii
     // (negative: not reached), the turns and the axis extremes in % of full scale.
     [[nodiscard]] static RangeSweep stored(const std::array<double, kSectors>& radii, double turns, double minXPercent,
-                                           double maxXPercent, double minYPercent, double maxYPercent);
+                                           double maxXPercent, double minYPercent, double maxYPercent,
+                                           double circularity48Percent = -1.0);
 
 private:
-    std::array<double, kSectors> sectors_ = filled(-1.0);
+    std::array<double, kSectors> sectors_ = filled<kSectors>(-1.0);
+    std::array<double, kBins48> bins48_ = filled<kBins48>(-1.0);
+    double stored48_ = -1.0; // a stored run's 48-bin figure (its bins are not kept)
+    bool stored_ = false;
     int reached_ = 0;
     double swept_ = 0;      // signed degrees along the edge
     double lastAngle_ = -1; // of the previous position at the edge; negative: none
@@ -128,8 +152,8 @@ private:
     bool any_ = false;
     double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
 
-    static constexpr std::array<double, kSectors> filled(double v) {
-        std::array<double, kSectors> a{};
+    template <std::size_t N> static constexpr std::array<double, N> filled(double v) {
+        std::array<double, N> a{};
         for (double& x : a)
             x = v;
         return a;

@@ -7,6 +7,8 @@ StickCheckProvider::StickCheckProvider(PadUnderTest* pad, StickClock* clock, QOb
     // The names the console lines of finished measurements use.
     left_.setObjectName(QStringLiteral("left"));
     right_.setObjectName(QStringLiteral("right"));
+    leftTrigger_.setObjectName(QStringLiteral("left"));
+    rightTrigger_.setObjectName(QStringLiteral("right"));
     connect(clock_, &StickClock::woke, this, &StickCheckProvider::wake);
     if (pad)
         setPad(pad);
@@ -27,8 +29,11 @@ void StickCheckProvider::setPad(PadUnderTest* pad) {
     if (pad_) {
         connect(pad_, &PadUnderTest::padChanged, this, &StickCheckProvider::padChanged);
         connect(pad_, &PadUnderTest::valuesChanged, this, &StickCheckProvider::takeValues);
+        updateTriggers();
         takeValues();
     }
+    // What the new pad has is told at once.
+    changedNow();
     emit padSet();
 }
 
@@ -37,27 +42,28 @@ void StickCheckProvider::takeValues() {
         return;
     const PadState& values = pad_->state();
     const qint64 now = clock_->nowMs();
+    // When the pad made this report: the dead zones' and snapback's times, the drift's weights.
+    const qint64 at = times_.place(now, pad_->eventMs());
     // A window whose time ran out before this report closes without it.
-    const bool closed = left_.closeCentreIfDue(now) | right_.closeCentreIfDue(now);
-    const bool moved = left_.take(now, values.lsX, values.lsY) | right_.take(now, values.rsX, values.rsY);
-    if (closed)
-        scheduleWake();
-    if (closed || moved)
+    const bool closed = left_.closeCentreIfDue(at) | right_.closeCentreIfDue(at);
+    const bool moved = left_.take(at, values.lsX, values.lsY) | right_.take(at, values.rsX, values.rsY);
+    leftTrigger_.take(values.leftTrigger);
+    rightTrigger_.take(values.rightTrigger);
+    // A snapback let go, or ended, wants its own wake-up.
+    scheduleWake();
+    if (closed || moved || leftTrigger_.dirty() || rightTrigger_.dirty())
         changed();
     updateHold();
 }
 
 // The pad under test went, came back, or is another pad now.
 void StickCheckProvider::padChanged() {
+    times_.reset();
     const bool present = pad_->present();
     const bool samePad = present && pad_->instanceId() == measuredInstance_;
+    updateTriggers();
     if (running() && !samePad) {
-        for (StickCheckStick* s : {&left_, &right_}) {
-            if (s->centreState() == 1)
-                s->resetCentre();
-            if (s->rangeState() == 1)
-                s->resetRange();
-        }
+        abandonRunning();
         scheduleWake();
         updateHold();
         changedNow();
@@ -68,8 +74,12 @@ void StickCheckProvider::padChanged() {
         for (StickCheckStick* s : {&left_, &right_}) {
             s->resetCentre();
             s->resetRange();
+            s->resetDeadZone();
+            s->resetSnapback();
             s->clearTrace();
         }
+        leftTrigger_.reset();
+        rightTrigger_.reset();
         measuredInstance_ = -1;
         scheduleWake();
         changedNow();
@@ -86,8 +96,34 @@ bool StickCheckProvider::canBegin() {
 }
 
 bool StickCheckProvider::running() const {
-    return left_.centreState() == 1 || right_.centreState() == 1 || left_.rangeState() == 1 ||
-           right_.rangeState() == 1;
+    for (const StickCheckStick* s : {&left_, &right_})
+        if (s->centreState() == 1 || s->rangeState() == 1 || s->deadZone()->state() == 1 || s->snapback()->state() == 1)
+            return true;
+    return leftTrigger_.state() == 1 || rightTrigger_.state() == 1;
+}
+
+void StickCheckProvider::abandonRunning() {
+    for (StickCheckStick* s : {&left_, &right_}) {
+        if (s->centreState() == 1)
+            s->resetCentre();
+        if (s->rangeState() == 1)
+            s->resetRange();
+        if (s->deadZone()->state() == 1)
+            s->resetDeadZone();
+        if (s->snapback()->state() == 1)
+            s->resetSnapback();
+    }
+    for (StickCheckTrigger* t : {&leftTrigger_, &rightTrigger_})
+        if (t->state() == 1)
+            t->reset();
+}
+
+// Which triggers the pad has: those SDL maps on a mapped pad, axes 4 and 5 of another device.
+void StickCheckProvider::updateTriggers() {
+    const PadState& p = pad_ ? pad_->state() : PadState{};
+    const bool known = pad_ && !p.identity.isEmpty();
+    leftTrigger_.setHas(known && (p.mapped ? (p.axisMask >> 4) & 1U : p.rawAxes > 4));
+    rightTrigger_.setHas(known && (p.mapped ? (p.axisMask >> 5) & 1U : p.rawAxes > 5));
 }
 
 // The pad is held while a measurement runs, and only then.
@@ -102,6 +138,63 @@ void StickCheckProvider::updateHold() {
 
 StickCheckStick* StickCheckProvider::stickAt(int stick) {
     return stick == 0 ? &left_ : stick == 1 ? &right_ : nullptr;
+}
+
+StickCheckTrigger* StickCheckProvider::triggerAt(int trigger) {
+    return trigger == 0 ? &leftTrigger_ : trigger == 1 ? &rightTrigger_ : nullptr;
+}
+
+void StickCheckProvider::beginDeadZone(int stick) {
+    StickCheckStick* s = stickAt(stick);
+    if (!s || s->deadZone()->state() != 0 || !canBegin())
+        return;
+    s->beginDeadZone(clock_->nowMs());
+    updateHold();
+    changedNow();
+}
+
+void StickCheckProvider::resetDeadZone(int stick) {
+    if (StickCheckStick* s = stickAt(stick)) {
+        s->resetDeadZone();
+        updateHold();
+        changedNow();
+    }
+}
+
+void StickCheckProvider::beginSnapback(int stick) {
+    StickCheckStick* s = stickAt(stick);
+    if (!s || s->snapback()->state() != 0 || !canBegin())
+        return;
+    s->beginSnapback(clock_->nowMs());
+    scheduleWake();
+    updateHold();
+    changedNow();
+}
+
+void StickCheckProvider::resetSnapback(int stick) {
+    if (StickCheckStick* s = stickAt(stick)) {
+        s->resetSnapback();
+        scheduleWake();
+        updateHold();
+        changedNow();
+    }
+}
+
+void StickCheckProvider::beginTrigger(int trigger) {
+    StickCheckTrigger* t = triggerAt(trigger);
+    if (!t || !t->has() || t->state() != 0 || !canBegin())
+        return;
+    t->begin();
+    updateHold();
+    changedNow();
+}
+
+void StickCheckProvider::resetTrigger(int trigger) {
+    if (StickCheckTrigger* t = triggerAt(trigger)) {
+        t->reset();
+        updateHold();
+        changedNow();
+    }
 }
 
 void StickCheckProvider::beginCentre(int stick) {
@@ -144,6 +237,8 @@ void StickCheckProvider::publish() {
     pending_ = false;
     left_.publish();
     right_.publish();
+    leftTrigger_.publish();
+    rightTrigger_.publish();
 }
 
 void StickCheckProvider::changed() {
@@ -159,19 +254,28 @@ void StickCheckProvider::changedNow() {
     publish();
 }
 
-// One wake-up for the earliest running window.
+// One wake-up for the earliest that is due: a running centre window's end, a snapback's deadline.
 void StickCheckProvider::scheduleWake() {
-    const qint64 l = left_.centreEndMs();
-    const qint64 r = right_.centreEndMs();
-    if (l < 0 && r < 0)
+    qint64 earliest = -1;
+    for (const qint64 at :
+         {left_.centreEndMs(), right_.centreEndMs(), left_.snapback()->wakeAtMs(), right_.snapback()->wakeAtMs()})
+        if (at >= 0 && (earliest < 0 || at < earliest))
+            earliest = at;
+    // Reports come a thousand times a second; the clock is asked again only when the time changed.
+    if (earliest == scheduledWake_)
+        return;
+    scheduledWake_ = earliest;
+    if (earliest < 0)
         clock_->cancelWake();
     else
-        clock_->wakeAt(l < 0 ? r : r < 0 ? l : std::min(l, r));
+        clock_->wakeAt(earliest);
 }
 
 void StickCheckProvider::wake() {
+    scheduledWake_ = -1;
     const qint64 now = clock_->nowMs();
-    const bool closed = left_.closeCentreIfDue(now) | right_.closeCentreIfDue(now);
+    const bool closed = left_.closeCentreIfDue(now) | right_.closeCentreIfDue(now) | left_.snapback()->closeIfDue(now) |
+                        right_.snapback()->closeIfDue(now);
     scheduleWake();
     if (closed) {
         updateHold();
@@ -187,4 +291,5 @@ void StickCheckProvider::dispose() {
     pad_ = nullptr;
     if (clock_)
         clock_->cancelWake();
+    scheduledWake_ = -1;
 }

@@ -26,24 +26,33 @@ bool StickCheckStick::take(qint64 nowMs, int rawX, int rawY) {
     position_ = stick::fromRaw(rawX, rawY);
     addTrace(nowMs, position_);
     centre_.add(nowMs, position_);
+    deadZone_.take(nowMs, rawX, rawY);
+    snapback_.take(nowMs, position_);
     if (rangeRunning_) {
         const bool wasComplete = range_.complete();
         range_.add(position_);
         if (!wasComplete && range_.complete())
-            consoleLine(QStringLiteral("Stick check: %1 stick range complete, circularity error %2 %, %3 turns")
+            consoleLine(QStringLiteral("Stick check: %1 stick range complete, circularity error %2 %, %3 turns, "
+                                       "48-bin circularity error %4 %, %5 sectors at full scale")
                             .arg(objectName())
                             .arg(range_.circularityErrorPercent(), 0, 'f', 1)
-                            .arg(range_.turns(), 0, 'f', 1));
+                            .arg(range_.turns(), 0, 'f', 1)
+                            .arg(range_.circularity48Percent(), 0, 'f', 1)
+                            .arg(range_.sectorsAtFullScale()));
     }
     dirty_ = true;
     return true;
 }
 
 void StickCheckStick::showStored(const std::optional<stick::CentreWindow>& centre,
-                                 const std::optional<stick::RangeSweep>& range) {
+                                 const std::optional<stick::RangeSweep>& range,
+                                 const std::optional<stick::DeadZoneSweep>& deadZone,
+                                 const std::optional<stick::SnapbackWatch>& snapback) {
     centre_ = centre.value_or(stick::CentreWindow{});
     range_ = range.value_or(stick::RangeSweep{});
     rangeRunning_ = range.has_value();
+    deadZone_.showStored(deadZone.value_or(stick::DeadZoneSweep{}));
+    snapback_.showStored(snapback.value_or(stick::SnapbackWatch{}));
     rawX_ = 0;
     rawY_ = 0;
     position_ = {};
@@ -67,6 +76,22 @@ void StickCheckStick::beginRange() {
     // The position held at Begin is the first one: a stick already out at the edge counts.
     range_.add(position_);
     dirty_ = true;
+}
+
+void StickCheckStick::beginDeadZone(qint64 nowMs) {
+    deadZone_.begin(nowMs, rawX_, rawY_);
+}
+
+void StickCheckStick::beginSnapback(qint64 nowMs) {
+    snapback_.begin(nowMs, position_);
+}
+
+void StickCheckStick::resetDeadZone() {
+    deadZone_.reset();
+}
+
+void StickCheckStick::resetSnapback() {
+    snapback_.reset();
 }
 
 void StickCheckStick::resetCentre() {
@@ -99,6 +124,8 @@ bool StickCheckStick::closeCentreIfDue(qint64 nowMs) {
 }
 
 void StickCheckStick::publish() {
+    deadZone_.publish();
+    snapback_.publish();
     if (!dirty_)
         return;
     dirty_ = false;

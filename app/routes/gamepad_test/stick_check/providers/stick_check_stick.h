@@ -1,6 +1,8 @@
 #pragma once
 
 #include "routes/gamepad_test/stick_check/models/stick_figures.h"
+#include "routes/gamepad_test/stick_check/providers/stick_dead_zone.h"
+#include "routes/gamepad_test/stick_check/providers/stick_snapback.h"
 
 #include <QList>
 #include <QObject>
@@ -9,9 +11,10 @@
 
 #include <vector>
 
-// One stick of the stick check page: where it is, the trace of its last moves, and its two
-// measurements, each begun and reset on its own: the centre (drift while released) and the range
-// (sectors, circularity and axis extremes while turned along the edge).
+// One stick of the stick check page: where it is, the trace of its last moves, and its
+// measurements, each begun and reset on its own: the centre (drift while released), the range
+// (sectors, circularity and axis extremes while turned along the edge), the dead zones (guided
+// slow pushes) and snapback (let go from the edge).
 //
 // The figures notify at most once per frame: take() only marks the stick as changed, and its
 // holder's publish() (run by the views once per frame) emits figuresChanged.
@@ -28,13 +31,20 @@ class StickCheckStick : public QObject {
     Q_PROPERTY(int sectorsReached READ sectorsReached NOTIFY figuresChanged)
     Q_PROPERTY(int sectorCount READ sectorCount CONSTANT)
     Q_PROPERTY(double turns READ turns NOTIFY figuresChanged)
-    // Circularity error in %; negative while a sector is missing.
+    // Circularity error in %, ours and by the 48-bin convention; negative while a sector is missing.
     Q_PROPERTY(double circularityError READ circularityError NOTIFY figuresChanged)
+    Q_PROPERTY(double circularity48 READ circularity48 NOTIFY figuresChanged)
+    // The outer dead zone along the edge: sectors whose largest radius is at full scale, and the
+    // smallest largest radius of a reached sector in % of full scale (negative: none reached).
+    Q_PROPERTY(int fullScaleSectors READ fullScaleSectors NOTIFY figuresChanged)
+    Q_PROPERTY(double lowestSector READ lowestSector NOTIFY figuresChanged)
     // Axis extremes of the range measurement in % of full scale (Y up).
     Q_PROPERTY(double minX READ minX NOTIFY figuresChanged)
     Q_PROPERTY(double maxX READ maxX NOTIFY figuresChanged)
     Q_PROPERTY(double minY READ minY NOTIFY figuresChanged)
     Q_PROPERTY(double maxY READ maxY NOTIFY figuresChanged)
+    Q_PROPERTY(StickDeadZone* deadZone READ deadZone CONSTANT)
+    Q_PROPERTY(StickSnapback* snapback READ snapback CONSTANT)
     // The present position, normalised (-1..1, Y up).
     Q_PROPERTY(double x READ x NOTIFY figuresChanged)
     Q_PROPERTY(double y READ y NOTIFY figuresChanged)
@@ -55,6 +65,16 @@ public:
     [[nodiscard]] static int sectorCount() { return stick::kSectors; }
     [[nodiscard]] double turns() const { return range_.turns(); }
     [[nodiscard]] double circularityError() const { return range_.circularityErrorPercent(); }
+    [[nodiscard]] double circularity48() const { return range_.circularity48Percent(); }
+    [[nodiscard]] int fullScaleSectors() const { return range_.sectorsAtFullScale(); }
+    [[nodiscard]] double lowestSector() const {
+        const double r = range_.lowestSectorRadius();
+        return r < 0 ? -1.0 : r * 100.0;
+    }
+    [[nodiscard]] StickDeadZone* deadZone() { return &deadZone_; }
+    [[nodiscard]] const StickDeadZone* deadZone() const { return &deadZone_; }
+    [[nodiscard]] StickSnapback* snapback() { return &snapback_; }
+    [[nodiscard]] const StickSnapback* snapback() const { return &snapback_; }
     [[nodiscard]] double minX() const { return range_.minXPercent(); }
     [[nodiscard]] double maxX() const { return range_.maxXPercent(); }
     [[nodiscard]] double minY() const { return range_.minYPercent(); }
@@ -73,8 +93,12 @@ public:
     bool take(qint64 nowMs, int rawX, int rawY);
     void beginCentre(qint64 nowMs);
     void beginRange();
+    void beginDeadZone(qint64 nowMs);
+    void beginSnapback(qint64 nowMs);
     void resetCentre();
     void resetRange();
+    void resetDeadZone();
+    void resetSnapback();
     // Forgets the trace: the positions were another pad's.
     void clearTrace();
     // Closes the centre window once its time is up; true when that changed something.
@@ -82,13 +106,16 @@ public:
     // When the running centre window ends; -1 when none runs.
     [[nodiscard]] qint64 centreEndMs() const { return centre_.running() ? centre_.endMs() : -1; }
 
-    // Shows a stored run: its centre figures when it has them, its range sweep when one was made;
-    // the other measurement not begun, the trace empty and the stick at rest. Notifies at once.
-    void showStored(const std::optional<stick::CentreWindow>& centre, const std::optional<stick::RangeSweep>& range);
+    // Shows a stored run: each measurement it has, the others not begun, the trace empty and the
+    // stick at rest. Notifies at once.
+    void showStored(const std::optional<stick::CentreWindow>& centre, const std::optional<stick::RangeSweep>& range,
+                    const std::optional<stick::DeadZoneSweep>& deadZone = {},
+                    const std::optional<stick::SnapbackWatch>& snapback = {});
 
-    // Emits figuresChanged when something changed since the last call.
+    // Emits figuresChanged (and the measurements' own signals) when something changed since the
+    // last call.
     void publish();
-    [[nodiscard]] bool dirty() const { return dirty_; }
+    [[nodiscard]] bool dirty() const { return dirty_ || deadZone_.dirty() || snapback_.dirty(); }
 
 signals:
     void figuresChanged();
@@ -106,6 +133,8 @@ private:
     stick::CentreWindow centre_;
     stick::RangeSweep range_;
     bool rangeRunning_ = false;
+    StickDeadZone deadZone_{this};
+    StickSnapback snapback_{this};
     bool dirty_ = false;
     // A ring of the latest positions, at most one per millisecond: 2048 cover the trace's 2 s at
     // any report rate.

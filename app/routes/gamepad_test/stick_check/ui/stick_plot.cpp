@@ -4,18 +4,31 @@
 #include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace {
 
 // Children of the plot's root node, bottom to top.
-enum Layer { coverageLayer, axesLayer, circleLayer, outlineLayer, traceLayer, dotLayer, layerCount };
+enum Layer {
+    coverageLayer,
+    axesLayer,
+    circleLayer,
+    guideLayer,
+    outlineLayer,
+    leavesLayer,
+    traceLayer,
+    dotLayer,
+    layerCount
+};
 
 constexpr float kThin = 1.0f;
 constexpr float kOutline = 2.0f;
 constexpr float kTrace = 1.5f;
 constexpr float kDotRadius = 5.0f;
+constexpr float kLeaveRadius = 3.5f;
+constexpr float kGuide = 6.0f;
 constexpr int kCircleSegments = 144;
 constexpr int kArcSegments = 4; // per 10° sector
 
@@ -85,7 +98,10 @@ void StickPlot::setProvider(StickCheckProvider* provider) {
     disconnect(m_pendingConnection);
     m_provider = provider;
     if (m_provider)
-        m_pendingConnection = connect(m_provider, &StickCheckProvider::pending, this, [this] { polish(); });
+        m_pendingConnection = connect(m_provider, &StickCheckProvider::pending, this, [this] {
+            if (isVisible())
+                polish();
+        });
     polish();
     emit providerChanged();
 }
@@ -96,6 +112,14 @@ void StickPlot::setStick(int stick) {
     m_stick = stick;
     polish();
     emit stickChanged();
+}
+
+void StickPlot::setMode(int mode) {
+    if (m_mode == mode)
+        return;
+    m_mode = mode;
+    polish();
+    emit modeChanged();
 }
 
 void StickPlot::setColor(QColor& member, const QColor& c) {
@@ -123,6 +147,9 @@ int StickPlot::outlineSectors() const {
 }
 
 void StickPlot::itemChange(ItemChange change, const ItemChangeData& data) {
+    // A plot of a section not shown draws nothing until it is shown again.
+    if (change == ItemVisibleHasChanged && data.boolValue)
+        polish();
     if (change == ItemSceneChange) {
         disconnect(m_frameConnection);
         if (data.window)
@@ -140,7 +167,7 @@ void StickPlot::geometryChange(const QRectF& newGeometry, const QRectF& oldGeome
 // Every frame: a trace that still holds young positions must age, though nothing reports.
 void StickPlot::onFrame() {
     const StickCheckStick* s = currentStick();
-    if (s && (!m_trace.isEmpty() || s->dirty()))
+    if (s && isVisible() && (!m_trace.isEmpty() || s->dirty()))
         polish();
 }
 
@@ -152,8 +179,17 @@ void StickPlot::updatePolish() {
     const qint64 now = m_provider->nowMs();
     m_position = s->position();
     m_trace = s->trace(now);
-    m_rangeActive = s->rangeState() != 0;
+    m_rangeActive = m_mode == 0 && s->rangeState() != 0;
     m_sectors = s->range().sectorRadii();
+    m_leaves.clear();
+    m_guide = -1;
+    if (m_mode == 1) {
+        for (const auto& push : s->deadZone()->sweep().pushes())
+            if (push)
+                m_leaves << push->leave;
+        m_guide = s->deadZone()->direction();
+        m_guideProgress = s->deadZone()->progress();
+    }
     ++m_polishes;
     update();
     emit drawn();
@@ -216,6 +252,22 @@ QSGNode* StickPlot::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     }
     coverage.writeTo(layer(coverageLayer), m_coverageColor);
     outline.writeTo(layer(outlineLayer), m_outlineColor);
+
+    // The guide: a band from the centre to the edge in the direction asked for, filled as far as
+    // the stick is out along it.
+    Triangles guide;
+    if (m_guide >= 0) {
+        const double degrees = stick::directionDegrees(m_guide);
+        guide.line(polar(0, degrees), polar(1, degrees), kThin * 2);
+        guide.line(polar(0, degrees), polar(std::clamp(m_guideProgress, 0.0, 1.0), degrees), kGuide);
+    }
+    QColor guideColor = m_outlineColor;
+    guideColor.setAlpha(110);
+    guide.writeTo(layer(guideLayer), guideColor);
+    Triangles leaves;
+    for (const stick::Position& p : m_leaves)
+        leaves.disc(at(p.x, p.y), kLeaveRadius);
+    leaves.writeTo(layer(leavesLayer), m_outlineColor);
 
     Triangles trace;
     for (qsizetype i = 1; i < m_trace.size(); ++i)

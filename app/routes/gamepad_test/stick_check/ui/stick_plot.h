@@ -11,9 +11,11 @@
 #include <array>
 
 // The live square plot of one stick, drawn into the scene graph from C++: the axes and the ideal
-// circle (full scale), while a range measurement runs the coverage (each sector reached, filled out
-// to the largest radius reached in it: the sectors the counter counts) with its outline, the trace
-// of the last seconds and the present position.
+// circle (full scale), the trace of the last seconds and the present position, and what the
+// measurement of its mode shows: for the range, while it runs, the coverage (each sector reached,
+// filled out to the largest radius reached in it: the sectors the counter counts) with its
+// outline; for the dead zones, the direction asked for (a guide out to the edge, filled as far as
+// the stick is out along it) and, for each push that counted, the point where the output left 0.
 //
 // It redraws once per frame at most, however often the stick reports: the holder's pending()
 // asks for a polish, and the polish, which runs once per frame, publishes the holder's figures and
@@ -25,6 +27,8 @@ class StickPlot : public QQuickItem {
     Q_PROPERTY(StickCheckProvider* provider READ provider WRITE setProvider NOTIFY providerChanged)
     // 0 the left stick, 1 the right one.
     Q_PROPERTY(int stick READ stick WRITE setStick NOTIFY stickChanged)
+    // What it draws besides the stick: 0 the range coverage, 1 the dead zones, 2 nothing more.
+    Q_PROPERTY(int mode READ mode WRITE setMode NOTIFY modeChanged)
     Q_PROPERTY(QColor axisColor MEMBER m_axisColor WRITE setAxisColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor circleColor MEMBER m_circleColor WRITE setCircleColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor coverageColor MEMBER m_coverageColor WRITE setCoverageColor NOTIFY colorsChanged)
@@ -36,6 +40,9 @@ class StickPlot : public QQuickItem {
     Q_PROPERTY(int tracePoints READ tracePoints NOTIFY drawn)
     Q_PROPERTY(int outlineSectors READ outlineSectors NOTIFY drawn)
     Q_PROPERTY(int coveredSectors READ outlineSectors NOTIFY drawn)
+    // Dead-zone mode: the points drawn where pushes left 0, and the direction of the guide (-1 none).
+    Q_PROPERTY(int leavePoints READ leavePoints NOTIFY drawn)
+    Q_PROPERTY(int guideDirection READ guideDirection NOTIFY drawn)
     Q_PROPERTY(int polishes READ polishes NOTIFY drawn)
 
 public:
@@ -45,6 +52,8 @@ public:
     void setProvider(StickCheckProvider* provider);
     [[nodiscard]] int stick() const { return m_stick; }
     void setStick(int stick);
+    [[nodiscard]] int mode() const { return m_mode; }
+    void setMode(int mode);
     void setAxisColor(const QColor& c) { setColor(m_axisColor, c); }
     void setCircleColor(const QColor& c) { setColor(m_circleColor, c); }
     void setCoverageColor(const QColor& c) { setColor(m_coverageColor, c); }
@@ -54,11 +63,14 @@ public:
 
     [[nodiscard]] int tracePoints() const { return int(m_trace.size()); }
     [[nodiscard]] int outlineSectors() const;
+    [[nodiscard]] int leavePoints() const { return int(m_leaves.size()); }
+    [[nodiscard]] int guideDirection() const { return m_guide; }
     [[nodiscard]] int polishes() const { return m_polishes; }
 
 signals:
     void providerChanged();
     void stickChanged();
+    void modeChanged();
     void colorsChanged();
     void drawn();
 
@@ -75,6 +87,7 @@ private:
 
     QPointer<StickCheckProvider> m_provider;
     int m_stick = 0;
+    int m_mode = 0;
     QMetaObject::Connection m_pendingConnection;
     QMetaObject::Connection m_frameConnection;
 
@@ -90,6 +103,9 @@ private:
     QList<stick::Position> m_trace;
     std::array<double, stick::kSectors> m_sectors{};
     bool m_rangeActive = false;
+    QList<stick::Position> m_leaves;
+    int m_guide = -1;
+    double m_guideProgress = 0;
     bool m_staticDirty = true; // size or colours changed: axes and circle are built again
     int m_polishes = 0;
 };

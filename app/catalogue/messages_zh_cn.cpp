@@ -344,7 +344,7 @@ const MessageTable& messages::chineseChina() {
         {u"snapbackTips"_s, u"将摇杆向任一方向推到底并保持，然后立即松手。"_s},
         {u"snapbackHold"_s, u"推到边缘并保持住。"_s},
         {u"snapbackLetGo"_s, u"现在立即松手。"_s},
-        {u"snapbackSettling"_s, u"正在回正..."_s},
+        {u"snapbackSettling"_s, u"正在回正…"_s},
         {u"snapbackGuided"_s, u"摇杆回来得太慢，像是被手带回：请直接松手，再来一次。"_s},
         {u"snapbackOvershoot"_s, u"过冲"_s},
         {u"snapbackSettle"_s, u"回正时间"_s},

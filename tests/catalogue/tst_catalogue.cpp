@@ -124,7 +124,7 @@ private slots:
             if (it.value().contains(asciiNextToHan))
                 faults << it.key() + QStringLiteral(": ") + it.value();
         }
-        QCOMPARE(faults, QStringList());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void texts_data() {

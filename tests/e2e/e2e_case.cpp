@@ -108,6 +108,7 @@ bool EndToEndCase::startApp(const QString& pads, QMap<QString, QString> env, boo
     m_padLog = QDir(m_artifacts).filePath(QString(name).replace(u' ', u'_') + QStringLiteral(".pads.log"));
     QFile::remove(m_log);
     QFile::remove(m_padLog);
+    QFile::remove(threadsFile(m_log));
     m_samplers.clear();
     return launch(m_session, pads, env, m_log, m_padLog);
 }
@@ -122,7 +123,10 @@ bool EndToEndCase::launch(DesktopSession& session, const QString& pads, QMap<QSt
     // The app joins the session's accessibility bus as it does when a screen reader runs.
     env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     env.insert(QStringLiteral("SDL_VIDEODRIVER"), QStringLiteral("dummy"));
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PADSHIM_PATH));
+    // The shim's pads, and the threads that are left when main() returns (for the checks at exit).
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PADSHIM_PATH " " THREADS_AT_EXIT_PATH));
+    env.insert(QStringLiteral("THREADS_AT_EXIT"), threadsFile(log));
+    env.insert(QStringLiteral("THREADS_AT_EXIT_PROGRAM"), QFileInfo(m_appProgram).fileName());
     env.insert(QStringLiteral("PADSHIM_PADS"), pads);
     env.insert(QStringLiteral("PADSHIM_LOG"), padLog);
     env.insert(QStringLiteral("PADBENCH_E2E_ACCOUNT_SERVICE"), m_service->baseAddress().toString());
@@ -242,6 +246,29 @@ QString EndToEndCase::console() const {
 
 bool EndToEndCase::waitForConsole(const QString& text, int timeoutMs) const {
     return QTest::qWaitFor([&] { return console().contains(text); }, timeoutMs);
+}
+
+QString EndToEndCase::threadsFile(const QString& log) {
+    return QString(log).replace(QStringLiteral(".console.log"), QStringLiteral(".threads-at-exit.txt"));
+}
+
+std::optional<QStringList> EndToEndCase::threadsAtExit() const {
+    QFile file(threadsFile(m_log));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+std::optional<QStringList> EndToEndCase::appThreadsAtExit() const {
+    std::optional<QStringList> threads = threadsAtExit();
+    if (!threads)
+        return threads;
+    // GLib's main-context and D-Bus threads, which live as long as the process once libsecret (the
+    // keyring's client) has made a call, and its thread pool's idle workers; Qt's D-Bus thread (the
+    // accessibility bus), which Qt's own exit-time clean-up ends.
+    static const QRegularExpression libraries(QStringLiteral("^\\d+ (gmain|gdbus|pool.*|QDBusConnection)$"));
+    threads->removeIf([](const QString& thread) { return libraries.match(thread).hasMatch(); });
+    return threads;
 }
 
 QStringList EndToEndCase::padLog() const {

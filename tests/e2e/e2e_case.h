@@ -163,6 +163,13 @@ protected:
     [[nodiscard]] QString console() const;
     bool waitForConsole(const QString& text, int timeoutMs = 30000) const;
     [[nodiscard]] QStringList padLog() const;
+    // The threads the app still had besides its main thread when main() returned, "<tid> <name>"
+    // each (the preloaded libthreads-at-exit.so writes them); empty: every one had ended.
+    // nullopt while main() has not returned (or the app left it otherwise).
+    [[nodiscard]] std::optional<QStringList> threadsAtExit() const;
+    // Those of them that the app started, itself or through the Qt objects it owns: all but the
+    // threads that libraries keep for the whole process and end after main(), if ever.
+    [[nodiscard]] std::optional<QStringList> appThreadsAtExit() const;
 
     // The app's running samplers; every one seen is remembered for the check at exit.
     QList<qint64> samplers();
@@ -221,6 +228,10 @@ protected:
     bool openPage(const Control& nav, bool closeNotice = true);
     // Takes down the notice that is showing, if any (it may cover the pace page's Begin).
     void dismissNotice();
+
+private:
+    // Where libthreads-at-exit.so writes for the app whose console goes to `log`.
+    [[nodiscard]] static QString threadsFile(const QString& log);
 
 private slots:
     // QtTest calls these by name for the derived test classes too.

@@ -67,6 +67,11 @@ private slots:
         if (signal == SIGTERM) {
             QVERIFY(code.has_value());
             QCOMPARE(*code, 0);
+            // The input worker and the running sampler's output reader had ended as well when
+            // main() returned.
+            const std::optional<QStringList> threads = appThreadsAtExit();
+            QVERIFY2(threads.has_value(), "main() did not return");
+            QVERIFY2(threads->isEmpty(), qPrintable(threads->join(QStringLiteral(", "))));
         }
         QVERIFY(QTest::qWaitFor([&] { return ended(running.first()); }, 20000));
     }

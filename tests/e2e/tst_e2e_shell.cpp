@@ -93,6 +93,11 @@ private slots:
         QCOMPARE(*code, 0);
         for (qint64 pid : m_samplers)
             QVERIFY2(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), "a sampler outlived the app");
+        // Every thread of the app (its input worker, the samplers' output readers, Qt's) had ended
+        // when main() returned: none is left for exit handlers and static destructors to meet.
+        const std::optional<QStringList> threads = appThreadsAtExit();
+        QVERIFY2(threads.has_value(), "main() did not return");
+        QVERIFY2(threads->isEmpty(), qPrintable(threads->join(QStringLiteral(", "))));
     }
 
     // The language and theme chosen in the drawer come back at the next start, stored beside the

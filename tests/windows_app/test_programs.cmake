@@ -1,7 +1,8 @@
 # Test-only Windows programs for the wine test (tests/windows_app): padbench.exe and stickprobe.exe
 # with virtual pads linked in (virtual_pads.cpp, which takes SDL's start and quit calls through
-# the linker's --wrap), in bin/virtual-pads/ of the build tree; and the tool that seeds a login.
-# Never installed: the installer has only the real programs.
+# the linker's --wrap), padbench.exe also with the accessibility probe (accessibility_probe.cpp,
+# which writes its accessible tree when asked), in bin/virtual-pads/ of the build tree; and the tool
+# that seeds a login. Never installed: the installer has only the real programs.
 set(padbench_virtual_pads_dir ${CMAKE_BINARY_DIR}/bin/virtual-pads)
 set(padbench_sdl_wraps
     -Wl,--wrap=SDL_Init -Wl,--wrap=SDL_InitSubSystem -Wl,--wrap=SDL_QuitSubSystem -Wl,--wrap=SDL_Quit)
@@ -15,7 +16,7 @@ target_link_options(stickprobe-virtual-pads PRIVATE ${padbench_sdl_wraps})
 
 # A plain executable: Qt's finalizer would look at app/'s imported targets from this folder.
 add_executable(padbench-virtual-pads ${PROJECT_SOURCE_DIR}/app/main.cpp
-    ${PROJECT_SOURCE_DIR}/app/common/network/account_client.cpp)
+    ${PROJECT_SOURCE_DIR}/app/common/network/account_client.cpp ${CMAKE_CURRENT_LIST_DIR}/accessibility_probe.cpp)
 target_link_libraries(padbench-virtual-pads PRIVATE padbench_ui padbench_uiplugin padbench_virtual_pads winmm)
 target_link_options(padbench-virtual-pads PRIVATE ${padbench_sdl_wraps})
 set_target_properties(padbench-virtual-pads PROPERTIES WIN32_EXECUTABLE TRUE)

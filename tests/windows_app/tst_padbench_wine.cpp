@@ -7,17 +7,20 @@
 // the drawer and leaves no sampler behind. Last, the uninstaller takes it all away.
 //
 // What wine needs and real Windows does not: QSG_RHI_BACKEND=opengl (wine cannot compile Qt's
-// Direct3D shaders) and QSG_RENDER_LOOP=basic (a process whose Qt Quick render thread ran on wine's
-// OpenGL hangs in its teardown after main() has returned, in libstdc++'s DLL detach, with Mesa's
-// threads still there). wine has no accessibility bridge to read: the drawer's Exit App and the
-// notice bar's Save Data are found by their text (tesseract), the buttons on the primary colour
-// (Begin, the login page's Exit) and the menu button by their place in the 900 x 800 window, as
-// the screenshots in the artifacts folder show them.
+// Direct3D shaders). wine has no accessibility bridge to read from outside: the test-only build
+// also links an accessibility probe (accessibility_probe.cpp) that writes the app's accessible
+// tree when asked, and the test finds its controls there by role and name, as the Linux
+// end-to-end tests find them over AT-SPI, and clicks the middle of each. Pictures are checked
+// where a picture is the point (the login page, the test screen's title bar) and kept in the
+// artifacts folder.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -27,6 +30,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <sys/prctl.h>
 
 namespace {
@@ -34,23 +38,42 @@ namespace {
 constexpr int kWaitMs = 120000;
 // The virtual pads move only while this file exists (PADSHIM_GO_FILE).
 const QString kGoFile = QStringLiteral("C:\\padbench-virtual-pads-go");
+// Where the test-only build's accessibility probe is asked for its tree (PADBENCH_PROBE_DIR).
+const QString kProbeDir = QStringLiteral("C:\\padbench-probe");
 // Colours of the default light theme: the primary colour (login page's left half, the test
-// screen's title bar), the page background, and the notice bar.
+// screen's title bar) and the page background.
 constexpr QRgb kPrimary = qRgb(0x36, 0x61, 0x8e);
 constexpr QRgb kBackground = qRgb(0xf8, 0xf9, 0xff);
-constexpr QRgb kNotice = qRgb(0xd7, 0xe3, 0xf7);
 
-// Places in the window (900 x 800), as the screenshots show them.
-constexpr QPoint kLoginExit(649, 521);
-constexpr QPoint kBegin(752, 653);
-constexpr QPoint kMenu(869, 37);
-// Where the drawer's entries and the notice bar's action are looked for.
-constexpr QRect kDrawer(0, 0, 300, 520);
-constexpr QRect kNoticeBarArea(0, 740, 900, 60);
+// Places in the window (900 x 800) whose colour tells the page, as the screenshots show them.
 constexpr QPoint kLeftHalf(100, 400);
 constexpr QPoint kRightHalf(700, 100);
 constexpr QPoint kTitleBar(450, 20);
-constexpr QPoint kNoticeBar(450, 770);
+
+// A control as the probe reads it (roles as Qt's AT-SPI bridge names them on Linux), in English:
+// wine's locale. Names are compared regardless of case (a button in title or sentence case is the
+// same button).
+struct Control {
+    QString role;
+    QString name;
+};
+const QString kButton = QStringLiteral("push button");
+const Control kLoginExit{kButton, QStringLiteral("Exit")};
+const Control kBegin{kButton, QStringLiteral("Begin")};
+const Control kReset{kButton, QStringLiteral("Reset")};
+const Control kSaveData{kButton, QStringLiteral("Save Data")};
+const Control kMenu{kButton, QStringLiteral("Menu")};
+const Control kExitApp{QStringLiteral("list item"), QStringLiteral("Exit App")};
+const Control kPadUnderTest{QStringLiteral("label"), QStringLiteral("Pad under test: Virtual Pad")};
+
+// One showing object of the app's accessible tree, as the probe wrote it.
+struct Node {
+    int depth = 0;
+    QString role;
+    QString name;
+    QRect rect; // on the screen
+    QStringList states;
+};
 
 bool closeTo(QRgb a, QRgb b) {
     return qAbs(qRed(a) - qRed(b)) <= 3 && qAbs(qGreen(a) - qGreen(b)) <= 3 && qAbs(qBlue(a) - qBlue(b)) <= 3;
@@ -84,7 +107,7 @@ class TestPadbenchWine : public QObject {
         env.remove("WAYLAND_DISPLAY");
         env.remove("QT_QPA_PLATFORM");
         env.insert("QSG_RHI_BACKEND", "opengl");
-        env.insert("QSG_RENDER_LOOP", "basic");
+        env.remove("QSG_RENDER_LOOP");
         env.insert("LANG", "C.UTF-8");
         for (const QString& key : env.keys())
             if (key.startsWith(QLatin1String("PADSHIM_")))
@@ -210,43 +233,93 @@ class TestPadbenchWine : public QObject {
         screen().save(m_artifacts + "/" + name + ".png");
     }
 
-    void click(const QPoint& origin, const QPoint& place) const {
+    // A click at `place` on the screen.
+    void click(const QPoint& place) const {
         // Away first, then to the place: wine sees a motion before the press.
-        xdotool({"mousemove", QString::number(origin.x() + place.x() + 5), QString::number(origin.y() + place.y() + 5)});
-        xdotool({"mousemove", QString::number(origin.x() + place.x()), QString::number(origin.y() + place.y()), "click",
-                 "1"});
+        xdotool({"mousemove", QString::number(place.x() + 5), QString::number(place.y() + 5)});
+        xdotool({"mousemove", QString::number(place.x()), QString::number(place.y()), "click", "1"});
     }
 
-    // Where `word` is written inside `area` of the window (window coordinates), read with
-    // tesseract; (-1, -1) until it is there. Dark text on a light ground reads reliably (drawer
-    // entries, the notice bar's action); the places of the light-on-primary buttons are fixed.
-    QPoint findWord(const QPoint& origin, const QRect& area, const QString& word) const {
-        constexpr int scale = 2;
-        const QImage part = screen().copy(area.translated(origin)).scaled(area.size() * scale, Qt::IgnoreAspectRatio,
-                                                                           Qt::SmoothTransformation);
-        QTemporaryDir dir;
-        const QString file = dir.filePath("area.png");
-        if (part.isNull() || !part.save(file))
-            return {-1, -1};
-        QProcess ocr;
-        ocr.start("tesseract", {file, "-", "--psm", "11", "tsv"});
-        if (!ocr.waitForFinished(60000))
-            return {-1, -1};
-        // level page block par line word left top width height conf text
-        for (const QByteArray& line : ocr.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> f = line.split('\t');
-            if (f.size() == 12 && QString::fromUtf8(f[11]).trimmed() == word)
-                return area.topLeft() + QPoint((f[6].toInt() + f[8].toInt() / 2) / scale,
-                                               (f[7].toInt() + f[9].toInt() / 2) / scale);
+    // The app's accessible tree as it is now, from the test-only build's probe: the request is
+    // removed once the tree is written. Empty when no probe answered.
+    QList<Node> tree() const {
+        const QString folder = drive(kProbeDir);
+        QFile request(folder + "/request");
+        if (!request.open(QIODevice::WriteOnly))
+            return {};
+        request.close();
+        if (!QTest::qWaitFor([&] { return !QFileInfo::exists(request.fileName()); }, 20000))
+            return {};
+        QFile file(folder + "/tree.json");
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QList<Node> nodes;
+        for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
+            const QJsonObject object = value.toObject();
+            Node node;
+            node.depth = object.value("depth").toInt();
+            node.role = object.value("role").toString();
+            node.name = object.value("name").toString();
+            node.rect = QRect(object.value("x").toInt(), object.value("y").toInt(), object.value("width").toInt(),
+                              object.value("height").toInt());
+            for (const QJsonValue& state : object.value("states").toArray())
+                node.states << state.toString();
+            nodes << node;
         }
-        return {-1, -1};
+        return nodes;
     }
 
-    QPoint waitForWord(const QPoint& origin, const QRect& area, const QString& word) {
-        QPoint place(-1, -1);
-        if (!QTest::qWaitFor([&] { return (place = findWord(origin, area, word)).x() >= 0; }, 30000))
-            keepScreenshot("no-" + word);
-        return place;
+    static std::optional<Node> find(const QList<Node>& nodes, const QString& role, const QRegularExpression& name) {
+        for (const Node& node : nodes)
+            if (node.role == role && name.match(node.name).hasMatch())
+                return node;
+        return std::nullopt;
+    }
+    static QRegularExpression exactly(const QString& name) {
+        return QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(name)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    }
+
+    // Waits for a showing object with `role` and a name that `name` matches; on a time-out the
+    // screen and the tree go to the artifacts.
+    std::optional<Node> waitFor(const QString& role, const QRegularExpression& name, int ms = kWaitMs) {
+        std::optional<Node> found;
+        QList<Node> nodes;
+        if (QTest::qWaitFor([&] { return (found = find(nodes = tree(), role, name)).has_value(); }, ms))
+            return found;
+        const QString what = QString(role + "-" + name.pattern()).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+        keepScreenshot("no-" + what);
+        keepTree("no-" + what, nodes);
+        qWarning("nothing showing is %s '%s'", qPrintable(role), qPrintable(name.pattern()));
+        return std::nullopt;
+    }
+    std::optional<Node> waitFor(const Control& control, int ms = kWaitMs) {
+        return waitFor(control.role, exactly(control.name), ms);
+    }
+
+    // Clicks the middle of `control`, found by role and name as a screen reader finds it.
+    bool press(const Control& control) {
+        const std::optional<Node> node = waitFor(control);
+        if (!node || node->rect.isEmpty())
+            return false;
+        click(node->rect.center());
+        return true;
+    }
+
+    void keepTree(const QString& name, const QList<Node>& nodes) const {
+        QDir().mkpath(m_artifacts);
+        QFile file(m_artifacts + "/" + name + ".tree.txt");
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        for (const Node& node : nodes)
+            file.write(QStringLiteral("%1%2 '%3' at %4,%5 %6x%7 %8\n")
+                           .arg(QString(node.depth * 2, u' '), node.role, node.name)
+                           .arg(node.rect.x())
+                           .arg(node.rect.y())
+                           .arg(node.rect.width())
+                           .arg(node.rect.height())
+                           .arg(node.states.join(u','))
+                           .toUtf8());
     }
 
     static bool waitForExit(QProcess& process, int ms = 60000) {
@@ -260,9 +333,16 @@ class TestPadbenchWine : public QObject {
         }
     }
 
-    // padbench.exe of a folder, with the environment of the virtual pads when they are asked for.
+    // padbench.exe of a folder: the installed one, or the test-only build with its probe, and its
+    // virtual pads when they are asked for.
     void startApp(QProcess& app, const QString& folder, bool virtualPads) {
         QProcessEnvironment env = environment();
+        if (folder == m_virtualPads) {
+            const QString probe = drive(kProbeDir);
+            QDir(probe).removeRecursively();
+            QVERIFY(QDir().mkpath(probe));
+            env.insert("PADBENCH_PROBE_DIR", kProbeDir);
+        }
         if (virtualPads) {
             env.insert("PADSHIM_PADS", "Virtual Pad");
             env.insert("PADSHIM_RATE", "250");
@@ -316,6 +396,18 @@ private slots:
         QCOMPARE(installer.exitStatus(), QProcess::NormalExit);
         QCOMPARE(installer.exitCode(), 0);
         m_installed = drive("C:\\Program Files\\padbench\\bin");
+
+        // The test-only build: a copy of the installed folder with the test programs in it.
+        m_virtualPads = drive("C:\\padbench-virtual-pads");
+        QDir(m_virtualPads).removeRecursively();
+        QProcess copy;
+        copy.start("cp", {"-r", m_installed, m_virtualPads});
+        QVERIFY(copy.waitForFinished(60000) && copy.exitCode() == 0);
+        for (const char* program : {"virtual-pads/padbench.exe", "virtual-pads/stickprobe.exe", "padbench-seed-login.exe"}) {
+            const QString target = m_virtualPads + "/" + QFileInfo(program).fileName();
+            QFile::remove(target);
+            QVERIFY2(QFile::copy(QStringLiteral(TEST_PROGRAMS_DIR) + "/" + program, target), program);
+        }
     }
 
     void cleanupTestCase() {
@@ -359,35 +451,26 @@ private slots:
         QVERIFY2(!service.readAllStandardError().contains("openssl"), "the service looked for openssl");
     }
 
-    // First start: no token, the login page. Its Exit button ends the app with exit code 0.
+    // First start: no token, the login page, drawn as on Linux. Its Exit button ends the app with
+    // exit code 0.
     void drawsTheLoginPage() {
         QProcess app;
-        startApp(app, m_installed, false);
+        startApp(app, m_virtualPads, false);
         QTRY_VERIFY_WITH_TIMEOUT(output(app).contains("No token found."), kWaitMs);
         const QPoint origin = waitForColours(
             {{kLeftHalf, kPrimary}, {kRightHalf, kBackground}, {kTitleBar, kBackground}}, "login-page");
         QVERIFY(origin.x() >= 0);
         keepScreenshot("login-page");
-        click(origin, kLoginExit);
+        QVERIFY(press(kLoginExit));
         QVERIFY(waitForExit(app));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
     }
 
     // A login seeded where the Windows build keeps it (the credential store, through QtKeychain):
-    // the next start opens the test screen.
+    // the next start of the installed program opens the test screen, and closing its window
+    // (Alt+F4) ends it with exit code 0.
     void seededLoginOpensTheTestScreen() {
-        m_virtualPads = drive("C:\\padbench-virtual-pads");
-        QDir(m_virtualPads).removeRecursively();
-        QProcess copy;
-        copy.start("cp", {"-r", m_installed, m_virtualPads});
-        QVERIFY(copy.waitForFinished(60000) && copy.exitCode() == 0);
-        for (const char* program : {"virtual-pads/padbench.exe", "virtual-pads/stickprobe.exe", "padbench-seed-login.exe"}) {
-            const QString target = m_virtualPads + "/" + QFileInfo(program).fileName();
-            QFile::remove(target);
-            QVERIFY2(QFile::copy(QStringLiteral(TEST_PROGRAMS_DIR) + "/" + program, target), program);
-        }
-
         QProcess seed;
         startWine(seed, m_virtualPads, {m_virtualPads + "/padbench-seed-login.exe"}, environment());
         QVERIFY(waitForExit(seed));
@@ -395,36 +478,39 @@ private slots:
 
         QProcess app;
         startApp(app, m_installed, false);
-        const QPoint origin = waitForColours({{kTitleBar, kPrimary}, {kNoticeBar, kBackground}}, "test-screen");
+        const QPoint origin = waitForColours({{kTitleBar, kPrimary}}, "test-screen");
         QVERIFY(origin.x() >= 0);
         keepScreenshot("test-screen");
         QVERIFY2(!output(app).contains("No token found."), m_output.constData());
-        stop(app);
+        QByteArray window;
+        QCOMPARE(xdotool({"search", "--onlyvisible", "--name", "^padbench$"}, &window), 0);
+        QCOMPARE(xdotool({"windowfocus", "--sync", QString::fromLatin1(window.split('\n').first())}), 0);
+        QCOMPARE(xdotool({"key", "alt+F4"}), 0);
+        QVERIFY(waitForExit(app));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
     }
 
     // The report-rate run to the end with the virtual pad, its CSV on the desktop and the run in
     // the history; then the drawer's exit while a sampler runs: exit code 0, no sampler left.
     void reportRateRunAndExit() {
-        QVERIFY2(!m_virtualPads.isEmpty(), "needs seededLoginOpensTheTestScreen");
         QFile go(drive(kGoFile));
         QVERIFY(go.open(QIODevice::WriteOnly));
         go.close();
         QProcess app;
         startApp(app, m_virtualPads, true);
-        QPoint origin = waitForColours({{kTitleBar, kPrimary}}, "test-screen-virtual-pad");
-        QVERIFY(origin.x() >= 0);
-        // The pad is listed before Begin is pressed (the list shows it once the worker found it).
-        QTest::qWait(2000);
-        click(origin, kBegin);
+        QVERIFY(waitForColours({{kTitleBar, kPrimary}}, "test-screen-virtual-pad").x() >= 0);
+        // The pad is under test before Begin is pressed.
+        QVERIFY(waitFor(kPadUnderTest));
+        QVERIFY(press(kBegin));
         QTRY_VERIFY_WITH_TIMEOUT(output(app).contains("Start subTask[duration]"), kWaitMs);
-        // 1000 samples at 250 Hz: the completion notice comes with its Save Data.
-        origin = waitForColours({{kNoticeBar, kNotice}}, "report-rate-complete");
-        QVERIFY(origin.x() >= 0);
+        // 1000 samples at 250 Hz: the completion notice comes with its Save Data, the mean rate
+        // reads in Hz.
+        QVERIFY(waitFor(kSaveData));
+        QVERIFY(waitFor("label", QRegularExpression("^Mean rate: \\d+(\\.\\d+)?\\s*Hz$")));
         keepScreenshot("report-rate-complete");
         QVERIFY(windowsProcesses("stickprobe.exe").isEmpty()); // ended by itself after its count
-        const QPoint saveData = waitForWord(origin, kNoticeBarArea, "Save");
-        QVERIFY2(saveData.x() >= 0, "no Save Data in the notice bar");
-        click(origin, saveData);
+        QVERIFY(press(kSaveData));
 
         const QString csv = userFolder() + "/Desktop/Korvan_pollrate_data.csv";
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(csv).size() > 0, kWaitMs);
@@ -453,15 +539,13 @@ private slots:
         // Another run, and the drawer's exit while its sampler runs: its pad waits for the go file,
         // so that the run cannot end before the exit, however long finding Exit takes.
         QVERIFY(QFile::remove(drive(kGoFile)));
-        click(origin, kBegin); // Reset
-        QTest::qWait(500);
-        click(origin, kBegin);
+        QVERIFY(press(kReset));
+        QVERIFY(press(kBegin));
         QTRY_VERIFY_WITH_TIMEOUT(!windowsProcesses("stickprobe.exe").isEmpty(), kWaitMs);
-        click(origin, kMenu);
-        const QPoint exitEntry = waitForWord(origin, kDrawer, "Exit");
+        QVERIFY(press(kMenu));
+        QVERIFY(waitFor(kExitApp));
         keepScreenshot("drawer");
-        QVERIFY2(exitEntry.x() >= 0, "no Exit App in the drawer");
-        click(origin, exitEntry);
+        QVERIFY(press(kExitApp));
         QVERIFY(waitForExit(app));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
@@ -498,10 +582,8 @@ private slots:
     void samplerEndsWithAKilledApp() {
         QProcess app;
         startApp(app, m_virtualPads, true);
-        const QPoint origin = waitForColours({{kTitleBar, kPrimary}}, "test-screen-kill");
-        QVERIFY(origin.x() >= 0);
-        QTest::qWait(2000);
-        click(origin, kBegin);
+        QVERIFY(waitFor(kPadUnderTest));
+        QVERIFY(press(kBegin));
         QTRY_VERIFY_WITH_TIMEOUT(!windowsProcesses("stickprobe.exe").isEmpty(), kWaitMs);
         // The app, and wine's launcher of it where there is one.
         const QList<int> apps = windowsProcesses("padbench.exe");

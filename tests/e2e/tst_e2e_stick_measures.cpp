@@ -126,13 +126,14 @@ private slots:
             ++axes;
             // The output starts at 15 % (4915) as it leaves the dead zone: one jump, many steps of
             // the rest of the push; at full scale for the last 15 % of the travel, about 0.15 / 0.94
-            // of the push after the leave (16 %), within 0.5 % of what the push's times give.
+            // of the push after the leave (16 %), within 1 % of what the push's times give (the
+            // page's placing of reports).
             QVERIFY2(std::abs(m.captured(3).toInt() - 4915) <= kStepRaw, qPrintable(part));
             QVERIFY2(m.captured(4).toDouble() >= 4, qPrintable(part));
             const QList<qint64>& times = pushTimes[axisOrder.indexOf(m.captured(1))];
             QCOMPARE(times.size(), 128 + 1); // the ticks, then letting go: back at 0 at once
             const double share = fullScaleShare(times, 128, 0.06, 0.85);
-            QVERIFY2(std::abs(m.captured(5).toDouble() - share) <= 0.5,
+            QVERIFY2(std::abs(m.captured(5).toDouble() - share) <= 1.0,
                      qPrintable(part + QStringLiteral(", the push's times give %1 %").arg(share, 0, 'f', 2)));
         }
         QCOMPARE(axes, 4);
@@ -155,7 +156,9 @@ private slots:
         // 30 % past the centre (9728 raw in steps of 256: 29.7 %); within the drift limit from the
         // fourth swing on, about 160 ms after letting go; the other way beyond it twice, about
         // 40 ms each. The times are those the swings really had (the hold, then 0.4 as it is let
-        // go, -0.3, 0.15, -0.075, 0.0375 within the limit, …), within SDL's whole milliseconds.
+        // go, -0.3, 0.15, -0.075, 0.0375 within the limit, …), within 10 ms: the page places a report at
+        // SDL's stamp plus the smallest delivery delay seen so far, which can still shrink a little;
+        // a swing counted wrong is 40 ms off.
         QVERIFY2(std::abs(s.captured(1).toDouble() - 30.0) <= 100.0 * kStepRaw / 32767, qPrintable(s.captured()));
         QList<QList<qint64>> releases;
         QVERIFY(QTest::qWaitFor([&] { return !(releases = motionTimes(QStringLiteral("release"))).isEmpty(); }, 10000));
@@ -163,8 +166,8 @@ private slots:
         const QList<qint64>& t = releases.first();
         QCOMPARE(t.size(), 8);
         const QString swings = s.captured() + QStringLiteral(", swings at ") + padLog().filter(QStringLiteral("release_times")).join(u' ');
-        QVERIFY2(std::abs(s.captured(2).toInt() - (t[5] - t[1])) <= 2, qPrintable(swings));
-        QVERIFY2(std::abs(s.captured(3).toInt() - (t[3] - t[2] + t[5] - t[4])) <= 2, qPrintable(swings));
+        QVERIFY2(std::abs(s.captured(2).toInt() - (t[5] - t[1])) <= 10, qPrintable(swings));
+        QVERIFY2(std::abs(s.captured(3).toInt() - (t[3] - t[2] + t[5] - t[4])) <= 10, qPrintable(swings));
         QCOMPARE(s.captured(4), QStringLiteral("90"));
         QVERIFY(waitFor(QStringLiteral("label"), QStringLiteral("过冲: ") + s.captured(1) + QStringLiteral(" %")));
         QVERIFY(

@@ -225,7 +225,8 @@ Item {
             // Five ticks to the edge: each report moves 20 %.
             play("push", () => TestSupport.push(0, 0, 0, 5, 100))
             tryCompare(left.deadZone, "retry", 1)
-            compare(left.header.retryLine.text, App.s.deadZoneTooFast)
+            // The holder's figures are read as they are; the page shows them at the next frame.
+            tryCompare(left.header.retryLine, "text", App.s.deadZoneTooFast)
             compare(left.header.retryLine.Accessible.role, Accessible.AlertMessage)
             compare(left.deadZone.step, 0)
 
@@ -257,10 +258,10 @@ Item {
                 verify(l.jump && r.jump)
                 // The left stick is at full scale for the last 15 % of the travel, about 0.15 / 0.9
                 // of its push after the leave; the right one for its last tick alone. Each within
-                // 0.5 % of what the push's times give (SDL's whole milliseconds).
-                verify(Math.abs(l.saturated - shares[0][d]) <= 0.5,
+                // 1 % of what the push's times give (SDL's whole milliseconds, the page's placing).
+                verify(Math.abs(l.saturated - shares[0][d]) <= 1.0,
                        "left " + d + " at full scale " + l.saturated + ", expected " + shares[0][d])
-                verify(Math.abs(r.saturated - shares[1][d]) <= 0.5,
+                verify(Math.abs(r.saturated - shares[1][d]) <= 1.0,
                        "right " + d + " at full scale " + r.saturated + ", expected " + shares[1][d])
             }
             compare(left.deadZone.shape, 2)
@@ -293,7 +294,9 @@ Item {
         // overshoot of 30 %, within the drift limit from the fifth report after the hold on (about
         // 160 ms after letting go), and input the other way twice (about 40 ms each). The times
         // are checked against those the swings really had (a stall of the machine stretches one),
-        // within SDL's whole milliseconds.
+        // within 10 ms: the page places each report at SDL's stamp plus the smallest delivery delay
+        // seen so far, which a few reports into a page can still shrink by a few milliseconds,
+        // while a swing counted wrong is 40 ms off.
         function test_snapback() {
             verify(TestSupport.stickModel(0, 0, "snap=0.3,snapms=40,q=256"))
             mouseClick(findChild(page.sectionBar, "section2"))
@@ -310,10 +313,10 @@ Item {
             tryCompare(panel.snapback, "state", 2, 10000)
             tryVerify(() => panel.overshootText !== Style.noFigure)
             verify(Math.abs(panel.snapback.overshoot - 30) <= 0.8, "overshoot " + panel.snapback.overshoot)
-            verify(Math.abs(panel.snapback.settleMs - settle) <= 2,
+            verify(Math.abs(panel.snapback.settleMs - settle) <= 10,
                    "settle " + panel.snapback.settleMs + " ms, the swings' times give " + settle + " (" + t + ")")
             verify(panel.snapback.oppositeInput)
-            verify(Math.abs(panel.snapback.oppositeMs - opposite) <= 2,
+            verify(Math.abs(panel.snapback.oppositeMs - opposite) <= 10,
                    "opposite " + panel.snapback.oppositeMs + " ms, the swings' times give " + opposite + " (" + t + ")")
             compare(findChild(panel, "overshoot").Accessible.name, "Overshoot: " + panel.overshootText)
             compare(findChild(panel, "opposite").value, "yes, " + panel.snapback.oppositeMs + " ms")

@@ -175,8 +175,22 @@ std::optional<AccessibleNode> EndToEndCase::waitFor(const QString& role, const Q
 }
 
 bool EndToEndCase::press(const QString& role, const QString& name, int timeoutMs) {
-    const std::optional<AccessibleNode> control = waitFor(role, name, timeoutMs);
-    if (!control || control->extents.isEmpty())
+    std::optional<AccessibleNode> control = waitFor(role, name, timeoutMs);
+    if (!control)
+        return false;
+    // A control that comes in with a drawer or a popup moves until its transition is over (a
+    // click at where the tree had it a moment before can miss the window): it is pressed where two
+    // reads of the tree in a row place it.
+    (void)QTest::qWaitFor(
+        [&] {
+            const std::optional<AccessibleNode> again = find(tree(), role, exactly(name));
+            const bool still = again && again->extents == control->extents;
+            if (again)
+                control = again;
+            return still;
+        },
+        timeoutMs);
+    if (control->extents.isEmpty())
         return false;
     m_session.click(control->extents.center());
     m_session.park();

@@ -9,7 +9,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <optional>
 
 class TestE2ePollrate : public EndToEndCase {
     Q_OBJECT
@@ -161,7 +160,14 @@ private slots:
         QVERIFY(waitForNoSampler());
         dismissNotice();
         const QString rate = figure(ui::rateFigure);
-        const QStringList finished = rows();
+        // The list follows the run on a beat of its own (at most 30 steps a second): it brings the
+        // last row into view a moment after the run is complete, later still on a busy machine.
+        QStringList finished;
+        QVERIFY2(waitUntil([&] {
+                     finished = rows();
+                     return !finished.isEmpty() && finished.last().startsWith(QStringLiteral("1000: "));
+                 }),
+                 qPrintable(finished.join(u'|')));
         QVERIFY(finished.contains(QRegularExpression(QStringLiteral("^1000: [0-9.]+ ms"))));
 
         step(QStringLiteral("to the rumble page and back"));
@@ -171,16 +177,9 @@ private slots:
         QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
 
         step(QStringLiteral("the same rows, down to the last one"));
-        // The new page shows the list from its top; at its end are the rows the run ended with.
-        const std::optional<AccessibleNode> list = waitFor(QStringLiteral("scroll bar"), QStringLiteral("回报间隔"));
-        QVERIFY(list);
-        bool end = false;
-        for (int turns = 0; turns < 10 && !end; ++turns) {
-            m_session.wheel(list->extents.center() - QPoint(150, 0), 500);
-            m_session.park();
-            end = waitUntil([&] { return rows() == finished; }, 3000);
-        }
-        QVERIFY2(end, qPrintable(rows().join(u'|') + QStringLiteral(" against ") + finished.join(u'|')));
+        // The new page shows the rows the run ended with, as when the page was left.
+        QVERIFY2(waitUntil([&] { return rows() == finished; }),
+                 qPrintable(rows().join(u'|') + QStringLiteral(" against ") + finished.join(u'|')));
 
         step(QStringLiteral("a slow run, left while it runs"));
         QVERIFY(startApp(kStillPads, {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("stickprobe")},
@@ -206,7 +205,8 @@ private slots:
         step(QStringLiteral("back on the page: a notice, the rows so far and Begin"));
         QVERIFY(openPage(ui::navPollrate, false));
         QVERIFY(waitForNotice());
-        QVERIFY(rowsFilled());
+        // The new page's list makes its rows as it is first laid out, after the page itself.
+        QVERIFY(waitUntil([&] { return rowsFilled(); }));
         QVERIFY(shows(ui::begin));
         QVERIFY(samplers().isEmpty());
     }

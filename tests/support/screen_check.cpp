@@ -116,17 +116,6 @@ void collectNames(QAccessibleInterface* node, QStringList* names, int depth) {
         collectNames(node->child(i), names, depth + 1);
 }
 
-double channel(double c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-double luminance(const QColor& color) {
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The colour drawn most in `area` of `image`.
 QColor groundOf(const QImage& image, const QRect& area) {
@@ -195,7 +184,7 @@ QStringList ScreenCheck::lowContrastTexts(QQuickItem* root) const {
         const QFont font = text.item->property("font").value<QFont>();
         const qreal px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
         const bool large = px >= 24.0 || (px >= 18.66 && font.weight() >= QFont::Bold);
-        const double ratio = contrast(ink, ground);
+        const double ratio = contrastRatio(ink, ground);
         if (ratio < (large ? 3.0 : 4.5))
             low << QStringLiteral("%1: %2, %3 (%4 on %5)")
                        .arg(text.path, words(text.item->property("text").toString()))
@@ -213,4 +202,22 @@ QStringList ScreenCheck::fontFamilies(QQuickItem* root) const {
             families << family;
     }
     return families;
+}
+
+namespace {
+
+double channel(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& color) {
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+} // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }

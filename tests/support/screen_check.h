@@ -4,7 +4,11 @@
 #include <QStringList>
 #include <QVariantList>
 
+class QColor;
 class QQuickItem;
+
+// The contrast ratio of two opaque colours, as WCAG 2.1 defines it: 1 to 21.
+[[nodiscard]] double contrastRatio(const QColor& a, const QColor& b);
 
 // What the screen tests check on whatever a window shows, as a user with eyes or with a screen
 // reader meets it: every text in view is in the accessibility tree under a name that says it,

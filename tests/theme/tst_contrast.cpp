@@ -2,26 +2,11 @@
 // AA asks 4.5:1 for text and 3:1 for large text (the navigation labels, the login button's) and
 // for the parts of a control a user must see (outlines, the stick dots).
 #include "providers/theme_provider.h"
+#include "screen_check.h"
 
 #include <QTest>
 
-#include <cmath>
-
 namespace {
-
-double channel(double c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const QColor& color) {
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 using Role = QColor ColorScheme::*;
 
@@ -105,7 +90,7 @@ private slots:
         const ColorScheme& scheme = provider.themeData().colorScheme;
         QStringList below;
         for (const Pair& pair : pairs) {
-            const double ratio = contrast(pair.text.in(scheme), pair.ground.in(scheme));
+            const double ratio = contrastRatio(pair.text.in(scheme), pair.ground.in(scheme));
             qInfo("%-50s %5.2f", pair.where, ratio);
             if (ratio < pair.needs)
                 below << QStringLiteral("%1: %2 (needs %3)").arg(QString::fromLatin1(pair.where)).arg(ratio, 0, 'f', 2).arg(pair.needs);
@@ -115,9 +100,9 @@ private slots:
 
     // The ratio itself, on pairs with known answers.
     void ratio() {
-        QCOMPARE(qRound(contrast(Qt::black, Qt::white) * 100), 2100);
-        QCOMPARE(contrast(QColor(0x77, 0x77, 0x77), Qt::white) >= 4.47, true);
-        QCOMPARE(contrast(Qt::white, Qt::white), 1.0);
+        QCOMPARE(qRound(contrastRatio(Qt::black, Qt::white) * 100), 2100);
+        QCOMPARE(contrastRatio(QColor(0x77, 0x77, 0x77), Qt::white) >= 4.47, true);
+        QCOMPARE(contrastRatio(Qt::white, Qt::white), 1.0);
     }
 };
 

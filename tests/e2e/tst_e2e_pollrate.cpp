@@ -161,14 +161,15 @@ private slots:
         dismissNotice();
         const QString rate = figure(ui::rateFigure);
         // The list follows the run on a beat of its own (at most 30 steps a second): it brings the
-        // last row into view a moment after the run is complete, later still on a busy machine.
+        // last row into view, with its value, a moment after the run is complete, later still on a
+        // busy machine.
         QStringList finished;
+        const QRegularExpression lastRow(QStringLiteral("^1000: [0-9.]+ ms"));
         QVERIFY2(waitUntil([&] {
                      finished = rows();
-                     return !finished.isEmpty() && finished.last().startsWith(QStringLiteral("1000: "));
+                     return !finished.isEmpty() && lastRow.match(finished.last()).hasMatch();
                  }),
                  qPrintable(finished.join(u'|')));
-        QVERIFY(finished.contains(QRegularExpression(QStringLiteral("^1000: [0-9.]+ ms"))));
 
         step(QStringLiteral("to the rumble page and back"));
         QVERIFY(openPage(ui::navRumble));

@@ -406,6 +406,16 @@ class S : public QObject {
     Q_PROPERTY(QString historyMethod READ historyMethod NOTIFY textsChanged)
     Q_PROPERTY(QString historyMethodsDiffer READ historyMethodsDiffer NOTIFY textsChanged)
     Q_PROPERTY(QString historyClocksDiffer READ historyClocksDiffer NOTIFY textsChanged)
+    Q_PROPERTY(QString stop READ stop NOTIFY textsChanged)
+    Q_PROPERTY(QString leftTrigger READ leftTrigger NOTIFY textsChanged)
+    Q_PROPERTY(QString rightTrigger READ rightTrigger NOTIFY textsChanged)
+    Q_PROPERTY(QString rumbleNeedsPad READ rumbleNeedsPad NOTIFY textsChanged)
+    Q_PROPERTY(QString noticeKeys READ noticeKeys NOTIFY textsChanged)
+    Q_PROPERTY(QString languageName READ languageName NOTIFY textsChanged)
+    Q_PROPERTY(QString languageButton READ languageButton NOTIFY textsChanged)
+    Q_PROPERTY(QString showPassword READ showPassword NOTIFY textsChanged)
+    Q_PROPERTY(QString hidePassword READ hidePassword NOTIFY textsChanged)
+    Q_PROPERTY(QString listSeparator READ listSeparator NOTIFY textsChanged)
 
     // Input latency
     Q_PROPERTY(QString buttonsModeCheck READ buttonsModeCheck NOTIFY textsChanged)
@@ -904,6 +914,17 @@ public:
     [[nodiscard]] QString historyMethod() const { return text(QStringLiteral("historyMethod")); }
     [[nodiscard]] QString historyMethodsDiffer() const { return text(QStringLiteral("historyMethodsDiffer")); }
     [[nodiscard]] QString historyClocksDiffer() const { return text(QStringLiteral("historyClocksDiffer")); }
+    // Keyboard, screen reader and labels
+    [[nodiscard]] QString stop() const { return text(QStringLiteral("stop")); }
+    [[nodiscard]] QString leftTrigger() const { return text(QStringLiteral("leftTrigger")); }
+    [[nodiscard]] QString rightTrigger() const { return text(QStringLiteral("rightTrigger")); }
+    [[nodiscard]] QString rumbleNeedsPad() const { return text(QStringLiteral("rumbleNeedsPad")); }
+    [[nodiscard]] QString noticeKeys() const { return text(QStringLiteral("noticeKeys")); }
+    [[nodiscard]] QString languageName() const { return text(QStringLiteral("languageName")); }
+    [[nodiscard]] QString languageButton() const { return text(QStringLiteral("languageButton")); }
+    [[nodiscard]] QString showPassword() const { return text(QStringLiteral("showPassword")); }
+    [[nodiscard]] QString hidePassword() const { return text(QStringLiteral("hidePassword")); }
+    [[nodiscard]] QString listSeparator() const { return text(QStringLiteral("listSeparator")); }
 
     // Input latency
     [[nodiscard]] QString buttonsModeCheck() const { return text(QStringLiteral("buttonsModeCheck")); }

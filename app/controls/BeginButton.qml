@@ -13,6 +13,9 @@ Button {
     enabled: typeof callback === "function"
     leftPadding: 20
     rightPadding: 20
+    // No room above and below the face: it is the button's whole height.
+    topInset: 0
+    bottomInset: 0
     onClicked: if (enabled) callback()
     Accessible.name: text
     Keys.onReturnPressed: if (enabled) callback()

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Padbench
 
@@ -30,6 +31,10 @@ Popup {
     property bool comparing: false
 
     objectName: "historyView"
+    // The style's controls in the theme's colours (a flat button's label, a field's text).
+    Material.theme: Style.isDark ? Material.Dark : Material.Light
+    Material.foreground: Style.colorOnSurface
+    Material.accent: Style.primary
     x: 0
     y: 0
     width: parent ? parent.width : 900
@@ -102,14 +107,18 @@ Popup {
         openedRun.open()
     }
 
-    component Cell: Text {
+    // A text of the view, read by a screen reader on its own; the cells of a row or of a line of
+    // the comparison are left out where the row or line says them whole.
+    component Cell: NamedText {
         color: Style.colorOnSurface
         font.family: Style.body.family
         font.pixelSize: 14
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
     }
+    // A column head, read as one by a screen reader.
     component HeaderCell: Cell {
+        Accessible.role: Accessible.ColumnHeader
         font.weight: Font.Bold
         opacity: 0.75
     }
@@ -123,8 +132,9 @@ Popup {
             Layout.rightMargin: 20
             Layout.topMargin: 16
             spacing: 16
-            Text {
+            Cell {
                 objectName: "historyTitle"
+                Accessible.role: Accessible.Heading
                 text: App.s.history
                 color: Style.colorOnSurface
                 font.family: Style.body.family
@@ -147,10 +157,13 @@ Popup {
                         : modelData === "latency" ? App.s.historyKindLatency : App.s.historyAll
                     font.family: Style.body.family
                     font.pixelSize: 13
+                    font.capitalization: Font.MixedCase
                     onClicked: {
                         view.comparing = false
                         view.history.kindFilter = modelData
                     }
+                    Accessible.name: text
+                    FocusRing { anchors.margins: 2 }
                 }
             }
         }
@@ -170,13 +183,15 @@ Popup {
                 valueRole: "identity"
                 font.family: Style.body.family
                 font.pixelSize: 13
+                font.capitalization: Font.MixedCase
                 model: [{ identity: "", name: App.s.historyAllPads }].concat(view.history.pads)
                 currentIndex: Math.max(0, indexOfValue(view.history.padFilter))
                 onActivated: {
                     view.comparing = false
                     view.history.padFilter = currentValue
                 }
-                Accessible.name: App.s.historyPad
+                Accessible.name: App.s.historyPad + ": " + displayText
+                FocusRing { control: padFilter; anchors.margins: 2 }
                 // The chosen pad as plain text (the style's read-only text field would be a second,
                 // nameless control for a screen reader), placed as the style places it.
                 contentItem: Text {
@@ -192,18 +207,24 @@ Popup {
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "historyExportCsv"
+                Accessible.name: text
+                FocusRing { anchors.margins: 2 }
                 flat: true
                 text: App.s.historyExportCsv
                 font.family: Style.body.family
                 font.pixelSize: 13
+                font.capitalization: Font.MixedCase
                 onClicked: view.history.exportHistory("csv")
             }
             Button {
                 objectName: "historyExportJson"
+                Accessible.name: text
+                FocusRing { anchors.margins: 2 }
                 flat: true
                 text: App.s.historyExportJson
                 font.family: Style.body.family
                 font.pixelSize: 13
+                font.capitalization: Font.MixedCase
                 onClicked: view.history.exportHistory("json")
             }
         }
@@ -247,6 +268,8 @@ Popup {
                 required property bool checked
                 width: ListView.view.width
                 height: 64
+                // The keyboard went to a control of this row: the list shows it whole.
+                function bringIntoView() { list.positionViewAtIndex(index, ListView.Contain) }
                 radius: 6
                 color: row.checked ? Style.secondaryContainer : Style.surfaceContainerLow
 
@@ -268,6 +291,8 @@ Popup {
                         checkable: true
                         checked: row.checked
                         onToggled: view.history.setChecked(row.index, checked)
+                        onActiveFocusChanged: if (activeFocus) row.bringIntoView()
+                        FocusRing { control: tick; anchors.margins: 4 }
                         contentItem: Item {
                             Rectangle {
                                 anchors.centerIn: parent
@@ -292,9 +317,10 @@ Popup {
                         Layout.preferredWidth: 144
                         Layout.maximumWidth: 144
                         spacing: 2
-                        Cell { objectName: "historyTime"; Layout.fillWidth: true; text: row.time }
+                        Cell { objectName: "historyTime"; Layout.fillWidth: true; text: row.time; Accessible.ignored: true }
                         Cell {
                             objectName: "historyKindText"
+                            Accessible.ignored: true
                             Layout.fillWidth: true
                             text: row.kindText
                             font.pixelSize: 12
@@ -306,6 +332,7 @@ Popup {
                     Cell {
                         id: padName
                         objectName: "historyPadName"
+                        Accessible.ignored: true
                         Layout.preferredWidth: 140
                         Layout.maximumWidth: 140
                         text: row.pad
@@ -323,6 +350,7 @@ Popup {
                         spacing: 2
                         Cell {
                             objectName: "historyHeadline"
+                            Accessible.ignored: true
                             Layout.fillWidth: true
                             text: row.headline
                             font.weight: Font.Bold
@@ -331,6 +359,7 @@ Popup {
                         }
                         Cell {
                             objectName: "historyDetail"
+                            Accessible.ignored: true
                             Layout.fillWidth: true
                             text: row.detail
                             font.pixelSize: 12
@@ -345,21 +374,30 @@ Popup {
                         text: row.note
                         maximumLength: 80
                         placeholderText: App.s.historyNote
+                        // The style's hint colour is too faint to read.
+                        placeholderTextColor: Qt.alpha(Style.colorOnSurface, 0.7)
+                        color: Style.colorOnSurface
                         Accessible.name: App.s.historyNote
+                        onActiveFocusChanged: if (activeFocus) row.bringIntoView()
                         font.family: Style.body.family
                         font.pixelSize: 13
+                        font.capitalization: Font.MixedCase
                         selectByMouse: true
                         // Enter and leaving the field both save.
                         onEditingFinished: view.history.setNote(row.index, text)
                     }
                     Button {
+                        id: deleteButton
                         objectName: "historyDelete"
                         Accessible.name: text + ", " + row.time
+                        FocusRing { control: deleteButton; anchors.margins: 2 }
+                        onActiveFocusChanged: if (activeFocus) row.bringIntoView()
                         Layout.preferredWidth: 70
                         flat: true
                         text: App.s.historyDelete
                         font.family: Style.body.family
                         font.pixelSize: 13
+                        font.capitalization: Font.MixedCase
                         onClicked: confirmDelete.ask(row.index)
                     }
                 }
@@ -444,10 +482,17 @@ Popup {
                     // method row has no difference.
                     Accessible.role: Accessible.StaticText
                     Accessible.name: label + ": " + first + " | " + second + (difference.length > 0 ? ", " + difference : "")
-                    Cell { Layout.preferredWidth: 200; text: parent.label }
-                    Cell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: parent.first }
-                    Cell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: parent.second }
-                    Cell { objectName: "historyDifference"; Layout.preferredWidth: 110; text: parent.difference; font.weight: Font.Bold }
+                    // Said by the line.
+                    Cell { Layout.preferredWidth: 200; text: parent.label; Accessible.ignored: true }
+                    Cell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: parent.first; Accessible.ignored: true }
+                    Cell { Layout.fillWidth: true; Layout.preferredWidth: 1; text: parent.second; Accessible.ignored: true }
+                    Cell {
+                        objectName: "historyDifference"
+                        Layout.preferredWidth: 110
+                        text: parent.difference
+                        font.weight: Font.Bold
+                        Accessible.ignored: true
+                    }
                 }
             }
         }
@@ -514,6 +559,7 @@ Popup {
             Layout.bottomMargin: 12
             spacing: 16
             Cell {
+                objectName: "historyHint"
                 Layout.fillWidth: true
                 text: view.history.checkedCount === 0 ? App.s.historyOpenHint : App.s.historyCompareHint
                 wrapMode: Text.WordWrap
@@ -560,9 +606,11 @@ Popup {
         }
         parent: Overlay.overlay
         anchors.centerIn: parent
-        // Over the view, which itself lies over the page's notices.
+        // Over the view, which itself lies over the page's notices; it takes the keyboard while
+        // it asks.
         z: 2
         modal: true
+        focus: true
         padding: 20
         enter: null
         exit: null
@@ -579,6 +627,8 @@ Popup {
                 spacing: 12
                 Button {
                     objectName: "historyDeleteCancel"
+                    Accessible.name: text
+                    FocusRing { anchors.margins: 2 }
                     flat: true
                     text: App.s.historyCancel
                     onClicked: confirmDelete.close()

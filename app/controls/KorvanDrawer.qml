@@ -28,6 +28,7 @@ Drawer {
         Accessible.name: subtitle.length > 0 ? title + ", " + subtitle : title
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
+        FocusRing { control: entry; anchors.margins: -2 }
         contentItem: RowLayout {
             spacing: 16
             Icon { name: entry.iconName; color: Style.colorOnSurface; size: 24 }
@@ -78,214 +79,229 @@ Drawer {
 
     Component {
         id: rows
-        ColumnLayout {
-            spacing: 0
+        // On a short window the rows scroll (the QR code at the foot stays reachable).
+        PageBody {
+            id: drawerBody
+            name: App.s.menu
+            bottomPadding: 0
+            ColumnLayout {
+                width: drawerBody.width
+                height: Math.max(implicitHeight, drawerBody.height)
+                spacing: 0
 
-            RowLayout {
-                objectName: "SwitchLanguage"
-                Layout.fillWidth: true
-                Layout.leftMargin: 8
-                spacing: 16
-                Icon { name: "translate"; color: Style.colorOnSurface }
-                Text {
-                    objectName: "languageText"
+                RowLayout {
+                    objectName: "SwitchLanguage"
                     Layout.fillWidth: true
-                    text: App.s.language
-                    color: Style.colorOnSurface
-                    font: Style.body
-                }
-                Switch {
-                    id: languageSwitch
-                    objectName: "languageSwitch"
-                    // Read as the language it switches to Chinese, checked while Chinese is on.
-                    Accessible.name: App.s.language
-                    checked: App.language.isZh
-                    // Flips the language whatever position the switch reports, then follows it again.
-                    onToggled: {
-                        App.language.isZh = !App.language.isZh
-                        checked = Qt.binding(() => App.language.isZh)
+                    Layout.leftMargin: 8
+                    spacing: 16
+                    Icon { name: "translate"; color: Style.colorOnSurface }
+                    NamedText {
+                        objectName: "languageText"
+                        Layout.fillWidth: true
+                        text: App.s.language
+                        color: Style.colorOnSurface
+                        font: Style.body
+                    }
+                    Switch {
+                        id: languageSwitch
+                        objectName: "languageSwitch"
+                        // Read as the language it switches to Chinese, checked while Chinese is on.
+                        Accessible.name: App.s.language
+                        checked: App.language.isZh
+                        // Flips the language whatever position the switch reports, then follows it again.
+                        onToggled: {
+                            App.language.isZh = !App.language.isZh
+                            checked = Qt.binding(() => App.language.isZh)
+                        }
+                        FocusRing { control: languageSwitch; cornerRadius: height / 2; anchors.margins: 2 }
                     }
                 }
-            }
 
-            RowLayout {
-                objectName: "DropdownButtonExample"
-                Layout.fillWidth: true
-                Layout.leftMargin: 8
-                spacing: 16
-                Icon { name: "palette"; color: Style.colorOnSurface }
-                Text {
-                    objectName: "themeSetText"
+                RowLayout {
+                    objectName: "DropdownButtonExample"
                     Layout.fillWidth: true
-                    text: App.s.themeSet
-                    color: Style.colorOnSurface
-                    font: Style.body
-                }
-                ComboBox {
-                    id: themeMenu
-                    objectName: "themeMenu"
-                    Accessible.name: App.s.themeSet + ": " + displayText
-                    flat: true
-                    implicitContentWidthPolicy: ComboBox.WidestText
-                    model: App.theme.themeNames
-                    currentIndex: App.theme.themeType
-                    // A new list of names (the language changed) resets the box's index: aim it at the
-                    // current theme again, and always show that theme's name.
-                    displayText: App.theme.themeNames[App.theme.themeType] ?? ""
-                    // (The drawer may be gone by then, with the view that owned it.)
-                    onModelChanged: Qt.callLater(() => {
-                        if (themeMenu)
-                            themeMenu.currentIndex = Qt.binding(() => App.theme.themeType)
-                    })
-                    onActivated: index => App.theme.setTheme(index)
-                    contentItem: Text {
-                        leftPadding: 8
-                        rightPadding: themeMenu.indicator.width
-                        text: themeMenu.displayText
-                        color: Style.secondary
-                        font.family: Style.body.family
-                        font.pixelSize: 14
-                        font.weight: Font.Black
-                        verticalAlignment: Text.AlignVCenter
+                    Layout.leftMargin: 8
+                    spacing: 16
+                    Icon { name: "palette"; color: Style.colorOnSurface }
+                    NamedText {
+                        objectName: "themeSetText"
+                        Layout.fillWidth: true
+                        text: App.s.themeSet
+                        color: Style.colorOnSurface
+                        font: Style.body
                     }
-                    delegate: ItemDelegate {
-                        required property string modelData
-                        required property int index
-                        width: themeMenu.width
-                        highlighted: themeMenu.highlightedIndex === index
+                    ComboBox {
+                        id: themeMenu
+                        objectName: "themeMenu"
+                        Accessible.name: App.s.themeSet + ": " + displayText
+                        flat: true
+                        implicitContentWidthPolicy: ComboBox.WidestText
+                        model: App.theme.themeNames
+                        currentIndex: App.theme.themeType
+                        // A new list of names (the language changed) resets the box's index: aim it at the
+                        // current theme again, and always show that theme's name.
+                        displayText: App.theme.themeNames[App.theme.themeType] ?? ""
+                        // (The drawer may be gone by then, with the view that owned it.)
+                        onModelChanged: Qt.callLater(() => {
+                            if (themeMenu)
+                                themeMenu.currentIndex = Qt.binding(() => App.theme.themeType)
+                        })
+                        onActivated: index => App.theme.setTheme(index)
                         contentItem: Text {
-                            text: modelData
+                            leftPadding: 8
+                            rightPadding: themeMenu.indicator.width
+                            text: themeMenu.displayText
                             color: Style.secondary
                             font.family: Style.body.family
                             font.pixelSize: 14
                             font.weight: Font.Black
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        FocusRing { control: themeMenu; anchors.margins: -1 }
+                        delegate: ItemDelegate {
+                            required property string modelData
+                            required property int index
+                            // Read by its name, chosen or not.
+                            text: modelData
+                            Accessible.name: modelData
+                            Accessible.checkable: true
+                            Accessible.checked: index === App.theme.themeType
+                            width: themeMenu.width
+                            highlighted: themeMenu.highlightedIndex === index
+                            contentItem: Text {
+                                text: modelData
+                                color: Style.secondary
+                                font.family: Style.body.family
+                                font.pixelSize: 14
+                                font.weight: Font.Black
+                            }
                         }
                     }
                 }
-            }
 
-            // The account logged in with (none on the login page): its number, all but the last four
-            // digits hidden, and with the local account service its password; then the logout.
-            DrawerRow {
-                objectName: "accountRow"
-                visible: App.account.loggedIn
-                iconName: "accountCircle"
-                title: App.s.account
-                subtitle: App.account.maskedPhone + (App.account.localAccount
-                                                     ? (App.account.maskedPhone !== "" ? " · " : "") + App.s.passwordAction
-                                                     : "")
-                Accessible.name: [App.s.account,
-                                  App.account.phoneTail !== "" ? App.s.accountPhoneEnding.arg(App.account.phoneTail) : "",
-                                  App.account.localAccount ? App.s.passwordAction : ""].filter(t => t !== "").join(", ")
-                onClicked: {
-                    if (!App.account.localAccount)
-                        return
-                    drawer.close()
-                    passwordLoader.active = true
-                    passwordLoader.item.open()
-                }
-                Loader {
-                    id: passwordLoader
-                    objectName: "passwordLoader"
-                    active: false
-                    sourceComponent: PasswordDialog {
-                        onClosed: passwordLoader.active = false
+                // The account logged in with (none on the login page): its number, all but the last four
+                // digits hidden, and with the local account service its password; then the logout.
+                DrawerRow {
+                    objectName: "accountRow"
+                    visible: App.account.loggedIn
+                    iconName: "accountCircle"
+                    title: App.s.account
+                    subtitle: App.account.maskedPhone + (App.account.localAccount
+                                                         ? (App.account.maskedPhone !== "" ? " · " : "") + App.s.passwordAction
+                                                         : "")
+                    Accessible.name: [App.s.account,
+                                      App.account.phoneTail !== "" ? App.s.accountPhoneEnding.arg(App.account.phoneTail) : "",
+                                      App.account.localAccount ? App.s.passwordAction : ""].filter(t => t !== "").join(", ")
+                    onClicked: {
+                        if (!App.account.localAccount)
+                            return
+                        drawer.close()
+                        passwordLoader.active = true
+                        passwordLoader.item.open()
+                    }
+                    Loader {
+                        id: passwordLoader
+                        objectName: "passwordLoader"
+                        active: false
+                        sourceComponent: PasswordDialog {
+                            onClosed: passwordLoader.active = false
+                        }
                     }
                 }
-            }
-            DrawerRow {
-                objectName: "logoutRow"
-                visible: App.account.loggedIn
-                iconName: "logout"
-                title: App.s.logout
-                onClicked: {
-                    drawer.close()
-                    App.account.logout()
-                }
-            }
-
-            DrawerRow {
-                objectName: "exitRow"
-                iconName: "exitToApp"
-                title: App.s.exitApp
-                onClicked: App.exitApp(drawer.Window.window)
-            }
-
-            DrawerRow {
-                objectName: "historyRow"
-                iconName: "history"
-                title: App.s.history
-                onClicked: {
-                    drawer.close()
-                    historyLoader.active = true
-                    historyLoader.item.open()
-                }
-                // Made when first opened, over the whole window, and gone again when closed.
-                Loader {
-                    id: historyLoader
-                    objectName: "historyLoader"
-                    active: false
-                    sourceComponent: HistoryView {
-                        parent: drawer.Overlay.overlay
-                        onClosed: historyLoader.active = false
+                DrawerRow {
+                    objectName: "logoutRow"
+                    visible: App.account.loggedIn
+                    iconName: "logout"
+                    title: App.s.logout
+                    onClicked: {
+                        drawer.close()
+                        App.account.logout()
                     }
                 }
-            }
 
-            Item { Layout.fillHeight: true }
-
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                Layout.bottomMargin: 8
-                implicitHeight: 1
-                color: Style.colorOnSurface
-                opacity: 0.2
-            }
-
-            DrawerRow { objectName: "contactRow"; iconName: "phone"; title: App.s.contact; subtitle: MakerInfo.contactPhone }
-            DrawerRow { objectName: "emailRow"; iconName: "email"; title: App.s.email; subtitle: MakerInfo.serviceEmail }
-            DrawerRow {
-                objectName: "channelRow"
-                iconName: "liveTv"
-                title: App.s.channel
-                subtitle: App.s.channelLink
-                onClicked: App.openLink(MakerInfo.channelPage)
-            }
-            DrawerRow {
-                objectName: "websiteRow"
-                iconName: "home"
-                title: App.s.website
-                subtitle: MakerInfo.websiteAddress
-                onClicked: App.openLink(MakerInfo.websiteAddress)
-            }
-
-            // Dark modules on a white quiet zone in every theme (scanners read nothing else), framed
-            // in the theme's primary colour.
-            Rectangle {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 8
-                implicitWidth: 128
-                implicitHeight: 128
-                radius: 6
-                color: Style.primary
-                QrCode {
-                    objectName: "wechatQrCode"
-                    anchors.centerIn: parent
-                    width: 120
-                    height: 120
-                    quietZone: 10
-                    text: MakerInfo.wechatContactLink
-                    color: "#000000"
-                    background: "#ffffff"
+                DrawerRow {
+                    objectName: "exitRow"
+                    iconName: "exitToApp"
+                    title: App.s.exitApp
+                    onClicked: App.exitApp(drawer.Window.window)
                 }
-            }
-            Text {
-                objectName: "wechatCaption"
-                Layout.alignment: Qt.AlignHCenter
-                text: App.s.wechat
-                color: Style.primary
-                font: Style.body
+
+                DrawerRow {
+                    objectName: "historyRow"
+                    iconName: "history"
+                    title: App.s.history
+                    onClicked: {
+                        drawer.close()
+                        historyLoader.active = true
+                        historyLoader.item.open()
+                    }
+                    // Made when first opened, over the whole window, and gone again when closed.
+                    Loader {
+                        id: historyLoader
+                        objectName: "historyLoader"
+                        active: false
+                        sourceComponent: HistoryView {
+                            parent: drawer.Overlay.overlay
+                            onClosed: historyLoader.active = false
+                        }
+                    }
+                }
+
+                Item { Layout.fillHeight: true }
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    Layout.bottomMargin: 8
+                    implicitHeight: 1
+                    color: Style.colorOnSurface
+                    opacity: 0.2
+                }
+
+                DrawerRow { objectName: "contactRow"; iconName: "phone"; title: App.s.contact; subtitle: MakerInfo.contactPhone }
+                DrawerRow { objectName: "emailRow"; iconName: "email"; title: App.s.email; subtitle: MakerInfo.serviceEmail }
+                DrawerRow {
+                    objectName: "channelRow"
+                    iconName: "liveTv"
+                    title: App.s.channel
+                    subtitle: App.s.channelLink
+                    onClicked: App.openLink(MakerInfo.channelPage)
+                }
+                DrawerRow {
+                    objectName: "websiteRow"
+                    iconName: "home"
+                    title: App.s.website
+                    subtitle: MakerInfo.websiteAddress
+                    onClicked: App.openLink(MakerInfo.websiteAddress)
+                }
+
+                // Dark modules on a white quiet zone in every theme (scanners read nothing else), framed
+                // in the theme's primary colour.
+                Rectangle {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 8
+                    implicitWidth: 128
+                    implicitHeight: 128
+                    radius: 6
+                    color: Style.primary
+                    QrCode {
+                        objectName: "wechatQrCode"
+                        anchors.centerIn: parent
+                        width: 120
+                        height: 120
+                        quietZone: 10
+                        text: MakerInfo.wechatContactLink
+                        color: "#000000"
+                        background: "#ffffff"
+                    }
+                }
+                NamedText {
+                    objectName: "wechatCaption"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: App.s.wechat
+                    color: Style.primary
+                    font: Style.body
+                }
             }
         }
     }

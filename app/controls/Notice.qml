@@ -3,8 +3,8 @@ import QtQuick
 
 // The notice bars at the bottom of the window; one is on screen at a time.
 //
-// snackBar(context, text): a passing notice for four seconds (or until closed), in place of the
-// passing notice shown; saveOutcome(...): the passing notice that says what became of a save.
+// snackBar(context, text): a passing notice for four seconds (or until closed; one with an action
+// until closed), in place of the passing notice shown; saveOutcome(...): the passing notice that says what became of a save.
 // A passing notice belongs to `context` (a page or a control on it) and goes with it: a page's
 // hint never stays up over the next page. Standing notices (StandingNotice) stay until closed or
 // withdrawn by their page; the latest of them is on screen whenever no passing notice is.
@@ -42,13 +42,12 @@ QtObject {
 
     // What became of a save, as the exports report it (saveFinished): on success `text` names the
     // file and the bar offers to open its folder (`folder`, a file URL) in the platform's file
-    // manager, for six seconds; on a failure `text` gives the reason and the bar offers Retry,
-    // which calls `retry`, and stays until the user closes it, retries or leaves the page.
+    // manager; on a failure `text` gives the reason and the bar offers Retry, which calls `retry`.
+    // Either stays until the user closes it, uses its action, or leaves the page.
     function saveOutcome(context, saved, text, folder, retry) {
         const bar = snackBar(context, text, {
             objectName: saved ? "savedNotice" : "saveFailedNotice",
-            actionKey: saved ? "openFolder" : "retry",
-            timeout: saved ? 6000 : 0
+            actionKey: saved ? "openFolder" : "retry"
         })
         // The bar goes with the page whose data it offers to save again.
         _watchComponent.createObject(context, { bar: bar })

@@ -72,7 +72,7 @@ Dialog {
 
     contentItem: ColumnLayout {
         spacing: 12
-        Text {
+        NamedText {
             objectName: "passwordDialogHint"
             Layout.fillWidth: true
             text: App.s.setPasswordHint
@@ -132,10 +132,13 @@ Dialog {
             Layout.alignment: Qt.AlignRight
             spacing: 12
             Button {
+                id: passwordClose
                 objectName: "passwordClose"
                 flat: true
                 text: App.s.close
+                font.capitalization: Font.MixedCase
                 Accessible.name: text
+                FocusRing { control: passwordClose; anchors.margins: 2 }
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 onClicked: dialog.close()

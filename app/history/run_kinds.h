@@ -29,7 +29,7 @@ struct RunKindInfo {
     QList<QString> figures;
     // The figures a comparison lists, in order.
     QList<QString> compared;
-    // The test's name ("REPORT RATE TEST", "STICK CHECK · Left stick").
+    // The test's name ("Report-rate test", "Stick check · Left stick").
     QString (*title)(const RunRecord& run);
     RunSummary (*summary)(const RunRecord& run);
     // How the run was made, for the comparison's first row ("Stick movement", "Left stick X"); ""

@@ -1,5 +1,8 @@
 #include "providers/theme_provider.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
+
 namespace {
 
 struct ThemeRow {
@@ -26,6 +29,23 @@ ThemeRow themeRow(ThemeProvider::ThemeType type) {
 }
 
 } // namespace
+
+QString ThemeProvider::bodyFamily() {
+    // One family for Latin and Chinese text alike, in both languages. Left to the system, the
+    // family follows the language the app starts in (DejaVu Sans after an English start, Noto Sans
+    // CJK after a Chinese one), and the Latin letters change with it. Noto Sans CJK SC comes with
+    // fonts-noto-cjk, which the package depends on; Windows has Microsoft YaHei UI. Without a
+    // font database (no GUI) the first is named.
+    static const QStringList wanted{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Microsoft YaHei UI"),
+                                    QStringLiteral("Microsoft YaHei"), QStringLiteral("PingFang SC")};
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return wanted.first();
+    for (const QString& family : wanted) {
+        if (QFontDatabase::hasFamily(family))
+            return family;
+    }
+    return QFont().family();
+}
 
 ThemeProvider::ThemeProvider(QObject* parent) : QObject(parent), m_themeNames(5) {
     const ThemeRow row = themeRow(m_themeType);
@@ -57,8 +77,11 @@ void ThemeProvider::setThemeMap(S* catalogue) {
 
 ThemeData ThemeProvider::_themeCustom(QColor seed, bool isDark) {
     // The medium body style of Material Design 3 (14 px, 0.25 px letter spacing) in bold stands in
-    // for all three body sizes.
+    // for all three body sizes. Labels keep the case they are written in (the Material style sets
+    // its buttons in capitals).
     QFont body;
+    body.setFamily(bodyFamily());
+    body.setCapitalization(QFont::MixedCase);
     body.setPixelSize(14);
     body.setLetterSpacing(QFont::AbsoluteSpacing, 0.25);
     body.setWeight(QFont::Bold);

@@ -34,6 +34,9 @@ public:
     // so it leaves themeChanged alone and emits themeNamesChanged only when a name really changes.
     Q_INVOKABLE void setThemeMap(S* catalogue);
 
+    // The font family of every text: the first installed of a list that covers Latin and Chinese.
+    [[nodiscard]] static QString bodyFamily();
+
 signals:
     void themeChanged();
     void themeNamesChanged();

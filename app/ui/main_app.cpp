@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFont>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlEngine>
@@ -65,6 +67,11 @@ MainApp::MainApp(GamepadProvider* gamepad, ThemeProvider* theme, LanguageProvide
       m_language(language), m_catalogue(new S(this)), m_roles(new ThemeRoles(theme, this)),
       m_runHistory(new RunHistory({}, this)), m_historyList(new HistoryListModel(m_runHistory, this)) {
     QQmlEngine::setObjectOwnership(m_historyList, QQmlEngine::CppOwnership);
+    // A text that sets no font of its own (a control's tooltip, a chart's labels) takes the body
+    // text's family too.
+    QFont font = QGuiApplication::font();
+    font.setFamily(ThemeProvider::bodyFamily());
+    QGuiApplication::setFont(font);
     connect(m_runHistory, &RunHistory::movedAside, this, [this](const QString& path) {
         emit historyNotice(m_catalogue->historyMovedAside().arg(QDir::toNativeSeparators(path)));
     });

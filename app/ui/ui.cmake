@@ -28,6 +28,9 @@ set(PADBENCH_QML_FILES
     controls/FocusRing.qml
     controls/Elevation.qml
     controls/HistoryView.qml
+    controls/NamedText.qml
+    controls/CardButton.qml
+    controls/PageBody.qml
     controls/SecretInput.qml
     controls/PasswordDialog.qml
     routes/login/LoginPage.qml
@@ -95,6 +98,7 @@ set(PADBENCH_QML_SOURCES
     ui/app_start.cpp ui/app_start.h
     ui/main_app.cpp ui/main_app.h
     ui/maker_info.cpp ui/maker_info.h
+    ui/notice_keys.cpp ui/notice_keys.h
     ui/qml_types.h
     ui/qr_code_item.cpp ui/qr_code_item.h
     ui/routes.h

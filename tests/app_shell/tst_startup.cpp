@@ -117,6 +117,7 @@ void TestStartup::slowSecretStore() {
 
     QTRY_VERIFY_WITH_TIMEOUT(window->isVisible() && window->isExposed() && frames > 0, waitMs);
     QCOMPARE(window->size(), QSize(900, 800));
+    QCOMPARE(window->minimumSize(), QSize(900, 640));
     QVERIFY(itemNamed(window, QStringLiteral("waitingPage")));
     // The event loop runs: the spinner comes up once the wait is long enough to see, and keeps the
     // window drawing while the keyring says nothing.

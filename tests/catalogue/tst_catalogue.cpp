@@ -7,6 +7,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -59,7 +60,7 @@ class TestCatalogue : public QObject {
 private slots:
     void initTestCase() {
         m_messages = readMessages();
-        QCOMPARE(m_messages.size(), 467);
+        QCOMPARE(m_messages.size(), 477);
     }
 
     // Every key is a notifying property of S, and S has no property that is not a key.
@@ -111,6 +112,19 @@ private slots:
                 QVERIFY2(!cjk, qPrintable(it.key() + QStringLiteral(": ") + it.value()));
             }
         }
+    }
+
+    // Chinese sentences take full-width punctuation (，。：；？！（）) and no ASCII ellipsis: an
+    // ASCII mark next to a Han character, with or without a space between, is a fault.
+    void chineseUsesFullWidthPunctuation() {
+        const QRegularExpression asciiNextToHan(
+            QStringLiteral("[\\x{3400}-\\x{9FFF}] ?[,.:;?!()]|[,.:;?!()] ?[\\x{3400}-\\x{9FFF}]|\\.\\.\\."));
+        QStringList faults;
+        for (auto it = messages::chineseChina().cbegin(); it != messages::chineseChina().cend(); ++it) {
+            if (it.value().contains(asciiNextToHan))
+                faults << it.key() + QStringLiteral(": ") + it.value();
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void texts_data() {
@@ -249,7 +263,7 @@ private slots:
 
         S::load(kEnglish);
         QCOMPARE(reevaluate.count(), 1);
-        QCOMPARE(expression.evaluate().toString(), QStringLiteral("POLLRATE TEST"));
+        QCOMPARE(expression.evaluate().toString(), QStringLiteral("Report-rate test"));
     }
 
 private:

@@ -20,7 +20,9 @@ int distance(QRgb a, QRgb b) {
 
 // Painted at all: an unpainted window is black.
 bool painted(const QImage& window) {
-    return luminance(pixel(window, {450, 400})) > 40 || luminance(pixel(window, at::pageMargin)) > 40;
+    // The selected navigation button is primary, light in the dark themes.
+    return luminance(pixel(window, {450, 400})) > 40 || luminance(pixel(window, at::pageMargin)) > 40 ||
+           luminance(pixel(window, {110, 130})) > 40;
 }
 
 // The user record the fake service answers with.
@@ -173,8 +175,22 @@ std::optional<AccessibleNode> EndToEndCase::waitFor(const QString& role, const Q
 }
 
 bool EndToEndCase::press(const QString& role, const QString& name, int timeoutMs) {
-    const std::optional<AccessibleNode> control = waitFor(role, name, timeoutMs);
-    if (!control || control->extents.isEmpty())
+    std::optional<AccessibleNode> control = waitFor(role, name, timeoutMs);
+    if (!control)
+        return false;
+    // A control that comes in with a drawer or a popup moves until its transition is over (a
+    // click at where the tree had it a moment before can miss the window): it is pressed where two
+    // reads of the tree in a row place it.
+    (void)QTest::qWaitFor(
+        [&] {
+            const std::optional<AccessibleNode> again = find(tree(), role, exactly(name));
+            const bool still = again && again->extents == control->extents;
+            if (again)
+                control = again;
+            return still;
+        },
+        timeoutMs);
+    if (control->extents.isEmpty())
         return false;
     m_session.click(control->extents.center());
     m_session.park();
@@ -376,7 +392,9 @@ bool EndToEndCase::rowsFilled() const {
 QStringList EndToEndCase::cards() const {
     QStringList names;
     for (const AccessibleNode& node : tree())
-        if (node.role == ui::button && node.name.contains(QRegularExpression(QStringLiteral("^手柄[1-4], "))))
+        // A card with a pad is a button; an empty slot only says so.
+        if ((node.role == ui::button || node.role == QStringLiteral("label")) &&
+            node.name.contains(QRegularExpression(QStringLiteral("^手柄[1-4], "))))
             names << node.name;
     return names;
 }
@@ -417,7 +435,8 @@ bool EndToEndCase::chooseLanguageAndTheme(int down) {
         qWarning("no other theme was chosen, or its list stayed open");
         return false;
     }
-    click(QPoint(700, 500));
+    // Beside the drawer, which comes in on the right, by the menu button.
+    click(QPoint(200, 500));
     return waitUntil([&] { return !find(tree(), QStringLiteral("combo box"), themeBox); }, 10000);
 }
 

@@ -60,8 +60,8 @@ inline const Control saveData{button, QStringLiteral("保存数据")};
 inline const Control retry{button, QStringLiteral("重试")};
 inline const Control close{button, QStringLiteral("关闭")};
 // Stick check page: Begin of each stick's centre and range measurement.
-inline const Control leftCentreBegin{button, QStringLiteral("开始, 左摇杆, 回中(漂移)")};
-inline const Control rightCentreBegin{button, QStringLiteral("开始, 右摇杆, 回中(漂移)")};
+inline const Control leftCentreBegin{button, QStringLiteral("开始, 左摇杆, 回中（漂移）")};
+inline const Control rightCentreBegin{button, QStringLiteral("开始, 右摇杆, 回中（漂移）")};
 inline const Control leftRangeBegin{button, QStringLiteral("开始, 左摇杆, 行程与圆度")};
 // Drawer.
 inline const Control languageSwitch{QStringLiteral("check box"), QStringLiteral("中文")};
@@ -77,8 +77,8 @@ constexpr QPoint pageMargin{5, 650};
 // Rumble page: the two trigger bars, 350 high, filled from the bottom.
 constexpr int leftBarX = 222;
 constexpr int rightBarX = 622;
-constexpr int barTop = 281;
-constexpr int barBottom = 629;
+constexpr int barTop = 301;
+constexpr int barBottom = 649;
 } // namespace at
 
 inline const QString kPhone = QStringLiteral("13800138000");

@@ -177,7 +177,7 @@ private slots:
         QVERIFY(press(ui::code));
         m_session.typeText(wrong);
         QVERIFY(press(ui::logIn));
-        QVERIFY(waitUntil([&] { return notice() == QStringLiteral("手机号/验证码错误"); }));
+        QVERIFY(waitUntil([&] { return notice() == QStringLiteral("手机号或验证码错误。"); }));
         // The refusal took the notice bar; past its few seconds, the code is still beside the field.
         QTest::qWait(6000);
         QVERIFY(shows(useCode(code)));
@@ -258,7 +258,7 @@ private slots:
 
         step(QStringLiteral("the old password is refused as a wrong password, the new one logs in"));
         logInWithPassword(firstPassword);
-        QVERIFY(waitUntil([&] { return notice() == QStringLiteral("手机号/密码错误"); }, 60000));
+        QVERIFY(waitUntil([&] { return notice() == QStringLiteral("手机号或密码错误。"); }, 60000));
         logInWithPassword(resetPassword);
         QVERIFY(waitUntil([&] { return onTestScreen(); }, 60000));
         QVERIFY(settle());
@@ -275,7 +275,7 @@ private slots:
             QVERIFY(waitUntil([&] { return !(now = notice()).isEmpty(); }, 60000));
             told << now;
         }
-        QCOMPARE(told, QStringList(4, QStringLiteral("手机号/密码错误"))
+        QCOMPARE(told, QStringList(4, QStringLiteral("手机号或密码错误。"))
                            << QStringLiteral("该手机号错误次数过多，已锁定 1 分钟，请稍后再试。"));
         // Even the right password waits for the lock.
         dismissNotice();

@@ -140,7 +140,7 @@ private slots:
         // beside the chatter rule.
         QVERIFY(QTest::qWaitFor([&] { return console().contains(QStringLiteral("Input pump every 0.5 ms")); }, 20000));
         QVERIFY(waitFor(QStringLiteral("label"),
-                        QRegularExpression(QStringLiteral("^同一按键在 30.ms 内松开又按下即为抖动. 本页每 0\\.5.ms 读取一次手柄"))));
+                        QRegularExpression(QStringLiteral("^同一按键在 30.ms 内松开又按下即为抖动。本页每 0\\.5.ms 读取一次手柄"))));
 
         step(QStringLiteral("every button pressed once, one bouncing"));
         QFile goFile(go);

@@ -269,7 +269,7 @@ private slots:
         const QString standard = pageClass->name.section(u',', 0, 0);
         const QStringList expected{
             QStringLiteral("Korvan Pad, 按键检测, 已检测 3 / 17, 抖动 1"),
-            QStringLiteral("Rest Pad, 摇杆检测 · 左摇杆, 最大偏移 %1 % · 无漂移, 回中(漂移) · 平均偏移 %2 %")
+            QStringLiteral("Rest Pad, 摇杆检测 · 左摇杆, 最大偏移 %1 % · 无漂移, 回中（漂移） · 平均偏移 %2 %")
                 .arg(drift.captured(2), drift.captured(1)),
             QStringLiteral("Rest Pad, 分辨率测试, 平均步长 %1 · 平均分辨率 %2, 左摇杆 X · 500 个样本")
                 .arg(pace.value(QStringLiteral("平均步长")), pace.value(QStringLiteral("平均分辨率"))),

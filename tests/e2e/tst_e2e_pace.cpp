@@ -62,8 +62,11 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(first); }, 20000));
 
         step(QStringLiteral("a second save keeps the first file"));
-        // The confirmation passes after six seconds, and the completion notice with Save Data is back.
-        QTest::qWait(8000);
+        // The confirmation, which offers to open the folder, stays until it is closed; then the
+        // completion notice with Save Data is back.
+        QTest::qWait(7000);
+        QVERIFY(shows({ui::button, QStringLiteral("打开文件夹")}));
+        dismissNotice();
         QVERIFY(press(ui::saveData));
         const QString second = desktop.filePath(QStringLiteral("Korvan_pace_data (2).txt"));
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(second); }, 20000));
@@ -97,7 +100,7 @@ private slots:
         QVERIFY(press(ui::begin));
         QVERIFY(waitForSampler());
         const qint64 sampler = samplers().value(0);
-        const QString moveTheStick = QStringLiteral("请持续转动左摇杆画圈: 尚未收到回报.");
+        const QString moveTheStick = QStringLiteral("请持续转动左摇杆画圈：尚未收到回报。");
         QVERIFY(waitUntil([&] { return stillPadInstruction() == moveTheStick; }));
 
         step(QStringLiteral("the run keeps waiting"));

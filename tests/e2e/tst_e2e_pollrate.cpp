@@ -9,7 +9,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <optional>
 
 class TestE2ePollrate : public EndToEndCase {
     Q_OBJECT
@@ -40,7 +39,7 @@ private slots:
         // A listed device is the pad under test.
         QVERIFY(waitUntil([&] {
             const QStringList now = cards();
-            return now.size() == 4 && now.at(1) == QStringLiteral("手柄2, 暂未接入...") &&
+            return now.size() == 4 && now.at(1) == QStringLiteral("手柄2, 暂未接入") &&
                    now.at(0).startsWith(listed ? QStringLiteral("手柄1, Plain Stick, ") : QStringLiteral("手柄1, 暂未接入"));
         }));
 
@@ -161,8 +160,16 @@ private slots:
         QVERIFY(waitForNoSampler());
         dismissNotice();
         const QString rate = figure(ui::rateFigure);
-        const QStringList finished = rows();
-        QVERIFY(finished.contains(QRegularExpression(QStringLiteral("^1000: [0-9.]+ ms"))));
+        // The list follows the run on a beat of its own (at most 30 steps a second): it brings the
+        // last row into view, with its value, a moment after the run is complete, later still on a
+        // busy machine.
+        QStringList finished;
+        const QRegularExpression lastRow(QStringLiteral("^1000: [0-9.]+ ms"));
+        QVERIFY2(waitUntil([&] {
+                     finished = rows();
+                     return !finished.isEmpty() && lastRow.match(finished.last()).hasMatch();
+                 }),
+                 qPrintable(finished.join(u'|')));
 
         step(QStringLiteral("to the rumble page and back"));
         QVERIFY(openPage(ui::navRumble));
@@ -171,16 +178,9 @@ private slots:
         QVERIFY(!console().contains(QStringLiteral("Sampler run stopped")));
 
         step(QStringLiteral("the same rows, down to the last one"));
-        // The new page shows the list from its top; at its end are the rows the run ended with.
-        const std::optional<AccessibleNode> list = waitFor(QStringLiteral("scroll bar"), QStringLiteral("回报间隔"));
-        QVERIFY(list);
-        bool end = false;
-        for (int turns = 0; turns < 10 && !end; ++turns) {
-            m_session.wheel(list->extents.center() - QPoint(150, 0), 500);
-            m_session.park();
-            end = waitUntil([&] { return rows() == finished; }, 3000);
-        }
-        QVERIFY2(end, qPrintable(rows().join(u'|') + QStringLiteral(" against ") + finished.join(u'|')));
+        // The new page shows the rows the run ended with, as when the page was left.
+        QVERIFY2(waitUntil([&] { return rows() == finished; }),
+                 qPrintable(rows().join(u'|') + QStringLiteral(" against ") + finished.join(u'|')));
 
         step(QStringLiteral("a slow run, left while it runs"));
         QVERIFY(startApp(kStillPads, {{QStringLiteral("PADSHIM_DRIVE_IN"), QStringLiteral("stickprobe")},
@@ -206,7 +206,8 @@ private slots:
         step(QStringLiteral("back on the page: a notice, the rows so far and Begin"));
         QVERIFY(openPage(ui::navPollrate, false));
         QVERIFY(waitForNotice());
-        QVERIFY(rowsFilled());
+        // The new page's list makes its rows as it is first laid out, after the page itself.
+        QVERIFY(waitUntil([&] { return rowsFilled(); }));
         QVERIFY(shows(ui::begin));
         QVERIFY(samplers().isEmpty());
     }

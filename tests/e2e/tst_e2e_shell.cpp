@@ -47,7 +47,7 @@ private slots:
         QVERIFY(waitUntil([&] {
             return cards() == QStringList{QStringLiteral("手柄1, Korvan Pad, 测试中"),
                                           QStringLiteral("手柄2, Xbox Wireless Controller"),
-                                          QStringLiteral("手柄3, 暂未接入..."), QStringLiteral("手柄4, 暂未接入...")};
+                                          QStringLiteral("手柄3, 暂未接入"), QStringLiteral("手柄4, 暂未接入")};
         }));
 
         step(QStringLiteral("a report-rate run to the end"));
@@ -87,7 +87,7 @@ private slots:
         step(QStringLiteral("the drawer's exit ends the app with exit code 0 and no sampler left"));
         samplers();
         QVERIFY(press(ui::button, QStringLiteral("Menu")));
-        QVERIFY(press(QStringLiteral("list item"), QStringLiteral("Exit App")));
+        QVERIFY(press(QStringLiteral("list item"), QStringLiteral("Exit app")));
         const std::optional<int> code = m_session.waitForExit(30000);
         QVERIFY(code.has_value());
         QCOMPARE(*code, 0);
@@ -106,7 +106,7 @@ private slots:
         step(QStringLiteral("the first start follows the system's language"));
         QVERIFY(startApp(kStillPads, {{QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")}}));
         QVERIFY(reachTestScreen());
-        QVERIFY(waitFor(ui::button, QStringLiteral("POLLRATE TEST")));
+        QVERIFY(waitFor(ui::button, QStringLiteral("Report-rate test")));
         QVERIFY(startApp(kStillPads));
         QVERIFY(reachTestScreen());
         QVERIFY(waitFor(ui::navPollrate.role, ui::navPollrate.name));
@@ -119,7 +119,7 @@ private slots:
 
         step(QStringLiteral("stored, and shown again after a restart in a Chinese system"));
         QVERIFY(press(ui::button, QStringLiteral("Menu")));
-        QVERIFY(press(QStringLiteral("list item"), QStringLiteral("Exit App")));
+        QVERIFY(press(QStringLiteral("list item"), QStringLiteral("Exit app")));
         const std::optional<int> code = m_session.waitForExit(30000);
         QVERIFY(code.has_value());
         QCOMPARE(*code, 0);
@@ -131,7 +131,7 @@ private slots:
         }
         QVERIFY(startApp(kStillPads, {}, true));
         // The English names and the theme's colours, as chosen.
-        QVERIFY(waitFor(ui::button, QStringLiteral("POLLRATE TEST"), 60000));
+        QVERIFY(waitFor(ui::button, QStringLiteral("Report-rate test"), 60000));
         QVERIFY(m_session.waitForWindow(
             [&](const QImage& w) {
                 return same(pixel(w, at::titleStrip), pixel(chosen, at::titleStrip)) &&

@@ -44,6 +44,34 @@ class TestE2eStickMeasures : public EndToEndCase {
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
 
+    // SDL's millisecond at which each value of every motion of this kind was taken, in order of
+    // the motions (the shim's "<kind>_times" lines). A busy machine stretches a motion; the timed
+    // figures are checked against the times it really had.
+    [[nodiscard]] QList<QList<qint64>> motionTimes(const QString& kind) const {
+        QList<QList<qint64>> motions;
+        for (const QString& line : padLog()) {
+            QStringList parts = line.split(u' ');
+            if (parts.takeFirst() != kind + QStringLiteral("_times"))
+                continue;
+            QList<qint64> times;
+            for (const QString& part : parts)
+                times << part.toLongLong();
+            motions << times;
+        }
+        return motions;
+    }
+
+    // The share of a push's time at full scale, from the tick that leaves 0 to letting go (the
+    // first swing after the last tick), the time from the first tick at full scale on. Pushed in
+    // `ticks` ticks, the model leaves 0 at tick ceil(ticks dz) and is at full scale from tick
+    // ceil(ticks outer) on.
+    static double fullScaleShare(const QList<qint64>& times, int ticks, double deadZone, double outer) {
+        const qint64 leave = times.value(static_cast<int>(std::ceil(ticks * deadZone)) - 1);
+        const qint64 full = times.value(static_cast<int>(std::ceil(ticks * outer)) - 1);
+        const qint64 letGo = times.value(ticks);
+        return 100.0 * static_cast<double>(letGo - full) / static_cast<double>(letGo - leave);
+    }
+
 private slots:
     void deadZonesSnapbackAndTriggers() {
         step(QStringLiteral("the stick check page with the modelled pad"));
@@ -84,6 +112,12 @@ private slots:
                  qPrintable(found.captured()));
         const QRegularExpression direction(
             QStringLiteral("(right|left|up|down) ([0-9.]+) % \\((\\d+)\\), step x([0-9.]+), full scale ([0-9.]+) %"));
+        // The pushes' times, in the script's order: right, left, up, down, then the diagonals (the
+        // shim writes the last ones once its last tick is over, after the page has measured it).
+        QList<QList<qint64>> pushTimes;
+        QVERIFY(QTest::qWaitFor([&] { return (pushTimes = motionTimes(QStringLiteral("push"))).size() == 8; }, 10000));
+        const QStringList axisOrder{QStringLiteral("right"), QStringLiteral("left"), QStringLiteral("up"),
+                                    QStringLiteral("down")};
         int axes = 0;
         for (const QString& part : found.captured(1).split(QStringLiteral("; "))) {
             const QRegularExpressionMatch m = direction.match(part);
@@ -91,11 +125,16 @@ private slots:
                 continue;
             ++axes;
             // The output starts at 15 % (4915) as it leaves the dead zone: one jump, many steps of
-            // the rest of the push; at full scale for the last 15 % of the travel, 0.15 / 0.94 of
-            // the push after the leave (16 %; a tick of the push is 0.8 % of it).
+            // the rest of the push; at full scale for the last 15 % of the travel, about 0.15 / 0.94
+            // of the push after the leave (16 %), within 1 % of what the push's times give (the
+            // page's placing of reports).
             QVERIFY2(std::abs(m.captured(3).toInt() - 4915) <= kStepRaw, qPrintable(part));
             QVERIFY2(m.captured(4).toDouble() >= 4, qPrintable(part));
-            QVERIFY2(std::abs(m.captured(5).toDouble() - 16.0) <= 3, qPrintable(part));
+            const QList<qint64>& times = pushTimes[axisOrder.indexOf(m.captured(1))];
+            QCOMPARE(times.size(), 128 + 1); // the ticks, then letting go: back at 0 at once
+            const double share = fullScaleShare(times, 128, 0.06, 0.85);
+            QVERIFY2(std::abs(m.captured(5).toDouble() - share) <= 1.0,
+                     qPrintable(part + QStringLiteral(", the push's times give %1 %").arg(share, 0, 'f', 2)));
         }
         QCOMPARE(axes, 4);
         // The table reads its rows out whole, in the page's language.
@@ -115,10 +154,20 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return snapback.match(console()).hasMatch(); }, 30000));
         const QRegularExpressionMatch s = snapback.match(console());
         // 30 % past the centre (9728 raw in steps of 256: 29.7 %); within the drift limit from the
-        // fourth swing on, 160 ms after letting go; the other way beyond it twice, 40 ms each.
+        // fourth swing on, about 160 ms after letting go; the other way beyond it twice, about
+        // 40 ms each. The times are those the swings really had (the hold, then 0.4 as it is let
+        // go, -0.3, 0.15, -0.075, 0.0375 within the limit, …), within 10 ms: the page places a report at
+        // SDL's stamp plus the smallest delivery delay seen so far, which can still shrink a little;
+        // a swing counted wrong is 40 ms off.
         QVERIFY2(std::abs(s.captured(1).toDouble() - 30.0) <= 100.0 * kStepRaw / 32767, qPrintable(s.captured()));
-        QVERIFY2(std::abs(s.captured(2).toInt() - 160) <= 40, qPrintable(s.captured()));
-        QVERIFY2(std::abs(s.captured(3).toInt() - 80) <= 40, qPrintable(s.captured()));
+        QList<QList<qint64>> releases;
+        QVERIFY(QTest::qWaitFor([&] { return !(releases = motionTimes(QStringLiteral("release"))).isEmpty(); }, 10000));
+        QCOMPARE(releases.size(), 1);
+        const QList<qint64>& t = releases.first();
+        QCOMPARE(t.size(), 8);
+        const QString swings = s.captured() + QStringLiteral(", swings at ") + padLog().filter(QStringLiteral("release_times")).join(u' ');
+        QVERIFY2(std::abs(s.captured(2).toInt() - (t[5] - t[1])) <= 10, qPrintable(swings));
+        QVERIFY2(std::abs(s.captured(3).toInt() - (t[3] - t[2] + t[5] - t[4])) <= 10, qPrintable(swings));
         QCOMPARE(s.captured(4), QStringLiteral("90"));
         QVERIFY(waitFor(QStringLiteral("label"), QStringLiteral("过冲: ") + s.captured(1) + QStringLiteral(" %")));
         QVERIFY(

@@ -110,10 +110,10 @@ private slots:
                                                                  : QStringLiteral("Korvan_pollrate_data.csv");
             const QString second = numberedFileName(file, 2);
             auto row = [&](const char* tag) { return &QTest::newRow(qPrintable(name + QStringLiteral(": ") + tag)); };
-            *row("empty desktop") << name << "" << Failure::none << file << "Already save data to desktop:%F"
+            *row("empty desktop") << name << "" << Failure::none << file << "Saved on the desktop: %F"
                                   << QStringList{file};
             *row("earlier export") << name << "earlier" << Failure::none << second
-                                   << "Already save data to desktop:%F" << QStringList{second, file};
+                                   << "Saved on the desktop: %F" << QStringList{second, file};
             *row("folder missing") << name << "no desktop" << Failure::folderMissing << ""
                                    << "Could not save the data: the folder %D does not exist." << QStringList();
             *row("desktop is a file") << name << "desktop is a file" << Failure::folderMissing << ""
@@ -305,7 +305,7 @@ private slots:
     void notices_data() {
         QTest::addColumn<Failure>("failure");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("saved") << Failure::none << R"(Already save data to desktop:C:\Users\a%1\Desktop\x (2).csv)";
+        QTest::newRow("saved") << Failure::none << R"(Saved on the desktop: C:\Users\a%1\Desktop\x (2).csv)";
         QTest::newRow("no desktop") << Failure::noDesktop
                                     << "Could not save the data: the system names no desktop folder.";
         QTest::newRow("in use") << Failure::fileInUse

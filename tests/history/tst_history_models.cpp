@@ -547,7 +547,7 @@ private slots:
             << "Centre (drift) · Mean offset 100.0 %";
         QTest::newRow("stick, drift only, Chinese") << drift << "zh"
                                                     << "最大偏移 100.0 % · 存在漂移"
-                                                    << "回中(漂移) · 平均偏移 100.0 %";
+                                                    << "回中（漂移） · 平均偏移 100.0 %";
         QTest::newRow("stick, a complete range only") << with(runOf(runkind::stick,
                                                                     {{"driftMax", none},
                                                                      {"circularityError", 4.52},
@@ -628,7 +628,7 @@ private slots:
         QCOMPARE(list.rowCount(), 3);
         QCOMPARE(list.get(0, "headline").toString(), rateHeadline(1000.0));
         QCOMPARE(list.get(1, "headline").toString(), QStringLiteral("Avg step 128 · Avg resolution 256"));
-        QCOMPARE(list.get(1, "kindText").toString(), QStringLiteral("RESOLUTION TEST"));
+        QCOMPARE(list.get(1, "kindText").toString(), QStringLiteral("Resolution test"));
 
         list.setChecked(0, true);
         list.setChecked(1, true);

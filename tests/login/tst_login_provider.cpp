@@ -31,8 +31,8 @@ const QString codePath = QStringLiteral("v1/user/loginAndRegisterByPhone");
 const QString passwordPath = QStringLiteral("v1/user/login");
 const QString sendPath = QStringLiteral("v1/sms/send");
 const QString userInfoPath = QStringLiteral("v1/user/getUserinfo");
-const QString wrongCode = QStringLiteral("手机号/验证码错误");
-const QString wrongPassword = QStringLiteral("手机号/密码错误");
+const QString wrongCode = QStringLiteral("手机号或验证码错误。");
+const QString wrongPassword = QStringLiteral("手机号或密码错误。");
 
 const QByteArray userRecord = R"({"status":0,"errorcode":0,"data":{"id":7,"phone":"13800138000","account":"a",
     "info":{"username":"u","gender":0,"avatar":"","birthday":"","coin":42,"exp":0,"level":1,
@@ -174,8 +174,8 @@ void TestLoginProvider::checks() {
     QFETCH(QString, secret);
     QFETCH(bool, phoneOk);
     QFETCH(bool, secretOk);
-    const QString phoneNotice = QStringLiteral("请输入正确的手机号");
-    const QString secretNotice = QStringLiteral("请输入密码/验证码");
+    const QString phoneNotice = QStringLiteral("请输入正确的手机号。");
+    const QString secretNotice = QStringLiteral("请输入密码或验证码。");
     setInputs(LoginProvider::codeMethod, phoneText, secret);
 
     QCOMPARE(m_login->_checkPhoneNumber(), phoneOk);
@@ -313,7 +313,7 @@ void TestLoginProvider::codeRequestStartsTheCountdown() {
     StdoutCapture console;
     m_login->_sendMsg();
     QVERIFY(QTest::qWaitFor([countdown] { return !countdown->canSend(); }, waitMs));
-    QCOMPARE(countdown->sendLabel(), "60S后重新获取");
+    QCOMPARE(countdown->sendLabel(), "60 秒后重新获取");
     QVERIFY(console.text().split('\n').contains(phone));
 
     // A press during the countdown only writes its console line.
@@ -325,7 +325,7 @@ void TestLoginProvider::codeRequestStartsTheCountdown() {
     m_login->_switchLoginMethod(LoginProvider::passwordMethod);
     m_ticker->fire();
     m_login->_switchLoginMethod(LoginProvider::codeMethod);
-    QCOMPARE(countdown->sendLabel(), "59S后重新获取");
+    QCOMPARE(countdown->sendLabel(), "59 秒后重新获取");
 
     // Once it has run out, a new code can be requested.
     m_ticker->fire(SendCountdownProvider::seconds - 1);
@@ -333,7 +333,7 @@ void TestLoginProvider::codeRequestStartsTheCountdown() {
     QVERIFY(countdown->canSend());
     m_login->_sendMsg();
     QVERIFY(QTest::qWaitFor([countdown] { return !countdown->canSend(); }, waitMs));
-    QCOMPARE(countdown->sendLabel(), "60S后重新获取");
+    QCOMPARE(countdown->sendLabel(), "60 秒后重新获取");
     QCOMPARE(requestsSoFar().size(), 2);
     QCOMPARE(m_notices->size(), 0);
 }
@@ -345,7 +345,7 @@ void TestLoginProvider::stalledServiceEndsThePendingRequest_data() {
 
     // Whatever was asked, the page says that the service did not answer in time (not that the code
     // or the password was wrong).
-    const QString timedOut = QStringLiteral("账户服务未及时响应, 请重试.");
+    const QString timedOut = QStringLiteral("账户服务未及时响应，请重试。");
     QTest::newRow("code request") << 0 << sendPath << timedOut;
     QTest::newRow("login with code") << int(LoginProvider::codeMethod) << codePath << timedOut;
     QTest::newRow("login with password") << int(LoginProvider::passwordMethod) << passwordPath << timedOut;
@@ -454,7 +454,7 @@ void TestLoginProvider::resetChecks_data() {
     QTest::addColumn<QString>("message");
 
     QTest::newRow("10-digit number") << "1380013800" << "123456" << "secret-1" << "secret-1"
-                                     << QStringLiteral("请输入正确的手机号");
+                                     << QStringLiteral("请输入正确的手机号。");
     QTest::newRow("no code") << phone << "" << "secret-1" << "secret-1" << QStringLiteral("请输入验证码。");
     QTest::newRow("5 characters") << phone << "123456" << "12345" << "12345"
                                   << QStringLiteral("密码至少需要 6 个字符。");
@@ -483,7 +483,7 @@ void TestLoginProvider::resetWithACode_data() {
     QTest::addColumn<QString>("message"); // empty: done
 
     QTest::newRow("done") << 200 << QString();
-    QTest::newRow("wrong code") << 401 << QStringLiteral("手机号/验证码错误");
+    QTest::newRow("wrong code") << 401 << QStringLiteral("手机号或验证码错误。");
     QTest::newRow("number locked") << 429 << QStringLiteral("该手机号错误次数过多，已被暂时锁定，请稍后再试。");
 }
 

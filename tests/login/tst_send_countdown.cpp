@@ -23,9 +23,9 @@ void TestSendCountdown::countdown_data() {
     QTest::addColumn<int>("counter");
     QTest::addColumn<bool>("running");
 
-    QTest::newRow("at once") << 0 << "60S后重新获取" << false << 1 << true;
-    QTest::newRow("after 1 s") << 1 << "59S后重新获取" << false << 2 << true;
-    QTest::newRow("after 59 s") << 59 << "1S后重新获取" << false << 60 << true;
+    QTest::newRow("at once") << 0 << "60 秒后重新获取" << false << 1 << true;
+    QTest::newRow("after 1 s") << 1 << "59 秒后重新获取" << false << 2 << true;
+    QTest::newRow("after 59 s") << 59 << "1 秒后重新获取" << false << 60 << true;
     QTest::newRow("after 60 s") << 60 << "发送验证码" << true << 0 << false;
 }
 

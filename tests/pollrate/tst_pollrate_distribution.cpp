@@ -159,7 +159,7 @@ private slots:
         if (!floor.isEmpty())
             QVERIFY(d->floorText().startsWith(messages::chineseChina().value("measuringFloor").section('%', 0, 0)));
         if (floor.endsWith("|high|realtime"))
-            QVERIFY2(d->floorText().endsWith(u"优先级 高 (请求的 实时 未获准)"), qPrintable(d->floorText()));
+            QVERIFY2(d->floorText().endsWith(u"，优先级 高（请求的 实时 未获准）"), qPrintable(d->floorText()));
         QCOMPARE(d->floorWarning().isEmpty(), warnings.isEmpty());
         S::load({QStringLiteral("en"), {}});
         provider.reset();

@@ -183,6 +183,42 @@ private slots:
         QCOMPARE(provider.receivedCount(), 0);
         QCOMPARE(provider.pollRate().durations, QList<double>(1000, 0.0));
     }
+
+    // Stop during a run: the sampler is killed, the rows so far stay, nothing is told beyond the
+    // button (running turns false, Begin again); the next Begin starts over. `running` is true
+    // only between Begin and the run's end.
+    void stopDuringRun() {
+        PollrateProvider provider;
+        provider.setSamplerProgram(STICKPROBE_PATH);
+        provider.setSamplerEnvironment(padEnvironment(100));
+        QSignalSpy running(&provider, &PollrateProvider::runningChanged);
+        QVERIFY(!provider.running());
+        provider.getStd();
+        provider.setBtnReset(true);
+        QVERIFY(provider.running());
+        QCOMPARE(running.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(provider.receivedCount() >= 3, 30000);
+        const qint64 pid = provider.process()->processId();
+
+        provider.stop();
+        QVERIFY(!provider.running());
+        QCOMPARE(running.count(), 2);
+        QCOMPARE(provider.stopped(), SamplerRun::Stop::byUser);
+        QCOMPARE(provider.stopNotice(), QString());
+        QCOMPARE(provider.btnReset(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!processExists(pid), 20000);
+        const int kept = provider.receivedCount();
+        QVERIFY(kept >= 3 && kept < 1000);
+        QVERIFY(provider.pollRate().durations[0] > 0.0);
+        QTest::qWait(200);
+        QCOMPARE(provider.receivedCount(), kept);
+
+        provider.getStd();
+        QVERIFY(provider.running());
+        QCOMPARE(provider.receivedCount(), 0);
+        provider.reset();
+        QVERIFY(!provider.running());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPollrateRun)

@@ -72,6 +72,24 @@ private slots:
         QCOMPARE(convertTo255Form(x), label);
     }
 
+    // The bars' labels: per cent of full travel with one decimal, as the button check gives it.
+    void percentLabels_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("below range") << -0.1 << "0.0 %";
+        QTest::newRow("at rest") << 0.0 << "0.0 %";
+        QTest::newRow("a fifth") << 13107 / 65535.0 << "20.0 %";
+        QTest::newRow("half, rounded") << 32768 / 65535.0 << "50.0 %";
+        QTest::newRow("0.9996") << 0.9996 << "100.0 %";
+        QTest::newRow("full") << 1.0 << "100.0 %";
+        QTest::newRow("above range") << 1.5 << "0.0 %";
+    }
+    void percentLabels() {
+        QFETCH(double, x);
+        QFETCH(QString, label);
+        QCOMPARE(triggerPercentText(x), label);
+    }
+
     // Bars follow the triggers of the pad under test; a snapshot that moves only the sticks, or
     // only another pad, tells nobody.
     void barsFollowTheTriggers() {
@@ -79,13 +97,13 @@ private slots:
         PadUnderTest pad(&feed);
         RumbleProvider rumble(&feed, CommandSender(), &pad);
         QSignalSpy spy(&rumble, &RumbleProvider::triggersChanged);
-        QCOMPARE(rumble.leftLabel(), QStringLiteral("0/255"));
+        QCOMPARE(rumble.leftLabel(), QStringLiteral("0.0 %"));
 
         feed.add(QVariant::fromValue(triggers(65535, 32768)));
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(rumble.leftValue(), 1.0);
-        QCOMPARE(rumble.leftLabel(), QStringLiteral("255/255"));
-        QCOMPARE(rumble.rightLabel(), QStringLiteral("128/255"));
+        QCOMPARE(rumble.leftLabel(), QStringLiteral("100.0 %"));
+        QCOMPARE(rumble.rightLabel(), QStringLiteral("50.0 %"));
 
         feed.add(QVariant::fromValue(triggers(65535, 32768, 999)));
         feed.add(QVariant::fromValue(triggers(0, 0)));
@@ -103,7 +121,7 @@ private slots:
         feed.addLatest(QVariant::fromValue(triggers(13107, 65535)));
         QTRY_COMPARE(spy.count(), 3);
         const RumbleProvider later(&feed, CommandSender(), &pad);
-        QCOMPARE(later.leftLabel(), QStringLiteral("51/255"));
+        QCOMPARE(later.leftLabel(), QStringLiteral("20.0 %"));
         QCOMPARE(later.rightValue(), 1.0);
     }
 

@@ -190,13 +190,16 @@ private slots:
     }
 
     // A report after the window's end closes it first (when the wake-up was late) and is not part
-    // of it; the time it was held for is.
+    // of it; the time it was held for is. The end is told at once, without waiting for a frame.
     void lateWakeUp() {
         holder->beginCentre(1);
+        QSignalSpy right(holder->right(), &StickCheckStick::figuresChanged);
         clock->setTime(11'000);
         send(feed, {sticks(0, 0, 0, 1966)}); // 6 % down, for the last 2 of the 3 s
+        QCOMPARE(right.count(), 0);
         clock->setTime(13'500);
         send(feed, {sticks(0, 0, 0, 16384)});
+        QCOMPARE(right.count(), 1);
         holder->publish();
         QCOMPARE(holder->right()->centreState(), 2);
         QVERIFY(std::abs(holder->right()->driftMax() - 1966 / 327.67) < 1e-9);
@@ -393,6 +396,9 @@ private slots:
         StickDeadZone* dz = holder->left()->deadZone();
         QSignalSpy pushes(dz, &StickDeadZone::pushesChanged);
         holder->beginDeadZone(0);
+        // No view runs a frame here: only the end of the sweep notifies, at once, and with it done.
+        QList<int> statesTold;
+        connect(dz, &StickDeadZone::changed, this, [&] { statesTold << dz->state(); });
         QCOMPARE(dz->state(), 1);
         QCOMPARE(dz->phase(), 2); // at rest: push now
         QCOMPARE(dz->direction(), 0);
@@ -417,6 +423,7 @@ private slots:
         }
         QCOMPARE(asked, (QList<int>{0, 4, 2, 6, 1, 3, 5, 7}));
         QCOMPARE(dz->state(), 2);
+        QCOMPARE(statesTold, QList<int>{2});
         QCOMPARE(pushes.count(), 1 + 1 + 8); // Begin, the push too fast, the eight
         const QVariantList rows = dz->pushes();
         QCOMPARE(rows.size(), 8);
@@ -498,12 +505,14 @@ private slots:
         QVERIFY(right->has());
         holder->beginTrigger(1);
         QCOMPARE(right->phase(), 2); // at rest: pull now
+        QSignalSpy told(right, &StickCheckTrigger::changed);
         const padmodel::Trigger model{64, 0.1};
         for (int k = 0; k <= 800; ++k) {
             const double pulled = k <= 400 ? k / 400.0 : (800 - k) / 400.0;
             send(feed, {triggers(0, AxisReader::triggerFromController(padmodel::reading(model, pulled)))});
         }
         QCOMPARE(right->state(), 2);
+        QCOMPARE(told.count(), 1); // the end, at once; the values before it wait for a frame
         QCOMPARE(right->distinct(), 59);
         QCOMPARE(right->levels(), 64);
         QVERIFY(std::abs(right->bits() - 6.0) < 0.01);

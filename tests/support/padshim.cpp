@@ -78,6 +78,9 @@ struct Pad {
     int32_t pending[kAxes];
     std::vector<std::pair<uint8_t, int32_t>> axisQueue;
     std::vector<std::pair<uint8_t, int32_t>> axisScratch; // the update's copy, kept for its capacity
+    // SDL_GetTicks() of the update that last took axis values (under axisMutex): SDL stamps the
+    // events of that update with the same millisecond, or the next one.
+    uint32_t takenTicks = 0;
     // With PADSHIM_QUEUE: the value of each axis as the program last saw it (an event, or SDL's).
     int32_t posted[kAxes];
     // Button changes (button, 0/1) in order, waiting for SDL's update; see applyButtons.
@@ -491,11 +494,15 @@ public:
         changes.clear();
         {
             std::lock_guard lock(pad.axisMutex);
+            bool any = !pad.axisQueue.empty();
             for (int axis = 0; axis < kAxes; ++axis) {
                 last[axis] = pad.pending[axis];
                 pad.pending[axis] = kEmpty;
+                any = any || last[axis] != kEmpty;
             }
             changes.swap(pad.axisQueue);
+            if (any)
+                pad.takenTicks = SDL_GetTicks();
         }
         if (changes.empty() && std::all_of(last, last + kAxes, [](int32_t v) { return v == kEmpty; }))
             return;
@@ -913,14 +920,23 @@ private:
 
     // The hand's moves, one tick at a time: each tick waits until SDL's update has taken the last
     // values (so that a program polling at its own pace sees every value the model gives) and for
-    // the tick's time at `rate` a second. The log gets "<kind>_done" at the end.
+    // the tick's time at `rate` a second. At the end the log gets "<kind>_times" with SDL's
+    // millisecond at which each value of the motion was taken, in order (0: not taken), and
+    // "<kind>_done". A machine that stalls stretches the motion; these are the times it really had.
     void runMotion(const Motion& m) {
         Pad& pad = pads_[m.pad];
         const double period = 1e9 / static_cast<double>(m.rate);
         int64_t next = nowNs();
+        std::string times;
         const auto tick = [&](int64_t atLeastNs) {
             if (!waitTaken(pad))
                 return false;
+            {
+                std::lock_guard lock(pad.axisMutex);
+                const bool taken = pad.axisQueue.empty() &&
+                                   std::all_of(pad.pending, pad.pending + kAxes, [](int32_t v) { return v == kEmpty; });
+                times += ' ' + std::to_string(taken ? pad.takenTicks : 0U);
+            }
             next = std::max(next + static_cast<int64_t>(std::llround(period)), nowNs());
             next = std::max(next, atLeastNs);
             return waitUntil(next);
@@ -978,6 +994,8 @@ private:
             break;
         }
         }
+        std::string kind(name, std::strlen(name) - std::strlen("_done\n"));
+        writeLog("%s_times%s\n", kind.c_str(), times.c_str());
         writeLog(name);
     }
 

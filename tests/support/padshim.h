@@ -68,7 +68,10 @@
 //                     "<pad>.pull<L|R>" a slow pull of the trigger to the end and back. A tick
 //                     waits until the program's SDL took the last values, at most
 //                     PADSHIM_MOTION_RATE ticks a second (default 100). The log gets
-//                     "push_done", "release_done", "pull_done" at the end of each.
+//                     "push_times", "release_times", "pull_times" (SDL's millisecond,
+//                     SDL_GetTicks, at which the program's update took each value of the motion,
+//                     in order; 0 for one it did not take), then "push_done", "release_done",
+//                     "pull_done", at the end of each.
 //   PADSHIM_UNPLUG_FILE once this file exists, pad PADSHIM_UNPLUG_PAD (default 0) is detached, in
 //                     every program at once (not only those of PADSHIM_DRIVE_IN), as a pad pulled
 //                     out of the computer
@@ -184,8 +187,9 @@ inline int triggerModel(int pad, int trigger, const char* model) {
 // The motions of PADSHIM_SCRIPT on a thread of their own, one at a time (-1 while one runs): a
 // slow push out to the edge in `ticks` ticks and letting go, a hold at the edge for `holdMs` and
 // letting go, a slow pull of a trigger in `ticks` ticks each way. At most `rate` ticks a second
-// (releases: 100); each tick waits until SDL took the last values. The log gets "push_done",
-// "release_done" or "pull_done" at the end.
+// (releases: 100); each tick waits until SDL took the last values. The log gets the motion's
+// times ("push_times" …, see PADSHIM_SCRIPT above), then "push_done", "release_done" or
+// "pull_done", at the end.
 inline int push(int pad, int stick, double degrees, int ticks, int rate) {
     auto fn = lookup<padshim_push_fn>("padshim_push");
     return fn ? fn(pad, stick, degrees, ticks, rate) : -1;

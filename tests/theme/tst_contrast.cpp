@@ -2,51 +2,75 @@
 // AA asks 4.5:1 for text and 3:1 for large text (the navigation labels, the login button's) and
 // for the parts of a control a user must see (outlines, the stick dots).
 #include "providers/theme_provider.h"
+#include "screen_check.h"
 
 #include <QTest>
 
-#include <cmath>
-
 namespace {
-
-double channel(double c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const QColor& color) {
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 using Role = QColor ColorScheme::*;
 
+// A colour as a screen draws it: a role, or a role at an opacity over another (a tinted list row,
+// a text drawn at 75 %).
+struct Paint {
+    Role role;
+    double alpha = 1.0;
+    Role over = nullptr;
+
+    [[nodiscard]] QColor in(const ColorScheme& scheme) const {
+        const QColor top = scheme.*role;
+        if (!over || alpha >= 1.0)
+            return top;
+        const QColor under = scheme.*over;
+        return QColor::fromRgbF(float(alpha * top.redF() + (1 - alpha) * under.redF()),
+                                float(alpha * top.greenF() + (1 - alpha) * under.greenF()),
+                                float(alpha * top.blueF() + (1 - alpha) * under.blueF()));
+    }
+};
+Paint role(Role r) {
+    return {r};
+}
+Paint at(Role r, double alpha, Role over) {
+    return {r, alpha, over};
+}
+
 struct Pair {
     const char* where;
-    Role text;
-    Role ground;
+    Paint text;
+    Paint ground;
     double needs;
 };
 
-// Each pair as a screen draws it: a text (or mark) colour on the colour under it.
-const Pair pairs[] = {
-    {"page texts", &ColorScheme::onSurface, &ColorScheme::surface, 4.5},
-    {"texts on the cards and lists", &ColorScheme::onSurface, &ColorScheme::surfaceContainerLow, 4.5},
-    {"titles, links and chosen options", &ColorScheme::primary, &ColorScheme::surface, 4.5},
-    {"options not chosen, pad names' marks", &ColorScheme::secondary, &ColorScheme::surface, 4.5},
-    {"errors, drifting, fast steps", &ColorScheme::error, &ColorScheme::surface, 4.5},
-    {"texts on filled primary buttons", &ColorScheme::onPrimary, &ColorScheme::primary, 4.5},
-    {"login button and slogan (large)", &ColorScheme::primaryContainer, &ColorScheme::primary, 3.0},
-    {"list and table headers", &ColorScheme::onSecondaryContainer, &ColorScheme::secondaryContainer, 4.5},
-    {"sample-count cells not chosen", &ColorScheme::secondary, &ColorScheme::secondaryContainer, 4.5},
-    {"motor buttons not chosen", &ColorScheme::primary, &ColorScheme::primaryContainer, 4.5},
-    {"an unplugged pad's card", &ColorScheme::surface, &ColorScheme::error, 4.5},
-};
+using C = ColorScheme;
+// The interval list's every other row: secondary container at half over the surface.
+const Paint stripe = at(&C::secondaryContainer, 0.5, &C::surface);
 
+// Every text (or mark) colour the screens draw, on every colour it is drawn on. The screen tests
+// (tests/ui, EveryScreen) measure the same on the pixels of each page and view in each theme.
+const Pair pairs[] = {
+    {"page texts", role(&C::onSurface), role(&C::surface), 4.5},
+    {"texts on cards, lists, login fields", role(&C::onSurface), role(&C::surfaceContainerLow), 4.5},
+    {"interval rows, every other one", role(&C::onSurface), stripe, 4.5},
+    {"checked history rows", role(&C::onSurface), role(&C::secondaryContainer), 4.5},
+    {"drawer subtitles, history heads and hints (75 %)", at(&C::onSurface, 0.75, &C::surface), role(&C::surface), 4.5},
+    {"history note hint (70 %)", at(&C::onSurface, 0.7, &C::surfaceContainerLow), role(&C::surfaceContainerLow), 4.5},
+    {"titles, headings, chosen options", role(&C::primary), role(&C::surface), 4.5},
+    {"figures on cards (standard rate)", role(&C::primary), role(&C::surfaceContainerLow), 4.5},
+    {"tips, pad names, options not chosen", role(&C::secondary), role(&C::surface), 4.5},
+    {"login field labels", role(&C::secondary), role(&C::surfaceContainerLow), 4.5},
+    {"errors, drifting, chatter", role(&C::error), role(&C::surface), 4.5},
+    {"fast steps, lost samples on cards", role(&C::error), role(&C::surfaceContainerLow), 4.5},
+    {"outliers on every other interval row", role(&C::error), stripe, 4.5},
+    {"texts on filled primary buttons, badges", role(&C::onPrimary), role(&C::primary), 4.5},
+    {"pace table head", role(&C::onPrimary), role(&C::primary), 4.5},
+    {"login button and slogan (large)", role(&C::primaryContainer), role(&C::primary), 3.0},
+    {"chosen motor button", role(&C::primaryContainer), role(&C::primary), 4.5},
+    {"list heads, notices and their actions", role(&C::onSecondaryContainer), role(&C::secondaryContainer), 4.5},
+    {"options and navigation buttons not chosen", role(&C::secondary), role(&C::secondaryContainer), 4.5},
+    {"chosen option", role(&C::secondaryContainer), role(&C::secondary), 4.5},
+    {"motor buttons not chosen", role(&C::primary), role(&C::primaryContainer), 4.5},
+    {"an unplugged pad's badge, chatter badges", role(&C::surface), role(&C::error), 4.5},
+};
 } // namespace
 
 class TestContrast : public QObject {
@@ -66,8 +90,8 @@ private slots:
         const ColorScheme& scheme = provider.themeData().colorScheme;
         QStringList below;
         for (const Pair& pair : pairs) {
-            const double ratio = contrast(scheme.*(pair.text), scheme.*(pair.ground));
-            qInfo("%-40s %5.2f", pair.where, ratio);
+            const double ratio = contrastRatio(pair.text.in(scheme), pair.ground.in(scheme));
+            qInfo("%-50s %5.2f", pair.where, ratio);
             if (ratio < pair.needs)
                 below << QStringLiteral("%1: %2 (needs %3)").arg(QString::fromLatin1(pair.where)).arg(ratio, 0, 'f', 2).arg(pair.needs);
         }
@@ -76,9 +100,9 @@ private slots:
 
     // The ratio itself, on pairs with known answers.
     void ratio() {
-        QCOMPARE(qRound(contrast(Qt::black, Qt::white) * 100), 2100);
-        QCOMPARE(contrast(QColor(0x77, 0x77, 0x77), Qt::white) >= 4.47, true);
-        QCOMPARE(contrast(Qt::white, Qt::white), 1.0);
+        QCOMPARE(qRound(contrastRatio(Qt::black, Qt::white) * 100), 2100);
+        QCOMPARE(contrastRatio(QColor(0x77, 0x77, 0x77), Qt::white) >= 4.47, true);
+        QCOMPARE(contrastRatio(Qt::white, Qt::white), 1.0);
     }
 };
 

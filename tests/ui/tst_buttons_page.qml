@@ -88,7 +88,7 @@ Item {
             }
             compare(page.buttons[3].chatter, 1)
             verify(findChild(cap(3), "chatterBadge").visible)
-            compare(page.chatterText.text, "1 chatter on: Y ×1")
+            compare(page.chatterText.text, "Chatter (1 in all): Y ×1")
             compare(page.buttons[2].chatter, 0)
         }
 
@@ -105,7 +105,7 @@ Item {
             }
             tryCompare(page.checkedText, "text", "17 of 17 checked", 5000)
             compare(findChild(findChild(page, "leftTriggerBar"), "figures").text,
-                    "Rest 0.0 %   Max 100.0 %   ✓ Full travel")
+                    "At rest 0.0 %   Max 100.0 %   ✓ Full travel")
             compare(findChild(page, "hint").text, App.s.buttonsAllChecked)
 
             mouseClick(page.resetButton)

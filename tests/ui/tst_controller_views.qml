@@ -50,7 +50,7 @@ Item {
             const list = createTemporaryObject(listComponent, root)
             const c = cards(list)
             compare(c.map(x => x.title), ["手柄1", "手柄2", "手柄3", "手柄4"])
-            compare(c.map(x => x.shownName), ["Pad A", ps5, overlong, "暂未接入..."])
+            compare(c.map(x => x.shownName), ["Pad A", ps5, overlong, "暂未接入"])
             waitForRendering(list)
             for (const i of [0, 1, 3])
                 verify(!c[i].nameTruncated, c[i].shownName + " is cut")
@@ -59,8 +59,8 @@ Item {
             compare(name1.lineCount, 2)
 
             App.language.isZh = false
-            compare(c.map(x => x.title), ["Controller1", "Controller2", "Controller3", "Controller4"])
-            compare(c[3].shownName, "Not connected...")
+            compare(c.map(x => x.title), ["Controller 1", "Controller 2", "Controller 3", "Controller 4"])
+            compare(c[3].shownName, "Not connected")
             waitForRendering(list)
             verify(!c[3].nameTruncated)
             verify(!c[1].nameTruncated)

@@ -106,7 +106,7 @@ Item {
         }
         function test_navigationFitsTheWindow(data) {
             App.language.isZh = data.zh
-            tryCompare(navLabel(5), "text", data.zh ? "按键检测" : "BUTTONS")
+            tryCompare(navLabel(5), "text", data.zh ? "按键检测" : "Button check")
             wait(50) // the buttons of the other language are gone
             let right = 0
             for (let n = 1; n <= 5; ++n) {
@@ -126,7 +126,7 @@ Item {
         function test_languageSwitchRelabels() {
             compare(navLabel(1).text, "回报率测试")
             mouseClick(findChild(screen.body.titleBar, "menuButton"))
-            const drawer = screen.leftDrawer
+            const drawer = screen.rightDrawer
             tryCompare(drawer, "opened", true)
             const texts = () => ({
                 nav: [navLabel(1).text, navLabel(2).text, navLabel(3).text, navLabel(4).text],
@@ -144,9 +144,9 @@ Item {
             mouseClick(languageSwitch)
             compare(App.language.isZh, false)
             verify(!languageSwitch.checked)
-            compare(texts().nav, ["POLLRATE TEST", "RUMBLE TEST", "RESOLUTION TEST", "STICK CHECK"])
+            compare(texts().nav, ["Report-rate test", "Rumble test", "Resolution test", "Stick check"])
             compare(texts().theme, "Theme")
-            compare(texts().exit, "Exit App")
+            compare(texts().exit, "Exit app")
             compare(texts().contact, "Business phone")
             compare(texts().wechat, "WeChat")
             compare(texts().menu, "Default")
@@ -168,8 +168,8 @@ Item {
         }
         function test_themeColoursOfTheTitleBar(data) {
             // The drawer's rows are made after the screen's first frame, while the window idles.
-            tryVerify(() => findChild(screen.leftDrawer.contentItem, "themeMenu") !== null)
-            const menu = findChild(screen.leftDrawer.contentItem, "themeMenu")
+            tryVerify(() => findChild(screen.rightDrawer.contentItem, "themeMenu") !== null)
+            const menu = findChild(screen.rightDrawer.contentItem, "themeMenu")
             compare(menu.model[data.index], data.tag)
             menu.activated(data.index)
             compare(App.theme.themeType, data.index)

@@ -91,7 +91,7 @@ Item {
             compare(findChild(row(1), "historyHeadline").text, "Median 1000.000 Hz · class 1000 Hz")
             // The row as a screen reader reads it, what it measured and how included.
             const name = findChild(row(0), "historyTick").Accessible.name
-            verify(name.endsWith(", POLLRATE TEST, Median 500.000 Hz · class 500 Hz, Stick movement · 200 samples"), name)
+            verify(name.endsWith(", Report-rate test, Median 500.000 Hz · class 500 Hz, Stick movement · 200 samples"), name)
             verify(!view.compareButton.enabled)
 
             mouseClick(findChild(row(0), "historyTick"))
@@ -292,7 +292,8 @@ Item {
             compare(findChild(clocks, "clocksVerdict").text, App.s.clocksDelayedOnWay)
             compare(findChild(shown.figures, "standardRate").text, "500 Hz")
             compare(findChild(findChild(shown.figures, "medianRate"), "value").text, "500.000 Hz")
-            compare(findChild(shown.figures, "floorText").text, d.floorText)
+            // A number keeps its unit on its line.
+            compare(findChild(shown.figures, "floorText").text, d.floorText.replace(/(\d) (µs|MHz|ms)/g, "$1\u00a0$2"))
             verify(findChild(shown.figures, "floorWarning").visible)
             compare(findChild(shown.figures, "floorWarning").text, App.s.floorStall.arg("3.000"))
             compare(findChild(findChild(shown.figures, "bunchedIntervals"), "value").text, "150/300")

@@ -142,7 +142,7 @@ Item {
             const menu = findChild(screen.body, "menuButton")
             menu.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Return)
-            tryCompare(screen.leftDrawer, "opened", true)
+            tryCompare(screen.rightDrawer, "opened", true)
             const names = []
             for (let i = 0; i < 6; ++i) {
                 keyClick(Qt.Key_Tab)
@@ -153,7 +153,7 @@ Item {
             compare(names.filter(n => !n), [])
             verify(names.indexOf(App.s.exitApp) >= 0, names.join(" | "))
             keyClick(Qt.Key_Escape)
-            tryCompare(screen.leftDrawer, "position", 0)
+            tryCompare(screen.rightDrawer, "position", 0)
         }
     }
 }

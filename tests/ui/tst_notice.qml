@@ -19,6 +19,17 @@ Item {
         }
     }
     Component { id: screenComponent; GamepadTest { width: 900; height: 800 } }
+    // Three buttons, the window's whole tab chain.
+    Component {
+        id: buttonsComponent
+        Row {
+            property alias first: first
+            property alias last: last
+            Button { id: first; text: "first" }
+            Button { text: "middle" }
+            Button { id: last; text: "last" }
+        }
+    }
     TextMetrics { id: plainMetrics }
     TextMetrics { id: otherMetrics }
 
@@ -78,6 +89,86 @@ Item {
             waitForRendering(label)
             fuzzyCompare(label.contentWidth, plainMetrics.advanceWidth, 1)
             verify(label.contentWidth > otherMetrics.advanceWidth * 3)
+        }
+
+        function focused() {
+            return root.Window.activeFocusItem
+        }
+        // Shortcuts (F6, and Tab at the ends of the chain) work in the window that has the
+        // keyboard, as the app's own has it.
+        function activate() {
+            root.Window.window.requestActivate()
+            tryVerify(() => root.Window.window.active)
+        }
+
+        // The keyboard reaches a notice's buttons: Tab from the window's last control goes into
+        // the bar and on to the first control again, Shift+Tab the other way; F6 jumps into the
+        // bar and back to where the focus was; Escape closes it and hands the focus back.
+        function test_keyboardReachesTheNotice() {
+            activate()
+            const buttons = createTemporaryObject(buttonsComponent, root)
+            const bar = Notice.saveOutcome(buttons, false, "failed", "", () => {})
+            tryVerify(() => bar.opened)
+            const action = findChild(bar.contentItem, "noticeAction")
+            const close = findChild(bar.contentItem, "snackBarClose")
+
+            buttons.last.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            compare(focused(), action)
+            verify(findChild(action, "focusRing").visible)
+            keyClick(Qt.Key_Tab)
+            compare(focused(), close)
+            keyClick(Qt.Key_Tab)
+            compare(focused(), buttons.first)
+            keyClick(Qt.Key_Backtab)
+            compare(focused(), close)
+            keyClick(Qt.Key_Backtab)
+            compare(focused(), action)
+            keyClick(Qt.Key_Backtab)
+            compare(focused(), buttons.last)
+
+            buttons.first.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_F6)
+            compare(focused(), action)
+            keyClick(Qt.Key_F6)
+            compare(focused(), buttons.first)
+
+            // Space presses the action: Retry.
+            const actions = signalSpy.createObject(root, { target: bar, signalName: "actionTriggered" })
+            keyClick(Qt.Key_F6)
+            keyClick(Qt.Key_Space)
+            compare(actions.count, 1)
+
+            const again = Notice.saveOutcome(buttons, false, "failed again", "", () => {})
+            tryVerify(() => again.opened)
+            keyClick(Qt.Key_F6)
+            compare(focused(), findChild(again.contentItem, "noticeAction"))
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => Notice.current !== again)
+            compare(focused(), buttons.first)
+        }
+
+        // A notice that offers an action waits for the user, however long the way to it; one
+        // without passes after its time, but not while the keyboard is in it.
+        function test_noticeWithAnActionWaits() {
+            activate()
+            const withAction = Notice.snackBar(root, "with action", { actionText: "Act" })
+            wait(5000)
+            compare(Notice.current, withAction)
+            verify(withAction.opened)
+            withAction.dismiss()
+
+            const buttons = createTemporaryObject(buttonsComponent, root)
+            buttons.first.forceActiveFocus(Qt.TabFocusReason)
+            const plain = Notice.snackBar(root, "plain")
+            tryVerify(() => plain.opened)
+            keyClick(Qt.Key_F6)
+            compare(focused(), findChild(plain.contentItem, "snackBarClose"))
+            wait(5000)
+            compare(Notice.current, plain)
+            keyClick(Qt.Key_F6)
+            compare(focused(), buttons.first)
+            tryVerify(() => Notice.current === null, 10000)
         }
 
         function test_passingNoticeGoesByItself() {

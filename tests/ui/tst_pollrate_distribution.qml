@@ -75,11 +75,11 @@ Item {
             const view = openView()
             const floorText = findChild(view.figures, "floorText")
             const floorWarning = findChild(view.figures, "floorWarning")
-            compare(floorText.text, "Measuring floor: loop p99 900.000 µs, counter 1000 MHz")
+            compare(floorText.text, "Measuring floor: loop p99 900.000\u00a0µs, counter 1000\u00a0MHz")
             verify(floorWarning.text !== "")
             const english = floorWarning.text
             App.language.isZh = true
-            compare(floorText.text, "测量底限: 循环 p99 900.000 µs, 计数器 1000 MHz")
+            compare(floorText.text, "测量底限：循环 p99 900.000\u00a0µs，计数器 1000\u00a0MHz")
             verify(floorWarning.text !== english && floorWarning.text !== "")
         }
 
@@ -207,7 +207,7 @@ Item {
             // language and under the view.
             App.language.isZh = true
             tryVerify(() => Notice.current && Notice.current.opened
-                      && Notice.current.text === "已生成数据到列表, 请重置以再次测试.")
+                      && Notice.current.text === "已生成数据到列表，请重置以再次测试。")
             verify(Notice.current.z < view.z)
         }
 
@@ -221,9 +221,9 @@ Item {
             mouseClick(findChild(Notice.current.contentItem, "noticeAction"))
             const path = desktop + "/Korvan_pollrate_data.csv"
             tryVerify(() => Notice.current && Notice.current.objectName === "savedNotice")
-            compare(Notice.current.text, "Already save data to desktop:" + path)
+            compare(Notice.current.text, "Saved on the desktop: " + path)
             const open = findChild(Notice.current.contentItem, "noticeAction")
-            compare(open.text, "Open Folder")
+            compare(open.text, "Open folder")
             mouseClick(open)
             const opened = TestSupport.openedFiles()
             compare(opened.length, 1)
@@ -248,7 +248,7 @@ Item {
             compare(retry.text, "Retry")
             mouseClick(retry)
             tryVerify(() => Notice.current && Notice.current.objectName === "savedNotice")
-            compare(Notice.current.text, "Already save data to desktop:" + path)
+            compare(Notice.current.text, "Saved on the desktop: " + path)
             compare(TestSupport.readText(path).split("\n").length, 1000 + 2)
 
             // A failure notice goes with its page.
@@ -269,10 +269,10 @@ Item {
             tryVerify(() => Notice.current && Notice.current.text === App.s.alreadyGenerateDataToList)
             const notice = Notice.current
             const action = findChild(notice.contentItem, "noticeAction")
-            compare(action.text, "Save Data")
+            compare(action.text, "Save data")
             mouseClick(action)
             const path = desktop + "/Korvan_pollrate_data.csv"
-            tryVerify(() => Notice.current && Notice.current.text === "Already save data to desktop:" + path)
+            tryVerify(() => Notice.current && Notice.current.text === "Saved on the desktop: " + path)
 
             const lines = TestSupport.readText(path).split("\n")
             compare(lines.length, 1000 + 2)
@@ -285,12 +285,12 @@ Item {
 
             // In Chinese the action and the confirmation read so.
             App.language.isZh = true
-            tryVerify(() => Notice.current && Notice.current.text === "已生成数据到列表, 请重置以再次测试.")
+            tryVerify(() => Notice.current && Notice.current.text === "已生成数据到列表，请重置以再次测试。")
             compare(findChild(Notice.current.contentItem, "noticeAction").text, "保存数据")
             mouseClick(findChild(Notice.current.contentItem, "noticeAction"))
             // The first file stays; the second goes beside it.
             const second = desktop + "/Korvan_pollrate_data (2).csv"
-            tryVerify(() => Notice.current && Notice.current.text === "已经将数据保存到桌面:" + second)
+            tryVerify(() => Notice.current && Notice.current.text === "已将数据保存到桌面：" + second)
             compare(TestSupport.readText(second), TestSupport.readText(path))
 
             // Reset (the lines came without Begin, so the button is set to Reset first).

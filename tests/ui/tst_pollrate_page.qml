@@ -87,7 +87,7 @@ Item {
         // figures and the notice; Reset empties the list again.
         function test_fullRun() {
             pressBegin()
-            compare(page.beginButton.text, "Reset")
+            compare(page.beginButton.text, "Stop")
             const view = page.durationList.view
             tryVerify(() => page.provider.receivedCount > 40, 20000)
             tryVerify(() => view.contentY > 0)
@@ -135,14 +135,15 @@ Item {
             const mark = rowText(995, "outlierMark")
             verify(mark.visible)
             compare(mark.text, "异常值")
-            verify(Qt.colorEqual(mark.color, "red"))
+            // In the theme's error colour (pure red reads too faintly on the light surfaces).
+            verify(Qt.colorEqual(mark.color, Style.error))
             verify(!rowText(994, "outlierMark").visible)
             compare(rowText(995, "duration").text, "30.000")
             compare(page.provider.outliersText, "1/1000")
-            tryVerify(() => Notice.current && Notice.current.text === "已生成数据到列表, 请重置以再次测试.")
+            tryVerify(() => Notice.current && Notice.current.text === "已生成数据到列表，请重置以再次测试。")
             App.language.isZh = false
             tryVerify(() => Notice.current && Notice.current.text === App.s.alreadyGenerateDataToList
-                      && Notice.current.text.startsWith("Already generate"))
+                      && Notice.current.text.startsWith("All samples are in the list"))
         }
 
         // Choosing another count during a run stops it: 2000 empty rows and Begin again.
@@ -170,7 +171,7 @@ Item {
         function test_runsThatCannotGoOn() {
             TestSupport.setEnv("PADSHIM_PADS", ",")
             pressBegin()
-            compare(page.beginButton.text, "Reset")
+            compare(page.beginButton.text, "Stop")
             tryVerify(() => Notice.current && Notice.current.text === App.s.noControllerFound, 20000)
             compare(Notice.current.text, "No controller found. Connect a controller, then press Begin again.")
             compare(page.beginButton.text, "Begin")
@@ -197,10 +198,24 @@ Item {
             verify(findChild(page.resultCard, "maxCard").value.endsWith(" ms"))
 
             pressBegin()
-            compare(page.beginButton.text, "Reset")
+            compare(page.beginButton.text, "Stop")
             compare(page.provider.receivedCount, 0)
             waitForRendering(page.durationList.view)
             compare(rowText(0, "duration").text, "----")
+
+            // Stop: the run ends where it is, its rows stay, no notice, and Begin starts over.
+            TestSupport.setEnv("PADSHIM_RATE", "50")
+            tryVerify(() => page.provider.receivedCount > 5, 20000)
+            const notice = Notice.current
+            pressBegin()
+            compare(page.beginButton.text, "Begin")
+            tryVerify(() => TestSupport.samplerChildren() === 0, 5000)
+            const stopped = page.provider.receivedCount
+            verify(stopped > 5 && stopped < 1000)
+            wait(200)
+            compare(page.provider.receivedCount, stopped)
+            compare(Notice.current, notice)
+            TestSupport.setEnv("PADSHIM_RATE", "500")
         }
 
         // A page with the test screen's holder: a finished run is still there when the page comes

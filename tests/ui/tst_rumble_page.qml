@@ -82,9 +82,9 @@ Item {
 
         function test_bars_data() {
             return [
-                { tag: "rest", travel: 0, height: 0, label: "0/255" },
-                { tag: "half", travel: 128 * 257, height: 350 * 128 * 257 / 65535, label: "128/255" },
-                { tag: "full", travel: 65535, height: 350, label: "255/255" },
+                { tag: "rest", travel: 0, height: 0, label: "0.0 %" },
+                { tag: "half", travel: 128 * 257, height: 350 * 128 * 257 / 65535, label: "50.2 %" },
+                { tag: "full", travel: 65535, height: 350, label: "100.0 %" },
             ]
         }
         function test_bars(data) {
@@ -112,7 +112,7 @@ Item {
 
         // The drawing marks the chosen motors, and every press brings the hint up again.
         function test_motorButtons() {
-            tryVerify(() => Notice.current && Notice.current.text === "Press the triggers to make the motors rumble")
+            tryVerify(() => Notice.current && Notice.current.text === "Pull the triggers to make the motors rumble.")
             const view = page.motorGroup.motorView
             verify(Qt.colorEqual(view.gripColor, Style.primary))
             verify(Qt.colorEqual(view.triggerColor, Style.primaryContainer))
@@ -136,7 +136,7 @@ Item {
             App.language.isZh = true
             compare(joy.text, "手柄马达")
             compare(trigger.text, "扳机马达")
-            tryVerify(() => Notice.current.text === "按压扳机以触发马达震动")
+            tryVerify(() => Notice.current.text === "按压扳机以触发马达震动。")
         }
     }
 }

@@ -66,8 +66,8 @@ Item {
             compare(text(panel, "meanValue"), "----")
             mouseClick(panel.centreButton)
             compare(stick.centreState, 1)
-            compare(panel.centreButton.text, "Reset")
-            compare(panel.verdict.text, "Measuring...")
+            compare(panel.centreButton.text, "Stop")
+            compare(panel.verdict.text, "Measuring…")
             tryCompare(stick, "centreState", 2, 10000)
             compare(panel.verdict.text, "No drift")
             compare(text(panel, "meanValue"), "0.0 %")
@@ -174,6 +174,16 @@ Item {
             verify(start(), "the shim took the " + kind)
             tryVerify(() => motionsDone(kind) > before, 30000, kind + " done")
         }
+        // SDL's millisecond at which each value of the last motion of this kind was taken, in
+        // order (the shim's "<kind>_times" line). A busy machine stretches a motion; the timed
+        // figures are checked against the times it really had.
+        function motionTimes(kind) {
+            const lines = TestSupport.padLog().filter(l => l.startsWith(kind + "_times "))
+            verify(lines.length > 0, "no " + kind + " times")
+            const times = lines[lines.length - 1].split(" ").slice(1).map(Number)
+            verify(times.every(t => t > 0), "a value of the " + kind + " was not taken: " + times)
+            return times
+        }
         function cleanupModels() {
             for (const side of [0, 1]) {
                 TestSupport.stickModel(0, side, "")
@@ -185,6 +195,17 @@ Item {
         // zone of 10 % of its travel, full scale from 85 % on, in steps of 256 raw; the right one a
         // square dead zone of 6 % whose output starts at 15 %. Each figure comes within one step
         // (256 raw, 0.78 %) of the model's; a push too fast is asked for again.
+        // The share at full scale is one of time: from the tick that leaves 0 to letting go (the
+        // first swing after the last tick), the time from the first tick at full scale on. Pushed
+        // in 128 ticks, a model leaves 0 at tick ceil(128 dz) and is at full scale from tick
+        // ceil(128 outer) on; the times are those the push had, so a stall of the machine, which
+        // stretches a tick, moves the expected share with the measured one.
+        function fullScaleShare(times, ticks, deadZone, outer) {
+            const leave = times[Math.ceil(ticks * deadZone) - 1]
+            const full = times[Math.ceil(ticks * outer) - 1]
+            const letGo = times[ticks]
+            return 100 * (letGo - full) / (letGo - leave)
+        }
         function test_deadZones() {
             verify(TestSupport.stickModel(0, 0, "dz=0.1,outer=0.85,q=256"))
             verify(TestSupport.stickModel(0, 1, "dz=0.06,square,land=0.15,q=256"))
@@ -204,17 +225,22 @@ Item {
             // Five ticks to the edge: each report moves 20 %.
             play("push", () => TestSupport.push(0, 0, 0, 5, 100))
             tryCompare(left.deadZone, "retry", 1)
-            compare(left.header.retryLine.text, App.s.deadZoneTooFast)
+            // The holder's figures are read as they are; the page shows them at the next frame.
+            tryCompare(left.header.retryLine, "text", App.s.deadZoneTooFast)
             compare(left.header.retryLine.Accessible.role, Accessible.AlertMessage)
             compare(left.deadZone.step, 0)
 
             const order = [0, 4, 2, 6, 1, 3, 5, 7]
+            // The share at full scale each push of each stick should give, by direction.
+            const shares = [[], []]
             for (let i = 0; i < 8; ++i) {
                 const d = order[i]
                 for (const stick of [0, 1]) {
                     const holder = stick === 0 ? left.deadZone : right.deadZone
                     compare(holder.direction, d)
                     play("push", () => TestSupport.push(0, stick, 45 * d, 128, 100))
+                    shares[stick][d] = stick === 0 ? fullScaleShare(motionTimes("push"), 128, 0.1, 0.85)
+                                                   : fullScaleShare(motionTimes("push"), 128, 0.06, 1)
                     tryVerify(() => holder.step === i + 1, 10000,
                               "push " + d + " of stick " + stick + " counted (retry " + holder.retry + ", state "
                               + holder.state + ", phase " + holder.phase + ", step " + holder.step + ")")
@@ -230,17 +256,23 @@ Item {
                 verify(Math.abs(l.deadZoneRaw - 3277) <= stepRaw, "left " + d + " leaves at " + l.deadZoneRaw)
                 verify(Math.abs(r.deadZoneRaw - 4915) <= stepRaw, "right " + d + " leaves at " + r.deadZoneRaw)
                 verify(l.jump && r.jump)
-                // The left stick is at full scale for the last 15 % of the travel, 0.15 / 0.9 of
-                // its push after the leave (one tick 0.9 % of it).
-                verify(Math.abs(l.saturated - 16.7) <= 3, "left " + d + " at full scale " + l.saturated)
-                verify(r.saturated < 3, "right " + d + " at full scale " + r.saturated)
+                // The left stick is at full scale for the last 15 % of the travel, about 0.15 / 0.9
+                // of its push after the leave; the right one for its last tick alone. Each within
+                // 1 % of what the push's times give (SDL's whole milliseconds, the page's placing).
+                verify(Math.abs(l.saturated - shares[0][d]) <= 1.0,
+                       "left " + d + " at full scale " + l.saturated + ", expected " + shares[0][d])
+                verify(Math.abs(r.saturated - shares[1][d]) <= 1.0,
+                       "right " + d + " at full scale " + r.saturated + ", expected " + shares[1][d])
             }
             compare(left.deadZone.shape, 2)
             compare(right.deadZone.shape, 3)
             tryCompare(left.plot, "leavePoints", 8)
             compare(left.plot.guideDirection, -1)
+            // The holder's figures are read as they are; the page shows them at the next frame,
+            // and the right stick's last push may have ended after the last one drawn.
             tryVerify(() => left.header.statusText.text.indexOf("Round") === 0, 5000, left.header.statusText.text)
-            compare(right.shapeLine.value.indexOf("square"), 0)
+            tryVerify(() => right.shapeLine.value.indexOf("square") === 0, 5000, right.shapeLine.value)
+            compare(right.header.statusText.text, "Square")
             // Each row is read out whole.
             const row = findChild(left.table, "direction0")
             verify(row.Accessible.name.indexOf("Right: leaves 0 at ") === 0, row.Accessible.name)
@@ -257,9 +289,14 @@ Item {
             cleanupModels()
         }
 
-        // Snapback through the shim's model: held to the right and let go, the stick swings 30 %
-        // past the centre, 15 % back, 7.5 % … 40 ms a swing: an overshoot of 30 %, within the drift
-        // limit from the fourth swing on (160 ms), and input the other way twice, 40 ms each.
+        // Snapback through the shim's model: held to the right and let go, the stick swings 0.4 on
+        // its way back, then 30 % past the centre, 15 % back, 7.5 %, 3.75 % … 40 ms a swing: an
+        // overshoot of 30 %, within the drift limit from the fifth report after the hold on (about
+        // 160 ms after letting go), and input the other way twice (about 40 ms each). The times
+        // are checked against those the swings really had (a stall of the machine stretches one),
+        // within 10 ms: the page places each report at SDL's stamp plus the smallest delivery delay
+        // seen so far, which a few reports into a page can still shrink by a few milliseconds,
+        // while a swing counted wrong is 40 ms off.
         function test_snapback() {
             verify(TestSupport.stickModel(0, 0, "snap=0.3,snapms=40,q=256"))
             mouseClick(findChild(page.sectionBar, "section2"))
@@ -268,12 +305,19 @@ Item {
             compare(panel.snapback.phase, 1)
             compare(panel.header.instructionText.text, App.s.snapbackHold)
             play("release", () => TestSupport.release(0, 0, 0, 300))
+            // The hold, then 0.4 (let go), -0.3, 0.15, -0.075, 0.0375 (calm), -0.01875, 0.
+            const t = motionTimes("release")
+            compare(t.length, 8)
+            const settle = t[5] - t[1]
+            const opposite = t[3] - t[2] + t[5] - t[4]
             tryCompare(panel.snapback, "state", 2, 10000)
             tryVerify(() => panel.overshootText !== Style.noFigure)
             verify(Math.abs(panel.snapback.overshoot - 30) <= 0.8, "overshoot " + panel.snapback.overshoot)
-            verify(Math.abs(panel.snapback.settleMs - 160) <= 40, "settle " + panel.snapback.settleMs)
+            verify(Math.abs(panel.snapback.settleMs - settle) <= 10,
+                   "settle " + panel.snapback.settleMs + " ms, the swings' times give " + settle + " (" + t + ")")
             verify(panel.snapback.oppositeInput)
-            verify(Math.abs(panel.snapback.oppositeMs - 80) <= 40, "opposite " + panel.snapback.oppositeMs)
+            verify(Math.abs(panel.snapback.oppositeMs - opposite) <= 10,
+                   "opposite " + panel.snapback.oppositeMs + " ms, the swings' times give " + opposite + " (" + t + ")")
             compare(findChild(panel, "overshoot").Accessible.name, "Overshoot: " + panel.overshootText)
             compare(findChild(panel, "opposite").value, "yes, " + panel.snapback.oppositeMs + " ms")
             compare(Math.round(panel.snapback.heldDegrees), 0)
@@ -332,7 +376,7 @@ Item {
             compare(panel.centreButton.text, "开始")
             mouseClick(panel.rangeButton)
             compare(text(panel, "errorValue"), "未完成")
-            compare(panel.rangeButton.text, "重置")
+            compare(panel.rangeButton.text, "停止")
         }
 
         // Both panels lie inside the page, side by side, and their texts within them, in both

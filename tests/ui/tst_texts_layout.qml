@@ -14,7 +14,6 @@ Item {
     height: 800
 
     Component { id: screenComponent; GamepadTest { width: 900; height: 800 } }
-    TextMetrics { id: metrics }
 
     TestCase {
         name: "TextsAndLayout"
@@ -75,9 +74,9 @@ Item {
         // The views to walk, by name: each opens its view and gives the item to walk.
         function openView(name) {
             if (name === "drawer") {
-                screen.leftDrawer.open()
-                tryCompare(screen.leftDrawer, "opened", true)
-                return screen.leftDrawer.contentItem
+                screen.rightDrawer.open()
+                tryCompare(screen.rightDrawer, "opened", true)
+                return screen.rightDrawer.contentItem
             }
             if (name === "paceChart") {
                 const page = showPage(3)
@@ -124,7 +123,7 @@ Item {
                 page.viewDetail.opened.close()
             if (page && page.viewDistribution && page.viewDistribution.opened)
                 page.viewDistribution.opened.close()
-            screen.leftDrawer.close()
+            screen.rightDrawer.close()
         }
 
         function views() {
@@ -168,14 +167,21 @@ Item {
             closeViews()
         }
 
-        // A card title of two lines breaks between words, never inside one.
-        function test_twoLineTitleBreaksBetweenWords() {
+        // The pace figures' titles stand on one line in either language, so that every value
+        // sits on the same line.
+        function test_paceFiguresInLine_data() {
+            return [{ tag: "zh", zh: true }, { tag: "en", zh: false }]
+        }
+        function test_paceFiguresInLine(data) {
+            App.language.isZh = data.zh
             const page = showPage(3)
-            const title = findChild(findChild(page, "singleLevel"), "resultTitle")
-            compare(title.lineCount, 2)
-            metrics.font = title.font
-            metrics.text = "理论最大"
-            fuzzyCompare(title.contentWidth, metrics.advanceWidth, 1)
+            const values = []
+            for (const name of ["minPace", "maxPace", "avgPace", "singleLevel", "singleLevelAvg"]) {
+                const card = findChild(page, name)
+                compare(findChild(card, "resultTitle").lineCount, 1, name)
+                values.push(findChild(card, "resultValue").mapToItem(root, 0, 0).y)
+            }
+            compare(values.filter(y => y !== values[0]), [])
         }
 
         // The long pad name is the one text cut on purpose.

@@ -1,3 +1,4 @@
+#include "screen_check.h"
 #include "screen_test_app.h"
 #include "test_support.h"
 
@@ -19,11 +20,13 @@ public slots:
         mainApp->setSamplerProgram(QStringLiteral(STICKPROBE_PATH));
         support.setHistory(mainApp->runHistory());
         qmlRegisterSingletonInstance("PadbenchTest", 1, 0, "TestSupport", &support);
+        qmlRegisterSingletonInstance("PadbenchTest", 1, 0, "ScreenCheck", &screenCheck);
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
     void cleanupTestCase() { app.reset(); }
 
 private:
+    ScreenCheck screenCheck;
     ScreenTestApp app;
     TestSupport support;
 };

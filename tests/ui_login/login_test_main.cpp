@@ -4,6 +4,7 @@
 #include "common/network/korvan_net.h"
 #include "fake_account_service.h"
 #include "login_test_support.h"
+#include "screen_check.h"
 #include "screen_test_app.h"
 
 #include <QApplication>
@@ -36,11 +37,13 @@ public slots:
 
         support = std::make_unique<LoginTestSupport>(service.get(), net.get());
         qmlRegisterSingletonInstance("PadbenchLoginTest", 1, 0, "LoginTest", support.get());
+        qmlRegisterSingletonInstance("PadbenchTest", 1, 0, "ScreenCheck", &screenCheck);
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
     void cleanupTestCase() { app.reset(); }
 
 private:
+    ScreenCheck screenCheck;
     QTemporaryDir certificates;
     std::unique_ptr<FakeAccountService> service;
     std::unique_ptr<KorvanNet> net;

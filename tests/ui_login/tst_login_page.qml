@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Padbench
 import PadbenchLoginTest
+import PadbenchTest
 
 // The login page against the scripted account service: the form and its inputs, the notices of
 // refused input and refused requests, and a first start that ends on the test screen.
@@ -195,16 +196,16 @@ Item {
                 mouseClick(input(body.secretField))
                 keyClick(Qt.Key_Return)
             }
-            compare(noticeText(), "请输入正确的手机号")
+            compare(noticeText(), "请输入正确的手机号。")
             compare(LoginTest.requestPaths(), [])
             compare(phoneButton().text, "发送验证码")
         }
 
         function test_refusedLoginKeepsTheInputs_data() {
             return [
-                { tag: "wrong code", method: 1, path: codePath, notice: "手机号/验证码错误" },
+                { tag: "wrong code", method: 1, path: codePath, notice: "手机号或验证码错误。" },
                 { tag: "wrong password", method: 2, path: passwordPath,
-                  notice: "手机号/密码错误" },
+                  notice: "手机号或密码错误。" },
             ]
         }
         function test_refusedLoginKeepsTheInputs(data) {
@@ -222,19 +223,19 @@ Item {
         function test_refusalFollowsTheNoticeShown() {
             fill(2, phone, "")
             mouseClick(body.loginButton)
-            compare(noticeText(), "请输入密码/验证码")
+            compare(noticeText(), "请输入密码或验证码。")
             input(body.secretField).text = "Wrong-2"
             mouseClick(body.loginButton)
             compare(LoginTest.requestPaths(), [passwordPath])
             wait(0)
-            compare(noticeText(), "请输入密码/验证码")
+            compare(noticeText(), "请输入密码或验证码。")
             mouseClick(findChild(Notice.current.contentItem, "snackBarClose"))
-            tryVerify(() => noticeText() === "手机号/密码错误", 10000)
+            tryVerify(() => noticeText() === "手机号或密码错误。", 10000)
         }
 
         function test_codeRequest_data() {
             return [
-                { tag: "sent", status: 200, reply: "{}", notice: "", label: /^[1-6]?[0-9]S后重新获取$/ },
+                { tag: "sent", status: 200, reply: "{}", notice: "", label: /^[1-6]?[0-9] 秒后重新获取$/ },
                 { tag: "refused", status: 400, reply: '{"msg":{"phone":"手机号格式错误"}}',
                   notice: "手机号格式错误", label: /^发送验证码$/ },
             ]
@@ -257,7 +258,7 @@ Item {
             mouseClick(findChild(body.methodGroup, "passwordMethodOption"))
             compare(phoneButton().text, "忘记密码")
             mouseClick(findChild(body.methodGroup, "codeMethodOption"))
-            verify(phoneButton().text.endsWith(data.status === 200 ? "S后重新获取" : "发送验证码"))
+            verify(phoneButton().text.endsWith(data.status === 200 ? " 秒后重新获取" : "发送验证码"))
         }
 
         // A service's message is shown as the characters it is made of, never as markup.
@@ -285,8 +286,8 @@ Item {
         function test_stalledServiceKeepsTheButtonBusy_data() {
             return [
                 { tag: "code request", method: 1, path: sendPath,
-                  notice: "账户服务未及时响应, 请重试." },
-                { tag: "login", method: 1, path: codePath, notice: "账户服务未及时响应, 请重试." },
+                  notice: "账户服务未及时响应，请重试。" },
+                { tag: "login", method: 1, path: codePath, notice: "账户服务未及时响应，请重试。" },
             ]
         }
         function test_stalledServiceKeepsTheButtonBusy(data) {
@@ -324,7 +325,7 @@ Item {
             try {
                 fill(1, phone, "")
                 mouseClick(phoneButton())
-                const counting = data.zh ? /^[1-6]?[0-9]S后重新获取$/ : /^Resend in [1-6]?[0-9] s$/
+                const counting = data.zh ? /^[1-6]?[0-9] 秒后重新获取$/ : /^Resend in [1-6]?[0-9] s$/
                 tryVerify(() => counting.test(phoneButton().text), 10000, phoneButton().text)
                 mouseClick(body.loginButton)
                 tryVerify(() => noticeText() === App.s.enterSecret, 10000, noticeText())
@@ -352,6 +353,68 @@ Item {
             } finally {
                 App.language.isZh = true
             }
+        }
+
+        // Both methods, both languages: every text is named for a screen reader, every text
+        // stands out from its ground in all five themes.
+        function test_screenReaderAndContrast_data() {
+            const rows = []
+            for (const zh of [true, false])
+                for (let theme = 0; theme < 5; ++theme)
+                    rows.push({ tag: (zh ? "zh " : "en ") + theme, zh: zh, theme: theme })
+            return rows
+        }
+        function test_screenReaderAndContrast(data) {
+            App.language.isZh = data.zh
+            App.theme.setTheme(data.theme)
+            wait(400) // the colours blend over 200 ms
+            try {
+                for (const method of [1, 2]) {
+                    mouseClick(findChild(body.methodGroup, method === 2 ? "passwordMethodOption" : "codeMethodOption"))
+                    waitForRendering(page)
+                    compare(ScreenCheck.unnamedTexts(root.Window.window.contentItem), [], "method " + method)
+                    compare(ScreenCheck.lowContrastTexts(root.Window.window.contentItem), [], "method " + method)
+                }
+            } finally {
+                App.language.isZh = true
+            }
+        }
+
+        // By the keyboard alone on a 640-high page: Tab reaches both methods, the inputs and their
+        // buttons (the eye button too), Log in, Exit and the language button, each showing its
+        // focus (an input its caret) and in view; Space on the language button switches it.
+        function test_keyboardOnAShortPage() {
+            page.destroy()
+            page = createTemporaryObject(pageComponent, root, { height: 640 })
+            body = page.body
+            waitForRendering(page)
+            mouseClick(findChild(body.methodGroup, "passwordMethodOption"))
+            const reached = []
+            const faults = []
+            for (let i = 0; i < 30; ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = root.Window.activeFocusItem
+                if (!item || reached.indexOf(item) >= 0)
+                    break
+                reached.push(item)
+                const box = item.mapToItem(page, 0, 0, item.width, item.height)
+                if (box.y < 0 || box.y + box.height > 640)
+                    faults.push(item.objectName + " at " + box.y)
+                if (item.cursorPosition === undefined && !findChild(item, "focusRing").visible)
+                    faults.push(item.objectName + " shows no focus")
+            }
+            compare(faults, [])
+            const names = reached.map(item => item.objectName)
+            for (const name of ["codeMethodOption", "passwordMethodOption", "input", "phoneActionButton", "eyeButton",
+                                "loginButton", "exitButton", "languageButton"])
+                verify(names.indexOf(name) >= 0, name + " in " + names.join(", "))
+            const language = findChild(page, "languageButton")
+            language.forceActiveFocus(Qt.TabFocusReason)
+            const wasZh = App.language.isZh
+            keyClick(Qt.Key_Space)
+            compare(App.language.isZh, !wasZh)
+            compare(language.text, wasZh ? "English" : "中文")
+            App.language.isZh = true
         }
 
         function test_drawersOpenOnlyFromTheEdges() {
@@ -385,7 +448,7 @@ Item {
 
             input(body.phoneField).text = phone
             mouseClick(phoneButton())
-            tryVerify(() => phoneButton().text.endsWith("S后重新获取"), 10000, phoneButton().text)
+            tryVerify(() => phoneButton().text.endsWith(" 秒后重新获取"), 10000, phoneButton().text)
             input(body.secretField).forceActiveFocus()
             input(body.secretField).text = "246810"
             mouseClick(body.loginButton)

@@ -74,7 +74,7 @@ Item {
         }
         function begin() {
             mouseClick(page.beginButton)
-            compare(page.beginButton.label, "Reset")
+            compare(page.beginButton.label, "Stop")
         }
 
         function test_opening() {
@@ -151,7 +151,7 @@ Item {
             const notice = Notice.current
             verify(findChild(notice.contentItem, "snackBarClose").visible)
             const action = findChild(notice.contentItem, "noticeAction")
-            compare(action.text, "Save Data")
+            compare(action.text, "Save data")
 
             tryCompare(page.list.view, "contentY", 30 * 500 - 300)
             tryCompare(smallDots(), "count", 499)
@@ -165,7 +165,7 @@ Item {
             verify(notice.opened)
             mouseClick(action)
             const path = desktop + "/Korvan_pace_data.txt"
-            tryVerify(() => noticeText() === "Already save data to desktop:" + path, 5000, noticeText())
+            tryVerify(() => noticeText() === "Saved on the desktop: " + path, 5000, noticeText())
 
             const lines = PaceSupport.readText(path).split("\n")
             compare(lines.length, 500 + 4 + 1)
@@ -189,8 +189,12 @@ Item {
             compare(Number(cell(1, "paceCell").text),
                     Math.abs(Number(cell(1, "valueCell").text) - parseInt(first)))
 
-            // The confirmation passes and the notice with the action is back: the run can be saved
-            // again.
+            // The confirmation offers to open the folder: it stays until the user closes it, and
+            // the notice with the action is back: the run can be saved again.
+            const saved = Notice.current
+            wait(7000)
+            compare(Notice.current, saved)
+            mouseClick(findChild(saved.contentItem, "snackBarClose"))
             tryVerify(() => Notice.current === notice && notice.opened, 8000, noticeText())
             compare(noticeText(), App.s.alreadyGenerateDataToList)
 
@@ -200,7 +204,7 @@ Item {
             wait(500)
             compare(Notice.current, null)
             App.language.isZh = true
-            tryVerify(() => noticeText() === "已生成数据到列表, 请重置以再次测试.", 5000, noticeText())
+            tryVerify(() => noticeText() === "已生成数据到列表，请重置以再次测试。", 5000, noticeText())
             compare(findChild(Notice.current.contentItem, "noticeAction").text, "保存数据")
 
             // Reset: an empty table of the same size, an empty chart, no completion notice.

@@ -1,4 +1,5 @@
 #include "pace_test_support.h"
+#include "screen_check.h"
 #include "screen_test_app.h"
 
 #include <QApplication>
@@ -16,11 +17,13 @@ public slots:
     void applicationAvailable() {
         app.create(false);
         qmlRegisterSingletonInstance("PadbenchPaceTest", 1, 0, "PaceSupport", &support);
+        qmlRegisterSingletonInstance("PadbenchTest", 1, 0, "ScreenCheck", &screenCheck);
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
     void cleanupTestCase() { app.reset(); }
 
 private:
+    ScreenCheck screenCheck;
     ScreenTestApp app;
     PaceTestSupport support;
 };

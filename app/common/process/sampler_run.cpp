@@ -80,6 +80,8 @@ SamplerRun::SamplerRun(int sampleCount, QObject* parent)
     : QObject(parent), m_link(new SamplerLink(this)), m_timer(std::make_unique<QtRunTimer>()),
       m_sampleCount(sampleCount) {
     connect(m_link, &SamplerLink::lineReceived, this, [this](const QString& line) { listData(line); });
+    connect(this, &SamplerRun::completeChanged, this, &SamplerRun::tellRunning);
+    connect(this, &SamplerRun::stoppedChanged, this, &SamplerRun::tellRunning);
     // At 1000 lines a second and more, one change signal per line would have the pages re-read
     // their counters and rows many times per frame; one per batch (a frame's worth) is enough.
     connect(m_link, &SamplerLink::batchStarted, this, [this] { beginBatch(); });
@@ -182,7 +184,7 @@ void SamplerRun::startSampler(QStringList arguments) {
     // One argv element each: an identity is never split or read by a shell.
     if (!m_padIdentity.isEmpty())
         arguments << QStringLiteral("--pad") << m_padIdentity;
-    m_started = true;
+    setStarted(true);
     setWaiting(false);
     if (m_timer) {
         m_timer->arm(kStillPadMs, [this, run = m_run] {
@@ -196,7 +198,7 @@ void SamplerRun::startSampler(QStringList arguments) {
 
 void SamplerRun::killProcess() {
     ++m_run;
-    m_started = false;
+    setStarted(false);
     setWaiting(false);
     if (m_timer)
         m_timer->disarm();
@@ -209,11 +211,23 @@ bool SamplerRun::running() const {
     return m_started && !m_complete && m_stop == Stop::none;
 }
 
+void SamplerRun::setStarted(bool started) {
+    m_started = started;
+    tellRunning();
+}
+
+void SamplerRun::tellRunning() {
+    if (running() == m_wasRunning)
+        return;
+    m_wasRunning = running();
+    emit runningChanged();
+}
+
 void SamplerRun::stopRun(Stop stop) {
     if (!running())
         return;
     ++m_run;
-    m_started = false;
+    setStarted(false);
     setWaiting(false);
     if (m_timer)
         m_timer->disarm();
@@ -233,6 +247,10 @@ void SamplerRun::padGone() {
 
 void SamplerRun::leavePage() {
     stopRun(Stop::leftPage);
+}
+
+void SamplerRun::stop() {
+    stopRun(Stop::byUser);
 }
 
 void SamplerRun::listData(const QString& line) {
@@ -271,7 +289,7 @@ void SamplerRun::markComplete() {
         return;
     const Progress before = progress();
     m_complete = true;
-    m_started = false;
+    setStarted(false);
     setWaiting(false);
     if (m_timer)
         m_timer->disarm();
@@ -332,7 +350,7 @@ void SamplerRun::samplerEnded(int how, int exitCode) {
             stop = Stop::noSensor;
         break;
     }
-    m_started = false;
+    setStarted(false);
     setWaiting(false);
     if (m_timer)
         m_timer->disarm();
@@ -386,6 +404,8 @@ QString SamplerRun::stopNotice() const {
         return texts.padHasNoSensor();
     case Stop::leftPage:
         return texts.runStoppedOnLeave();
+    case Stop::byUser:
+        return {};
     }
     return {};
 }

@@ -59,6 +59,8 @@ class SamplerRun : public QObject {
     Q_PROPERTY(QString samplesText READ samplesText NOTIFY samplesTextChanged)
     Q_PROPERTY(bool complete READ complete NOTIFY completeChanged)
     Q_PROPERTY(bool btnReset READ btnReset WRITE setBtnReset NOTIFY btnResetChanged)
+    // Begin was pressed and the run goes on: the button stops it.
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
     Q_PROPERTY(Stop stopped READ stopped NOTIFY stoppedChanged)
     Q_PROPERTY(QString stopNotice READ stopNotice NOTIFY stoppedChanged)
     Q_PROPERTY(QString padIdentity READ padIdentity WRITE setPadIdentity NOTIFY padIdentityChanged)
@@ -80,6 +82,7 @@ public:
         padGone,           // the controller under test was disconnected during the run
         noSensor,          // a sensor run, and the controller under test has no motion sensor
         leftPage,          // the user left the page during the run
+        byUser,            // the user pressed Stop
     };
     Q_ENUM(Stop)
 
@@ -150,6 +153,9 @@ public:
     // The page goes away: a running sampler is stopped and the run says so when the page comes
     // back; a finished run stays as it is.
     Q_INVOKABLE void leavePage();
+    // Stop pressed: a running sampler is stopped, the rows so far stay, and the next Begin starts
+    // over. Nothing to tell: the button says it.
+    Q_INVOKABLE void stop();
     // The holder goes away: the child is killed.
     Q_INVOKABLE void dispose();
 
@@ -159,6 +165,7 @@ signals:
     void samplesTextChanged();
     void completeChanged();
     void btnResetChanged();
+    void runningChanged();
     // A run stopped before its count (the page leaves the running state and keeps its rows), or
     // a stop was cleared by a reset or a new run.
     void stoppedChanged();
@@ -216,6 +223,9 @@ protected:
 
 private:
     void samplerEnded(int how, int exitCode);
+    // m_started, and runningChanged when running() changes with it.
+    void setStarted(bool started);
+    void tellRunning();
     void beginBatch();
     void endBatch();
     void setStop(Stop stop, int exitCode);
@@ -234,6 +244,7 @@ private:
     bool m_btnReset = false;
     bool m_waiting = false;
     bool m_started = false;
+    bool m_wasRunning = false;
     Stop m_stop = Stop::none;
     int m_stopExitCode = 0;
     QString m_padIdentity;

@@ -268,7 +268,7 @@ QString ExportOutcome::notice() const {
     const S texts;
     switch (failure) {
     case Failure::none:
-        return texts.saveDataToLocalDown() + path;
+        return texts.saveDataToLocalDown().arg(path);
     case Failure::noDesktop:
         return texts.saveFailedNoDesktop();
     case Failure::folderMissing:

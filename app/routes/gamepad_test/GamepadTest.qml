@@ -24,7 +24,8 @@ Page {
     MainBody {
         id: body
         anchors.fill: parent
-        onMenuRequested: leftDrawer.open()
+        // The drawer slides in on the side of the title bar's menu button.
+        onMenuRequested: rightDrawer.open()
     }
 
     // What became of the run history (a damaged file moved aside, a run not saved).

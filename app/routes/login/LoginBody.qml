@@ -162,7 +162,7 @@ Item {
                 width: loginButton.width
             }
             Item { width: 1; height: localAccountNote.visible ? 16 : 0 }
-            Text {
+            NamedText {
                 id: localAccountNote
                 objectName: "localAccountNote"
                 visible: body.provider.localAccount

@@ -23,6 +23,9 @@ Button {
     font.family: Style.body.family
     font.pixelSize: 14
     font.weight: Font.Medium
+    font.capitalization: Font.MixedCase
+    // While busy it cancels: said so to a screen reader too.
+    Accessible.name: busy && cancelText !== "" ? cancelText : text
     // Enter presses it as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

@@ -1,7 +1,7 @@
 import QtQuick
 import Padbench
 
-// The two login methods side by side, 50 apart: "短信登陆" (1) and "密码登陆" (2). The selected one
+// The two login methods side by side, 50 apart: "短信登录" (1) and "密码登录" (2). The selected one
 // is in primary and its bar grows to 90 wide over 300 ms; the other's shrinks to nothing.
 Row {
     id: group
@@ -63,8 +63,16 @@ Row {
         TapHandler {
             onTapped: option.choose()
         }
+        // Left and Right move to the other option.
+        Keys.onLeftPressed: group.focusOption(0)
+        Keys.onRightPressed: group.focusOption(1)
+        FocusRing { control: option; anchors.margins: -4 }
     }
 
-    MethodOption { objectName: "codeMethodOption"; method: 1; text: App.s.smsLogin }
-    MethodOption { objectName: "passwordMethodOption"; method: 2; text: App.s.passwordLogin }
+    function focusOption(i) {
+        (i === 0 ? codeOption : passwordOption).forceActiveFocus(i === 0 ? Qt.BacktabFocusReason : Qt.TabFocusReason)
+    }
+
+    MethodOption { id: codeOption; objectName: "codeMethodOption"; method: 1; text: App.s.smsLogin }
+    MethodOption { id: passwordOption; objectName: "passwordMethodOption"; method: 2; text: App.s.passwordLogin }
 }

@@ -22,7 +22,7 @@ Rectangle {
                 logoColor: Style.primaryContainer
                 stripColor: Style.primary
             }
-            Text {
+            NamedText {
                 objectName: "slogan"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: App.s.loginSlogan

@@ -25,6 +25,7 @@ LoginTextField {
         flat: true
         // Tab reaches it from the phone number; a click leaves the focus in the input.
         focusPolicy: Qt.TabFocus
+        Accessible.name: text
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
         FocusRing { control: actionButton }
@@ -35,6 +36,7 @@ LoginTextField {
         font.family: Style.body.family
         font.pixelSize: 14
         font.weight: Font.Medium
+        font.capitalization: Font.MixedCase
         text: phoneField.codeMethod ? (phoneField.provider ? phoneField.provider.countdown.sendLabel : "")
                                     : App.s.forgotPassword
         // A code request waits for the service: a spinner over the label says so, and the holder

@@ -27,9 +27,15 @@ LoginTextField {
         }
     }
     ToolButton {
+        id: eyeButton
         objectName: "eyeButton"
         visible: secretField.passwordMethod
-        focusPolicy: Qt.NoFocus
+        // Tab reaches it after the password; a click leaves the focus in the input.
+        focusPolicy: Qt.TabFocus
+        Accessible.name: secretField.obscured ? App.s.showPassword : App.s.hidePassword
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        FocusRing { control: eyeButton; cornerRadius: width / 2; anchors.margins: -2 }
         topInset: 0
         bottomInset: 0
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined

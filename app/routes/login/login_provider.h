@@ -82,10 +82,10 @@ public:
     Q_INVOKABLE void _switchLoginMethod(int method);
 
     // The phone text, without white space at both ends, has exactly 11 characters; otherwise the
-    // notice "请输入正确的手机号" replaces the one shown.
+    // notice "请输入正确的手机号。" replaces the one shown.
     Q_INVOKABLE bool _checkPhoneNumber();
     // The password/code text is not empty (not trimmed: a single space passes); otherwise the
-    // notice "请输入密码/验证码" replaces the one shown.
+    // notice "请输入密码或验证码。" replaces the one shown.
     Q_INVOKABLE bool _checkPwd();
 
     // Logs in with the current method (Enter in either input, the login button); nothing while a

@@ -7,7 +7,7 @@ class S;
 class Ticker;
 
 // The send-code button of the login page: its label and whether a code may be requested now.
-// After a code has gone out, start() runs a 60-second countdown: the label reads "60S后重新获取" at
+// After a code has gone out, start() runs a 60-second countdown: the label reads "60 秒后重新获取" at
 // once, 59 after one second, down to 1 after 59 seconds, and after 60 seconds "发送验证码" again
 // with canSend back to true (the catalogue's sendCode and resendIn, in the current language). The countdown is stopped with the holder.
 class SendCountdownProvider : public QObject {

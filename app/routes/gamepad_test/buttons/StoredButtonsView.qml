@@ -43,7 +43,7 @@ Popup {
     enter: null
     exit: null
 
-    component Cell: Text {
+    component Cell: NamedText {
         color: Style.colorOnSurface
         font.family: Style.body.family
         font.pixelSize: 13
@@ -71,7 +71,8 @@ Popup {
             font.pixelSize: 14
             font.weight: Font.Bold
         }
-        Text {
+        NamedText {
+            Accessible.role: Accessible.Heading
             Layout.leftMargin: 20
             text: App.s.buttonsTest
             color: Style.primary
@@ -168,7 +169,8 @@ Popup {
     KorvanDrawer {
         id: drawer
         objectName: "buttonsDrawer"
-        edge: Qt.LeftEdge
+        // On the side of the title bar's menu button, which opens it.
+        edge: Qt.RightEdge
         parent: dialog.parent
         z: dialog.z + 1
     }

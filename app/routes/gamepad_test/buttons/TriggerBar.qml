@@ -13,6 +13,10 @@ Column {
     visible: !!figures.has
     spacing: 4
     width: 280
+    // Read as one line: "LT: 37.5 %, At rest 0.0 %   Max 100.0 %   Full travel".
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: labelText.text + ": " + valueText.text + ", " + figuresText.text
+                     + (deadZone.visible ? ", " + deadZone.text : "")
 
     function percent(v) {
         return (v === undefined ? 0 : v).toFixed(1) + " %"
@@ -21,6 +25,7 @@ Column {
     Row {
         spacing: 8
         Text {
+            id: labelText
             width: 28
             text: bar.figures.label || ""
             color: Style.colorOnSurface
@@ -55,6 +60,7 @@ Column {
             }
         }
         Text {
+            id: valueText
             objectName: "value"
             width: 56
             text: bar.percent(bar.figures.value)
@@ -66,8 +72,11 @@ Column {
         }
     }
     Text {
+        id: figuresText
         objectName: "figures"
+        width: bar.width
         leftPadding: 36
+        wrapMode: Text.Wrap
         text: App.s.buttonsRest + " " + bar.percent(bar.figures.rest) + "   " + App.s.buttonsMax + " "
               + bar.percent(bar.figures.max) + "   "
               + (bar.checked ? "✓ " : "") + (bar.figures.full ? App.s.buttonsFullTravel : App.s.buttonsNotFullTravel)
@@ -77,6 +86,7 @@ Column {
         font.weight: Font.Bold
     }
     Text {
+        id: deadZone
         objectName: "deadZone"
         leftPadding: 36
         visible: !!bar.figures.deadZone

@@ -6,8 +6,8 @@ import Padbench
 // a pad can be pressed (mouse, Space or Enter) to make that pad the pad under test, which is
 // marked: the card is outlined in primary and its title carries "In test". A card can also show
 // the pad under test that was unplugged: outlined in error, "Unplugged". Only a name too long
-// even for two lines is cut, and shown whole on hovering.
-AbstractButton {
+// even for two lines is cut, and shown whole on hovering. The keyboard's focus outlines it.
+CardButton {
     id: card
     property string title
     property string name
@@ -25,13 +25,14 @@ AbstractButton {
     readonly property alias nameTip: nameTip
 
     width: 190
-    height: 76
+    height: 80
     padding: 0
     enabled: instanceId >= 0 || gone
     hoverEnabled: true
     focusPolicy: instanceId >= 0 ? Qt.StrongFocus : Qt.NoFocus
 
-    Accessible.role: Accessible.Button
+    // An empty slot is no button: it only says that nothing is connected there.
+    Accessible.role: instanceId >= 0 || gone ? Accessible.Button : Accessible.StaticText
     Accessible.name: title + ", " + nameText.text + (badge.length > 0 ? ", " + badge : "")
     Accessible.description: instanceId >= 0 && !inTest ? App.s.pickPadHint : ""
 
@@ -42,8 +43,8 @@ AbstractButton {
                                         : card.hovered && card.instanceId >= 0
                                           ? Qt.rgba(Style.primary.r, Style.primary.g, Style.primary.b, 0.05)
                                           : "transparent"
-        border.width: card.inTest || card.gone ? 2 : card.visualFocus ? 1 : 0
-        border.color: card.visualFocus && !(card.inTest || card.gone) ? Style.primary : card.markColor
+        border.width: card.inTest || card.gone ? 2 : 0
+        border.color: card.markColor
     }
 
     // The title keeps its place whatever the name: a name on one line sits where it always did,
@@ -51,7 +52,7 @@ AbstractButton {
     contentItem: Item {
         Row {
             id: titleRow
-            y: 19
+            y: 14
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 6
             Text {
@@ -82,7 +83,7 @@ AbstractButton {
         Text {
             id: nameText
             objectName: "cardName"
-            y: 40
+            y: 36
             x: 4
             width: parent.width - 8
             horizontalAlignment: Text.AlignHCenter

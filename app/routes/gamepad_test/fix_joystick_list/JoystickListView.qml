@@ -47,7 +47,7 @@ Item {
                     GamePadNameCard {
                         objectName: "nameCard" + index
                         anchors.verticalCenter: parent.verticalCenter
-                        title: App.s.controller + (index + 1)
+                        title: App.s.controller.arg(index + 1)
                         instanceId: view.ids[index] ?? -1
                         gone: index === view.goneSlot
                         name: gone ? view.pad.name : (view.names[index] ?? "")

@@ -22,7 +22,9 @@ Rectangle {
         anchors.margins: 16
         spacing: 6
 
-        Text {
+        NamedText {
+            objectName: "figuresTitle"
+            Accessible.role: Accessible.Heading
             Layout.fillWidth: true
             text: App.s.distributionFigures
             color: Style.colorOnSurface
@@ -59,7 +61,9 @@ Rectangle {
             Layout.fillWidth: true
             visible: text !== ""
             // The text comes from the run; App.s in the binding renews it when the language changes.
+            // A number keeps its unit on its line ("1000 MHz" is never broken before "MHz").
             text: (App.s.standardClass, card.distribution ? card.distribution.floorText : "")
+                  .replace(/(\d) (µs|MHz|ms)/g, "$1\u00a0$2")
             color: Style.colorOnSurface
             font.family: Style.body.family
             font.pixelSize: 11

@@ -98,27 +98,22 @@ Column {
         color: Style.secondaryContainer
         Row {
             anchors.fill: parent
-            Text {
-                width: list.indexWidth
-                height: parent.height
-                text: App.s.index
-                color: Style.colorOnSecondaryContainer
-                font.family: Style.body.family
-                font.pixelSize: 14
-                font.weight: Font.Bold
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            Text {
-                width: list.durationWidth
-                height: parent.height
-                text: App.s.duration
-                color: Style.colorOnSecondaryContainer
-                font.family: Style.body.family
-                font.pixelSize: 14
-                font.weight: Font.Bold
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
+            Repeater {
+                model: [{ text: App.s.index, width: list.indexWidth }, { text: App.s.duration, width: list.durationWidth }]
+                delegate: NamedText {
+                    required property var modelData
+                    Accessible.role: Accessible.ColumnHeader
+                    width: modelData.width
+                    height: parent.height
+                    text: modelData.text
+                    color: Style.colorOnSecondaryContainer
+                    font.family: Style.body.family
+                    font.pixelSize: 14
+                    font.weight: Font.Bold
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
             }
         }
     }
@@ -209,7 +204,7 @@ Column {
                     height: parent.height
                     visible: outlier
                     text: App.s.outliers
-                    color: "red"
+                    color: Style.error
                     font: Style.body
                     verticalAlignment: Text.AlignVCenter
                 }

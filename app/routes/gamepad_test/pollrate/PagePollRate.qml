@@ -1,11 +1,12 @@
 import QtQuick
 import Padbench
 
-// The report-rate page: the live left stick, the distribution button (once a run is complete) and
-// the sample count on the left, the intervals on the right, the figures with Begin/Reset beside them
-// underneath. The holder outlives the page when the test screen hands one in (`holder`): leaving
-// the page stops a running sampler, and coming back shows the finished run, or the rows of the
-// stopped one with a notice that says so. Without a holder the page makes its own.
+// The report-rate page: the pad under test across the top, the live left stick, the distribution
+// button (once a run is complete) and the sample count on the left, the intervals on the right,
+// the figures with Begin/Stop/Reset beside them underneath; all of it scrolls on a short window.
+// The holder outlives the page when the test screen hands one in (`holder`): leaving the page
+// stops a running sampler, and coming back shows the finished run, or the rows of the stopped one
+// with a notice that says so. Without a holder the page makes its own.
 Item {
     id: page
     property PollrateProvider holder: null
@@ -18,6 +19,7 @@ Item {
     readonly property alias padLabel: padLabel
     readonly property alias methodRow: methodRow
     readonly property alias sensorInstruction: sensorInstruction
+    readonly property alias body: body
     readonly property bool padHasSensor: App.padUnderTest !== null && App.padUnderTest.present && App.padUnderTest.hasSensor
     readonly property bool sensorOutOfReach: App.padUnderTest !== null && App.padUnderTest.present
                                              && App.padUnderTest.sensorUnreachable
@@ -46,42 +48,40 @@ Item {
     }
     Component.onDestruction: provider.leavePage()
 
-    Column {
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 10
-        spacing: 14
+    PageBody {
+        id: body
+        objectName: "pageBody"
+        anchors.fill: parent
+        name: App.s.pollRateTest
 
-        Row {
+        Column {
             anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 40
+            y: 8
+            spacing: 8
 
-            Column {
-                spacing: 10
-                // The pad this page measures, over the drawing; wider than the column, so that a long
-                // name stays whole (a positioner skips an item of no width).
-                Item {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 1
-                    height: padLabel.implicitHeight
-                    PadUnderTestLabel {
-                        id: padLabel
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: 340
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                    }
-                }
-                // How reports are timed, offered for a pad with a motion sensor; wider than the column,
-                // like the line above, so that the column (and the page) keeps its width.
-                Item {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 1
-                    height: methodRow.height
-                    visible: page.padHasSensor
+            // The pad this page measures, across the page: a long name has the width of both columns.
+            PadUnderTestLabel {
+                id: padLabel
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 680
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+            }
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 40
+
+                Column {
+                    id: leftColumn
+                    width: 340
+                    spacing: 10
+                    // How reports are timed, offered for a pad with a motion sensor.
                     Row {
                         id: methodRow
                         objectName: "methodRow"
                         anchors.horizontalCenter: parent.horizontalCenter
+                        visible: page.padHasSensor
                         Repeater {
                             model: ["stick", "sensor"]
                             delegate: SamplesButton {
@@ -102,70 +102,75 @@ Item {
                             }
                         }
                     }
-                }
-                // The stick while it is timed by movement; what to do while the sensor is timed.
-                Item {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: stickPaint.implicitWidth
-                    height: 200 - padLabel.implicitHeight - 10 - (page.padHasSensor ? methodRow.height + 10 : 0)
-                    LeftStickPaint {
-                        id: stickPaint
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        height: parent.height
-                        visible: page.provider.method !== "sensor"
-                    }
-                    Rectangle {
-                        id: sensorInstruction
-                        objectName: "sensorInstruction"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: 340
-                        height: parent.height
-                        visible: page.provider.method === "sensor"
-                        radius: 12
-                        color: Style.secondaryContainer
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: instructionText.text
-                        Text {
-                            id: instructionText
-                            anchors.centerIn: parent
-                            width: parent.width - 24
-                            text: App.s.sensorInstruction
-                            color: Style.colorOnSecondaryContainer
-                            font: Style.body
-                            wrapMode: Text.Wrap
-                            horizontalAlignment: Text.AlignHCenter
+                    // The stick while it is timed by movement; what to do while the sensor is timed.
+                    // Together with the rows above and below it as tall as the interval list.
+                    Item {
+                        width: parent.width
+                        height: page.padHasSensor ? 150 : 196
+                        LeftStickPaint {
+                            id: stickPaint
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            height: parent.height
+                            width: implicitWidth * height / implicitHeight
+                            visible: page.provider.method !== "sensor"
+                        }
+                        Rectangle {
+                            id: sensorInstruction
+                            objectName: "sensorInstruction"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 300
+                            height: parent.height
+                            visible: page.provider.method === "sensor"
+                            radius: 12
+                            color: Style.secondaryContainer
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: instructionText.text
+                            Text {
+                                id: instructionText
+                                anchors.centerIn: parent
+                                width: parent.width - 24
+                                text: App.s.sensorInstruction
+                                color: Style.colorOnSecondaryContainer
+                                font: Style.body
+                                wrapMode: Text.Wrap
+                                horizontalAlignment: Text.AlignHCenter
+                            }
                         }
                     }
-                }
-                // Shown once the run is complete; its place is kept, so nothing moves then.
-                Item {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: viewDistribution.width
-                    height: viewDistribution.height
-                    ViewDistribution {
-                        id: viewDistribution
-                        provider: page.provider
-                        visible: page.provider.complete
+                    // Shown once the run is complete; its place is kept, so nothing moves then.
+                    Item {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: viewDistribution.implicitWidth
+                        height: viewDistribution.implicitHeight
+                        ViewDistribution {
+                            id: viewDistribution
+                            anchors.fill: parent
+                            provider: page.provider
+                            visible: page.provider.complete
+                        }
+                    }
+                    Column {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: 10
+                        TipsView { text: App.s.samples }
+                        SamplesBtn { id: samplesBtn; provider: page.provider }
                     }
                 }
-                TipsView { text: App.s.samples }
-                SamplesBtn { id: samplesBtn; provider: page.provider }
+                DurationList { id: durationList; provider: page.provider }
             }
-            DurationList { id: durationList; provider: page.provider }
-        }
-        // The figures and, beside them, Begin/Reset: one row leaves the bottom of the window free
-        // for the notice bar, which would otherwise cover the button.
-        Row {
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 20
-            PollRateResultCard {
-                id: resultCard
-                provider: page.provider
-            }
-            PollrateButtonBegin {
-                id: beginButton
-                anchors.verticalCenter: parent.verticalCenter
-                provider: page.provider
+            // The figures and, beside them, Begin/Reset.
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 20
+                PollRateResultCard {
+                    id: resultCard
+                    provider: page.provider
+                }
+                PollrateButtonBegin {
+                    id: beginButton
+                    anchors.verticalCenter: parent.verticalCenter
+                    provider: page.provider
+                }
             }
         }
     }

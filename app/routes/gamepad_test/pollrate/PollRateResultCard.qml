@@ -28,7 +28,7 @@ Rectangle {
             DividerVertical { barWidth: 1; barHeight: 20; anchors.verticalCenter: parent.verticalCenter }
             ResultCard { objectName: "rateCard"; title: App.s.meanRate; value: card.provider.rateText }
         }
-        Text {
+        NamedText {
             objectName: "samplesText"
             width: row.width
             visible: text !== ""
@@ -39,7 +39,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }
-        Text {
+        NamedText {
             objectName: "quoteRate"
             width: row.width
             text: App.s.quoteRate

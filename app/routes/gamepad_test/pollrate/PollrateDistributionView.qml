@@ -48,7 +48,7 @@ Popup {
             height: 10
             color: Style.error
         }
-        Text {
+        NamedText {
             visible: parent.legend
             text: App.s.outliers
             color: Style.colorOnSurface
@@ -65,10 +65,8 @@ Popup {
             onMenuRequested: drawer.open()
         }
 
-        Text {
+        NamedText {
             objectName: "distributionCaption"
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
             visible: dialog.caption.length > 0
             Layout.fillWidth: true
             Layout.leftMargin: 20
@@ -102,6 +100,8 @@ Popup {
                                      ? App.s.intervalHistogram + ", " + App.s.median + " " + dialog.distribution.medianText
                                        + ", " + App.s.outliers + " " + dialog.distribution.outliersText
                                      : App.s.intervalHistogram
+                    // The axes it draws, by their titles.
+                    Accessible.description: App.s.intervalMs + ", " + App.s.count
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     distribution: dialog.distribution
@@ -123,6 +123,7 @@ Popup {
                                      ? App.s.intervalScatter + ", " + App.s.percentile1 + " " + dialog.distribution.p1Text
                                        + ", " + App.s.percentile99 + " " + dialog.distribution.p99Text
                                      : App.s.intervalScatter
+                    Accessible.description: App.s.index + ", " + App.s.intervalMs
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     distribution: dialog.distribution
@@ -187,11 +188,19 @@ Popup {
                 }
             }
 
-            DistributionFiguresCard {
-                id: figures
-                Layout.preferredWidth: 280
-                Layout.alignment: Qt.AlignTop
-                distribution: dialog.distribution
+            // The figures scroll where the window is too short for all of them (a run at rest has
+            // more).
+            PageBody {
+                Layout.preferredWidth: 280 + 12
+                Layout.fillHeight: true
+                name: App.s.distributionFigures
+                bottomPadding: 0
+                overNotices: true
+                DistributionFiguresCard {
+                    id: figures
+                    width: 280
+                    distribution: dialog.distribution
+                }
             }
         }
 
@@ -208,7 +217,8 @@ Popup {
     KorvanDrawer {
         id: drawer
         objectName: "distributionDrawer"
-        edge: Qt.LeftEdge
+        // On the side of the title bar's menu button, which opens it.
+        edge: Qt.RightEdge
         parent: dialog.parent
         z: dialog.z + 1
     }

@@ -27,18 +27,15 @@ Column {
                 { axis: 1, label: App.s.lsY },
                 { axis: 3, label: App.s.rsY }
             ]
-            // Four equal buttons as wide as the sample-count row (3 x 105) together, whatever the
-            // language: a long label wraps inside its button instead of widening the row.
+            // Four equal buttons across the group, each wide enough for its label on one line.
             delegate: SamplesButton {
                 required property var modelData
                 objectName: "axis" + modelData.axis
-                width: 315 / 4
-                height: 40
+                width: group.width / 4
+                height: 36
                 leftPadding: 4
                 rightPadding: 4
-                topPadding: 2
-                bottomPadding: 2
-                labelPixelSize: 12
+                labelPixelSize: 13
                 topInset: 0
                 bottomInset: 0
                 text: modelData.label

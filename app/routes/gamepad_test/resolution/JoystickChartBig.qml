@@ -44,7 +44,7 @@ Popup {
             Layout.fillWidth: true
             onMenuRequested: drawer.open()
         }
-        Text {
+        NamedText {
             id: captionLine
             objectName: "paceCaption"
             visible: dialog.caption.length > 0
@@ -60,9 +60,10 @@ Popup {
         }
         PaceChart {
             id: chart
-            // Square; a little smaller under the caption line, so that the Back button stays in the
-            // window.
-            readonly property int side: captionLine.visible ? 560 : 600
+            // Square, 600 wide where the window has the room (a little smaller under the caption
+            // line), smaller on a shorter window: the slider and the Back button stay in it.
+            readonly property int side: Math.min(captionLine.visible ? 560 : 600,
+                                                 dialog.height - 214 - (captionLine.visible ? captionLine.height + 8 : 0))
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: side
             Layout.preferredHeight: side
@@ -149,6 +150,7 @@ Popup {
                 snapMode: Slider.SnapAlways
                 value: 0
                 onValueChanged: chart.window.scaleChart(value)
+                FocusRing { control: slider; anchors.margins: -1 }
             }
             Text {
                 id: sliderLabel
@@ -175,7 +177,8 @@ Popup {
     KorvanDrawer {
         id: drawer
         objectName: "chartDrawer"
-        edge: Qt.LeftEdge
+        // On the side of the title bar's menu button, which opens it.
+        edge: Qt.RightEdge
         parent: dialog.parent
         z: dialog.z + 1
     }

@@ -155,7 +155,7 @@ Item {
     // the axis titles beside them.
     Repeater {
         model: chart.labelRoom > 0 ? chart.tickValues(chartWindow.minY, chartWindow.maxY) : []
-        delegate: Text {
+        delegate: NamedText {
             required property real modelData
             objectName: "yLabel"
             width: chart.labelRoom - 4
@@ -169,7 +169,7 @@ Item {
     }
     Repeater {
         model: chart.labelRoom > 0 ? chart.tickValues(chartWindow.minX, chartWindow.maxX) : []
-        delegate: Text {
+        delegate: NamedText {
             required property real modelData
             objectName: "xLabel"
             x: chart.xPosition(modelData) - width / 2
@@ -180,7 +180,7 @@ Item {
             font.pixelSize: 11
         }
     }
-    Text {
+    NamedText {
         objectName: "xTitle"
         visible: chart.xTitle !== ""
         x: chart.frame.x + (chart.frame.width - width) / 2
@@ -192,7 +192,7 @@ Item {
         font.weight: Font.Bold
     }
     // Turned a quarter turn anticlockwise, to the left of the labels (outside the item).
-    Text {
+    NamedText {
         objectName: "yTitle"
         visible: chart.yTitle !== ""
         rotation: -90

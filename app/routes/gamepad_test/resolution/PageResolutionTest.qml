@@ -1,8 +1,9 @@
 import QtQuick
 import Padbench
 
-// The pace test page: the small chart, the view-detail button and the two option groups on the
-// left, the table on the right, the figures with Begin/Reset beside them underneath. The holder
+// The pace test page: the pad under test across the top, the small chart, the view-detail button
+// and the two option groups on the left, the table on the right, the figures with Begin/Stop/Reset
+// beside them underneath; all of it scrolls on a short window. The holder
 // outlives the page when the test screen hands one in (`holder`): leaving the page stops a running
 // sampler, and coming back shows the finished run, or the rows of the stopped one with a notice
 // that says so. Without a holder the page makes its own.
@@ -20,6 +21,7 @@ Item {
     readonly property alias resultBox: resultBox
     readonly property alias beginButton: beginButton
     readonly property alias padLabel: padLabel
+    readonly property alias body: body
 
     // A run that stops before its count (no controller, the sampler gone) says why.
     Connections {
@@ -44,55 +46,63 @@ Item {
         }
     }
 
-    Column {
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 4
-        spacing: 6
+    PageBody {
+        id: body
+        objectName: "pageBody"
+        anchors.fill: parent
+        name: App.s.paceTest
 
-        Row {
+        Column {
             anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 20
+            y: 8
+            spacing: 6
 
-            Column {
-                spacing: 4
-                // The pad this page measures, over the chart.
-                PadUnderTestLabel {
-                    id: padLabel
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 320
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
+            // The pad this page measures, across the page.
+            PadUnderTestLabel {
+                id: padLabel
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 720
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+            }
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 20
+
+                Column {
+                    width: 400
+                    spacing: 6
+                    JoystickChart {
+                        id: chart
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 170
+                        height: width
+                        provider: page.provider
+                    }
+                    ViewDetailChart {
+                        id: viewDetail
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        provider: page.provider
+                    }
+                    AxisBtnGroup { id: axisGroup; width: parent.width; provider: page.provider }
+                    SamplesBtnGroup { id: samplesGroup; width: parent.width; provider: page.provider }
                 }
-                JoystickChart {
-                    id: chart
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 200 - padLabel.implicitHeight - 4
-                    height: width
+                ResolutionList { id: list; provider: page.provider }
+            }
+            // The figures and, beside them, Begin/Stop/Reset.
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 20
+                ResolutionResultBox {
+                    id: resultBox
                     provider: page.provider
                 }
-                ViewDetailChart {
-                    id: viewDetail
-                    anchors.horizontalCenter: parent.horizontalCenter
+                ResolutionBeginButton {
+                    id: beginButton
+                    anchors.verticalCenter: parent.verticalCenter
                     provider: page.provider
                 }
-                AxisBtnGroup { id: axisGroup; provider: page.provider }
-                SamplesBtnGroup { id: samplesGroup; provider: page.provider }
-            }
-            ResolutionList { id: list; provider: page.provider }
-        }
-        // The figures and, beside them, Begin/Reset: one row leaves the bottom of the window free
-        // for the notice bar, which would otherwise cover the button.
-        Row {
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 20
-            ResolutionResultBox {
-                id: resultBox
-                provider: page.provider
-            }
-            ResolutionBeginButton {
-                id: beginButton
-                anchors.verticalCenter: parent.verticalCenter
-                provider: page.provider
             }
         }
     }

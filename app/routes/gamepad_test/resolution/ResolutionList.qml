@@ -67,9 +67,10 @@ Column {
             anchors.fill: parent
             Repeater {
                 model: [App.s.index, App.s.value, App.s.pace, App.s.speed]
-                delegate: Text {
+                delegate: NamedText {
                     required property string modelData
                     required property int index
+                    Accessible.role: Accessible.ColumnHeader
                     width: table.columnWidths[index]
                     height: parent.height
                     text: modelData
@@ -130,10 +131,12 @@ Column {
 
             width: ListView.view.width
             height: table.rowHeight
-            // Read as "3: Value 1234, Pace 12, Speed …"; the first row as its value, marked first.
+            // Read as "3: Value 1234, Pace 12, Speed …"; the first row as it shows its value, marked first.
+            readonly property string firstText: value === -65535 ? Style.noFigure + "  " + App.s.firstValue
+                                                                 : value + "(" + App.s.firstValue + ")"
             Accessible.role: Accessible.ListItem
             Accessible.name: index === 0
-                             ? "0: " + (value === -65535 ? Style.noFigure : value) + ", " + App.s.firstValue
+                             ? "0: " + firstText
                              : index + ": " + App.s.value + " " + valueText + ", " + App.s.pace + " " + paceText
                                + ", " + App.s.speed + " " + speedText
 
@@ -166,8 +169,7 @@ Column {
                     Cell {
                         objectName: "firstValueCell"
                         width: parent.width
-                        text: row.value === -65535 ? Style.noFigure + "  " + App.s.firstValue
-                                                   : row.value + "(" + App.s.firstValue + ")"
+                        text: row.firstText
                         color: Style.colorOnSecondaryContainer
                     }
                 }
@@ -190,7 +192,7 @@ Column {
     }
 
     // What the speed column measures, and what its red values mean.
-    Text {
+    NamedText {
         objectName: "speedLegend"
         width: view.width
         topPadding: 4

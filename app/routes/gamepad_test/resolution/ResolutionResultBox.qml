@@ -9,8 +9,8 @@ Pane {
     id: box
     property ResolutionProvider provider
 
-    width: 600
-    height: 100
+    width: 5 * 130 + 4 + 16
+    height: 76
     padding: 0
     Material.elevation: 1
     Material.background: Style.surface
@@ -20,7 +20,8 @@ Pane {
         return provider && provider.receivedCount > 1 ? String(number) : Style.noFigure
     }
 
-    component Card: ResultCard { titleLines: 2 }
+    // Wide enough for every title on one line, in either language, so that the values line up.
+    component Card: ResultCard { width: 130 }
     component Divider: DividerVertical {
         anchors.verticalCenter: parent.verticalCenter
         barWidth: 1
@@ -43,10 +44,10 @@ Pane {
             value: box.figure(box.provider.singleLevelAvg)
         }
     }
-    Text {
+    NamedText {
         objectName: "samplesText"
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 6
+        anchors.bottomMargin: 2
         anchors.horizontalCenter: parent.horizontalCenter
         visible: text !== ""
         text: box.provider.samplesText

@@ -1,7 +1,7 @@
 import QtQuick
 import Padbench
 
-// The sample count of the next run: 500, 1000 or 1500. Choosing one stops a running test and
+// The sample count of the next run: 500, 1000 or 1500, in three equal buttons across the group. Choosing one stops a running test and
 // starts an empty table of exactly that many entries. "1000" shows chosen from the start while the
 // holder's first table has 1001 entries.
 Column {
@@ -19,14 +19,14 @@ Column {
 
     spacing: 4
 
-    TipsView { text: App.s.samples + ":" }
+    TipsView { text: App.s.samples }
     Row {
         Repeater {
             model: [500, 1000, 1500]
             delegate: SamplesButton {
                 required property int modelData
                 objectName: "samples" + modelData
-                width: 105
+                width: group.width / 3
                 height: 36
                 topInset: 0
                 bottomInset: 0

@@ -1,29 +1,18 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Padbench
 
 // Opens the large chart over the whole window for the page's holder; the page and its run go on
 // underneath. Each opening builds a new large chart, so it starts from the full window.
-Button {
+BeginButton {
     id: button
     property ResolutionProvider provider
     // The large chart while it is open.
     property JoystickChartBig opened: null
 
-    text: App.s.viewDetailChart
-    Material.background: Style.primary
-    Material.foreground: Style.colorOnPrimary
-    Material.elevation: 10
-    topInset: 0
-    bottomInset: 0
-    height: 36
-
-    Accessible.name: text
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
-
-    onClicked: {
+    objectName: "viewDetailChart"
+    label: App.s.viewDetailChart
+    callback: () => {
         opened = bigChart.createObject(Overlay.overlay, { provider: button.provider })
         opened.open()
     }

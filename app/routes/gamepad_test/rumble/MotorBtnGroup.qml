@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Padbench
 
 // The drawing with the chosen motors marked and the two motor buttons under it. Every draw of
-// the group (on entry, after a press, after a change of theme or language) brings up the hint
-// that the triggers drive the motors.
+// the group (on entry, after a press, after a change of theme, language or pad) brings up the
+// hint that the triggers drive the motors, or, with no pad connected, that there is none.
 Column {
     id: group
     property RumbleProvider provider
@@ -21,9 +21,12 @@ Column {
             provider.controlRumble(type)
         showTooltip()
     }
+    // Without a pad there is nothing to rumble: the hint says so instead.
+    readonly property bool hasPad: App.padUnderTest !== null && App.padUnderTest.present
     function showTooltip() {
-        Qt.callLater(() => Notice.snackBar(group, App.s.motorTooltips))
+        Qt.callLater(() => Notice.snackBar(group, group.hasPad ? App.s.motorTooltips : App.s.rumbleNeedsPad))
     }
+    onHasPadChanged: showTooltip()
 
     Component.onCompleted: showTooltip()
     Connections {
@@ -73,6 +76,7 @@ Column {
                 Keys.onEnterPressed: clicked()
                 Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Accessible.name: text
                 Accessible.checkable: true
                 Accessible.checked: isChosen
                 contentItem: Text {

@@ -11,6 +11,7 @@ Item {
     readonly property alias leftPanel: leftPanel
     readonly property alias rightPanel: rightPanel
     readonly property alias padLabel: padLabel
+    readonly property alias body: body
 
     Connections {
         target: page.provider
@@ -18,13 +19,6 @@ Item {
         function onAbandoned(unplugged) {
             Notice.snackBar(page, unplugged ? App.s.stickCheckAbandonedUnplugged : App.s.stickCheckAbandonedChanged)
         }
-    }
-
-    PadUnderTestLabel {
-        id: padLabel
-        x: 20
-        y: 1
-        width: parent.width - 40
     }
 
     // Which measurements are shown: centre and range, the dead zones, snapback, the triggers.
@@ -51,142 +45,157 @@ Item {
     readonly property alias snapbackPanels: snapbackRow
     readonly property alias triggerPanels: triggerRow
 
-    Row {
-        id: sectionBar
-        objectName: "sectionBar"
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 22
-        spacing: 8
-        Accessible.role: Accessible.PageTabList
-        Accessible.name: App.s.stickSections
-        Repeater {
-            model: [App.s.stickSectionRange, App.s.stickSectionDeadZones, App.s.stickSectionSnapback,
-                    App.s.stickSectionTriggers]
-            delegate: SamplesButton {
-                required property int index
-                required property string modelData
-                objectName: "section" + index
-                width: 170
-                height: 32
-                text: modelData
-                value: index
-                selected: page.section
-                onClicked: page.section = index
-            }
-        }
-    }
+    PageBody {
+        id: body
+        objectName: "pageBody"
+        anchors.fill: parent
+        name: App.s.stickCheck
 
-    Item {
-        id: sections
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: sectionBar.y + sectionBar.height + 12
-        width: 868
-        height: parent.height - y
-
-        Row {
-            id: rangeRow
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: page.section === 0
-            spacing: 0
-
-            StickPanel {
-                id: leftPanel
-                objectName: "leftPanel"
-                provider: page.provider
-                stickIndex: 0
-                title: App.s.leftStick
-            }
-            DividerVertical { barWidth: 2; barHeight: leftPanel.height; leftMargin: 14; rightMargin: 14 }
-            StickPanel {
-                id: rightPanel
-                objectName: "rightPanel"
-                provider: page.provider
-                stickIndex: 1
-                title: App.s.rightStick
-            }
+        PadUnderTestLabel {
+            id: padLabel
+            x: 20
+            y: 4
+            width: parent.width - 40
         }
 
         Row {
-            id: deadZoneRow
-            objectName: "deadZoneRow"
-            readonly property alias leftStick: leftDeadZone
-            readonly property alias rightStick: rightDeadZone
+            id: sectionBar
+            objectName: "sectionBar"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: page.section === 1
-            DeadZonePanel {
-                id: leftDeadZone
-                objectName: "leftDeadZone"
-                provider: page.provider
-                stickIndex: 0
-                title: App.s.leftStick
-            }
-            DividerVertical { barWidth: 2; barHeight: leftDeadZone.height; leftMargin: 14; rightMargin: 14 }
-            DeadZonePanel {
-                id: rightDeadZone
-                objectName: "rightDeadZone"
-                provider: page.provider
-                stickIndex: 1
-                title: App.s.rightStick
+            y: 26
+            spacing: 8
+            Accessible.role: Accessible.PageTabList
+            Accessible.name: App.s.stickSections
+            Repeater {
+                model: [App.s.stickSectionRange, App.s.stickSectionDeadZones, App.s.stickSectionSnapback,
+                        App.s.stickSectionTriggers]
+                delegate: SamplesButton {
+                    required property int index
+                    required property string modelData
+                    objectName: "section" + index
+                    width: 170
+                    height: 32
+                    text: modelData
+                    value: index
+                    selected: page.section
+                    onClicked: page.section = index
+                }
             }
         }
 
-        Row {
-            id: snapbackRow
-            objectName: "snapbackRow"
-            readonly property alias leftStick: leftSnapback
-            readonly property alias rightStick: rightSnapback
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: page.section === 2
-            SnapbackPanel {
-                id: leftSnapback
-                objectName: "leftSnapback"
-                provider: page.provider
-                stickIndex: 0
-                title: App.s.leftStick
-            }
-            DividerVertical { barWidth: 2; barHeight: leftSnapback.height; leftMargin: 14; rightMargin: 14 }
-            SnapbackPanel {
-                id: rightSnapback
-                objectName: "rightSnapback"
-                provider: page.provider
-                stickIndex: 1
-                title: App.s.rightStick
-            }
-        }
-
+        // A column of the four sections, one shown at a time: as tall as the one shown, for the
+        // body to scroll over it in a short window.
         Column {
+            id: sections
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: page.section === 3
-            spacing: 16
+            y: sectionBar.y + sectionBar.height + 12
+            width: 868
+
             Row {
-                id: triggerRow
-                objectName: "triggerRow"
-                readonly property alias leftTrigger: leftTriggerPanel
-                readonly property alias rightTrigger: rightTriggerPanel
-                TriggerResolutionPanel {
-                    id: leftTriggerPanel
-                    objectName: "leftTrigger"
+                id: rangeRow
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: page.section === 0
+                spacing: 0
+
+                StickPanel {
+                    id: leftPanel
+                    objectName: "leftPanel"
                     provider: page.provider
-                    triggerIndex: 0
-                    title: App.s.triggerLeft
+                    stickIndex: 0
+                    title: App.s.leftStick
                 }
-                DividerVertical { barWidth: 2; barHeight: leftTriggerPanel.height; leftMargin: 14; rightMargin: 14 }
-                TriggerResolutionPanel {
-                    id: rightTriggerPanel
-                    objectName: "rightTrigger"
+                DividerVertical { barWidth: 2; barHeight: leftPanel.height; leftMargin: 14; rightMargin: 14 }
+                StickPanel {
+                    id: rightPanel
+                    objectName: "rightPanel"
                     provider: page.provider
-                    triggerIndex: 1
-                    title: App.s.triggerRight
+                    stickIndex: 1
+                    title: App.s.rightStick
                 }
             }
-            Text {
-                objectName: "sdlNote"
-                width: triggerRow.width
-                text: App.s.triggerSdlNote
-                color: Style.secondary
-                font.family: Style.body.family
-                font.pixelSize: 12
-                wrapMode: Text.Wrap
+
+            Row {
+                id: deadZoneRow
+                objectName: "deadZoneRow"
+                readonly property alias leftStick: leftDeadZone
+                readonly property alias rightStick: rightDeadZone
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: page.section === 1
+                DeadZonePanel {
+                    id: leftDeadZone
+                    objectName: "leftDeadZone"
+                    provider: page.provider
+                    stickIndex: 0
+                    title: App.s.leftStick
+                }
+                DividerVertical { barWidth: 2; barHeight: leftDeadZone.height; leftMargin: 14; rightMargin: 14 }
+                DeadZonePanel {
+                    id: rightDeadZone
+                    objectName: "rightDeadZone"
+                    provider: page.provider
+                    stickIndex: 1
+                    title: App.s.rightStick
+                }
+            }
+
+            Row {
+                id: snapbackRow
+                objectName: "snapbackRow"
+                readonly property alias leftStick: leftSnapback
+                readonly property alias rightStick: rightSnapback
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: page.section === 2
+                SnapbackPanel {
+                    id: leftSnapback
+                    objectName: "leftSnapback"
+                    provider: page.provider
+                    stickIndex: 0
+                    title: App.s.leftStick
+                }
+                DividerVertical { barWidth: 2; barHeight: leftSnapback.height; leftMargin: 14; rightMargin: 14 }
+                SnapbackPanel {
+                    id: rightSnapback
+                    objectName: "rightSnapback"
+                    provider: page.provider
+                    stickIndex: 1
+                    title: App.s.rightStick
+                }
+            }
+
+            Column {
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: page.section === 3
+                spacing: 16
+                Row {
+                    id: triggerRow
+                    objectName: "triggerRow"
+                    readonly property alias leftTrigger: leftTriggerPanel
+                    readonly property alias rightTrigger: rightTriggerPanel
+                    TriggerResolutionPanel {
+                        id: leftTriggerPanel
+                        objectName: "leftTrigger"
+                        provider: page.provider
+                        triggerIndex: 0
+                        title: App.s.triggerLeft
+                    }
+                    DividerVertical { barWidth: 2; barHeight: leftTriggerPanel.height; leftMargin: 14; rightMargin: 14 }
+                    TriggerResolutionPanel {
+                        id: rightTriggerPanel
+                        objectName: "rightTrigger"
+                        provider: page.provider
+                        triggerIndex: 1
+                        title: App.s.triggerRight
+                    }
+                }
+                NamedText {
+                    objectName: "sdlNote"
+                    width: triggerRow.width
+                    text: App.s.triggerSdlNote
+                    color: Style.secondary
+                    font.family: Style.body.family
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                }
             }
         }
     }

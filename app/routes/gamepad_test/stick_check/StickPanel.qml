@@ -52,23 +52,30 @@ Column {
     width: 420
     spacing: 12
 
+    // A figure's title; its value (Value) is read out with it, "Mean offset: 0.3 %".
     component Label: Text {
         color: Style.colorOnSurface
         font.family: Style.body.family
         font.pixelSize: 12
         font.weight: Font.Bold
     }
+    component Value: Label {
+        property string title
+        Accessible.role: Accessible.StaticText
+        Accessible.name: title + ": " + text
+    }
     // The range figures' titles, set off from the centre figures.
     component RangeLabel: Label {
         Layout.leftMargin: 14
     }
-    component Heading: Text {
+    component Heading: NamedText {
+        Accessible.role: Accessible.Heading
         color: Style.primary
         font.family: Style.body.family
         font.pixelSize: 14
         font.weight: Font.Black
     }
-    component Tip: Text {
+    component Tip: NamedText {
         width: parent.width
         color: Style.secondary
         font.family: Style.body.family
@@ -76,8 +83,9 @@ Column {
         wrapMode: Text.Wrap
     }
 
-    Text {
+    NamedText {
         objectName: "title"
+        Accessible.role: Accessible.Heading
         text: panel.title
         color: Style.primary
         font.family: Style.body.family
@@ -130,11 +138,12 @@ Column {
                     // One of four Begin buttons of the page: named with its stick and measurement.
                     Accessible.name: label + ", " + panel.title + ", " + App.s.centreCheck
                     visible: !panel.stored
-                    label: panel.stick && panel.stick.centreState !== 0 ? App.s.reset : App.s.begin
+                    label: !panel.stick || panel.stick.centreState === 0 ? App.s.begin
+                           : panel.stick.centreState === 1 ? App.s.stop : App.s.reset
                     callback: () => panel.stick.centreState !== 0 ? panel.provider.resetCentre(panel.stickIndex)
                                                                   : panel.provider.beginCentre(panel.stickIndex)
                 }
-                Text {
+                NamedText {
                     id: verdict
                     objectName: "verdict"
                     anchors.verticalCenter: parent.verticalCenter
@@ -160,11 +169,12 @@ Column {
                     objectName: "rangeButton"
                     Accessible.name: label + ", " + panel.title + ", " + App.s.rangeCheck
                     visible: !panel.stored
-                    label: panel.stick && panel.stick.rangeState !== 0 ? App.s.reset : App.s.begin
+                    label: !panel.stick || panel.stick.rangeState === 0 ? App.s.begin
+                           : panel.stick.rangeState === 1 ? App.s.stop : App.s.reset
                     callback: () => panel.stick.rangeState !== 0 ? panel.provider.resetRange(panel.stickIndex)
                                                                  : panel.provider.beginRange(panel.stickIndex)
                 }
-                Text {
+                NamedText {
                     id: rangeStatus
                     objectName: "rangeStatus"
                     anchors.verticalCenter: parent.verticalCenter
@@ -189,49 +199,40 @@ Column {
 
         // The value columns keep their width whatever they show, so nothing moves as figures come.
         Label { text: App.s.meanOffset }
-        Label { objectName: "meanValue"; text: panel.meanText; Layout.preferredWidth: 60 }
+        Value { objectName: "meanValue"; title: App.s.meanOffset; text: panel.meanText; Layout.preferredWidth: 60 }
         RangeLabel { text: App.s.circularityError }
-        Label { objectName: "errorValue"; text: panel.errorText; Layout.preferredWidth: 110 }
+        Value { objectName: "errorValue"; title: App.s.circularityError; text: panel.errorText; Layout.preferredWidth: 110 }
 
         Label { text: App.s.maxOffset }
-        Label { objectName: "maxValue"; text: panel.maxText }
+        Value { objectName: "maxValue"; title: App.s.maxOffset; text: panel.maxText }
         RangeLabel { text: App.s.sectors }
-        Label {
+        Value {
             objectName: "sectorsValue"
+            title: App.s.sectors
             text: panel.sectorsText
             color: panel.stick && panel.stick.rangeState !== 0 && panel.stick.sectorsReached < panel.stick.sectorCount
                    ? Style.error : Style.colorOnSurface
         }
 
         Label { text: App.s.driftLimit }
-        Label { objectName: "limitValue"; text: panel.percent(panel.stick ? panel.stick.driftLimit : 5) }
+        Value { objectName: "limitValue"; title: App.s.driftLimit; text: panel.percent(panel.stick ? panel.stick.driftLimit : 5) }
         RangeLabel { text: App.s.turns }
-        Label { objectName: "turnsValue"; text: panel.turnsText }
+        Value { objectName: "turnsValue"; title: App.s.turns; text: panel.turnsText }
 
         Item { Layout.columnSpan: 2; implicitHeight: 1 }
         RangeLabel { text: App.s.xRange }
-        Label { objectName: "xRangeValue"; text: panel.xRangeText }
+        Value { objectName: "xRangeValue"; title: App.s.xRange; text: panel.xRangeText }
 
         Item { Layout.columnSpan: 2; implicitHeight: 1 }
         RangeLabel { text: App.s.yRange }
-        Label { objectName: "yRangeValue"; text: panel.yRangeText }
-
-        // Each read out with its label.
-        Item { Layout.columnSpan: 2; implicitHeight: 1 }
-        RangeLabel { text: App.s.circularity48; Accessible.ignored: true }
-        Label {
-            objectName: "error48Value"
-            text: panel.error48Text
-            Accessible.name: App.s.circularity48 + ": " + text
-        }
+        Value { objectName: "yRangeValue"; title: App.s.yRange; text: panel.yRangeText }
 
         Item { Layout.columnSpan: 2; implicitHeight: 1 }
-        RangeLabel { text: App.s.fullScaleSectors; Accessible.ignored: true }
-        Label {
-            objectName: "fullScaleValue"
-            text: panel.fullScaleText
-            Accessible.name: App.s.fullScaleSectors + ": " + text
-        }
+        RangeLabel { text: App.s.circularity48 }
+        Value { objectName: "error48Value"; title: App.s.circularity48; text: panel.error48Text }
 
+        Item { Layout.columnSpan: 2; implicitHeight: 1 }
+        RangeLabel { text: App.s.fullScaleSectors }
+        Value { objectName: "fullScaleValue"; title: App.s.fullScaleSectors; text: panel.fullScaleText }
     }
 }

@@ -58,7 +58,7 @@ Popup {
             Layout.fillWidth: true
             onMenuRequested: drawer.open()
         }
-        Text {
+        NamedText {
             objectName: "stickCaption"
             Layout.fillWidth: true
             Layout.leftMargin: 20
@@ -145,7 +145,8 @@ Popup {
     KorvanDrawer {
         id: drawer
         objectName: "stickDrawer"
-        edge: Qt.LeftEdge
+        // On the side of the title bar's menu button, which opens it.
+        edge: Qt.RightEdge
         parent: dialog.parent
         z: dialog.z + 1
     }

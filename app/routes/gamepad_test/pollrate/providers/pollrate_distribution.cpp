@@ -162,11 +162,12 @@ QString PollrateDistribution::floorText() const {
         mhz.chop(1);
     const S texts;
     QString text = texts.measuringFloor().arg(QString::number(m_floor.loopP99Us, 'f', 3), mhz);
+    // The separator of the language shown: Chinese takes a full-width comma.
     if (m_floor.priorityRefused())
-        text += QStringLiteral(", ") +
+        text += texts.listSeparator() +
                 texts.measuringPriorityRefused().arg(priorityText(m_floor.priority), priorityText(m_floor.priorityAsked));
     else if (!m_floor.priority.isEmpty())
-        text += QStringLiteral(", ") + texts.measuringPriority().arg(priorityText(m_floor.priority));
+        text += texts.listSeparator() + texts.measuringPriority().arg(priorityText(m_floor.priority));
     return text;
 }
 

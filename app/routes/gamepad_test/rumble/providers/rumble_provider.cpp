@@ -63,11 +63,11 @@ double RumbleProvider::rightValue() const {
 }
 
 QString RumbleProvider::leftLabel() const {
-    return convertTo255Form(leftValue());
+    return triggerPercentText(leftValue());
 }
 
 QString RumbleProvider::rightLabel() const {
-    return convertTo255Form(rightValue());
+    return triggerPercentText(rightValue());
 }
 
 void RumbleProvider::controlRumble(int type) {

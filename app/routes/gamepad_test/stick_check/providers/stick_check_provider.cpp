@@ -44,6 +44,7 @@ void StickCheckProvider::takeValues() {
     const qint64 now = clock_->nowMs();
     // When the pad made this report: the dead zones' and snapback's times, the drift's weights.
     const qint64 at = times_.place(now, pad_->eventMs());
+    const int finishedBefore = finished();
     // A window whose time ran out before this report closes without it.
     const bool closed = left_.closeCentreIfDue(at) | right_.closeCentreIfDue(at);
     const bool moved = left_.take(at, values.lsX, values.lsY) | right_.take(at, values.rsX, values.rsY);
@@ -51,7 +52,10 @@ void StickCheckProvider::takeValues() {
     rightTrigger_.take(values.rightTrigger);
     // A snapback let go, or ended, wants its own wake-up.
     scheduleWake();
-    if (closed || moved || leftTrigger_.dirty() || rightTrigger_.dirty())
+    // A report that ends a measurement is told at once, as the end its time brings is.
+    if (finished() != finishedBefore)
+        changedNow();
+    else if (closed || moved || leftTrigger_.dirty() || rightTrigger_.dirty())
         changed();
     updateHold();
 }
@@ -100,6 +104,14 @@ bool StickCheckProvider::running() const {
         if (s->centreState() == 1 || s->rangeState() == 1 || s->deadZone()->state() == 1 || s->snapback()->state() == 1)
             return true;
     return leftTrigger_.state() == 1 || rightTrigger_.state() == 1;
+}
+
+int StickCheckProvider::finished() const {
+    int count = 0;
+    for (const StickCheckStick* s : {&left_, &right_})
+        count += (s->centreState() == 2) + (s->rangeState() == 2) + (s->deadZone()->state() == 2) +
+                 (s->snapback()->state() == 2);
+    return count + (leftTrigger_.state() == 2) + (rightTrigger_.state() == 2);
 }
 
 void StickCheckProvider::abandonRunning() {

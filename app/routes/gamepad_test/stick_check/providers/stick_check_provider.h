@@ -25,7 +25,7 @@
 // Snapshots may come a thousand times a second; the holder takes each one in (figures, trace) but
 // tells its observers at most once per frame: every change only marks a stick, pending() asks the
 // views for a frame, and publish(), which the views run once per frame, lets the changed sticks
-// notify. Begin, Reset and the end of a centre window or a snapback publish at once.
+// notify. Begin, Reset and the end of a measurement, by a report or by its time, publish at once.
 class StickCheckProvider : public QObject {
     Q_OBJECT
     Q_PROPERTY(StickCheckStick* left READ left CONSTANT)
@@ -84,6 +84,8 @@ private:
     void padChanged();
     [[nodiscard]] bool canBegin();
     [[nodiscard]] bool running() const;
+    // How many measurements have finished (state 2).
+    [[nodiscard]] int finished() const;
     void updateHold();
     StickCheckStick* stickAt(int stick);
     StickCheckTrigger* triggerAt(int trigger);

@@ -441,7 +441,7 @@ const MessageTable& messages::chineseChina() {
         {u"latencyHistogram"_s, u"延迟分布"_s},
         {u"latencyScatter"_s, u"延迟与按压相位"_s},
         {u"latencyPhaseAxis"_s, u"按压在回报间隔中的相位"_s},
-        {u"latencyAxisMs"_s, u"延迟 (ms)"_s},
+        {u"latencyAxisMs"_s, u"延迟（ms）"_s},
         {u"latencyAxisCount"_s, u"次数"_s},
         {u"latencySelfTestSummary"_s, u"自检：%1 次回环按压，测试板的数据到达用时 %2 ms"_s},
         {u"latencySelfTestPassed"_s, u"自检通过：测试板自身延迟 %1 µs（按下）、%2 µs（松开）；串口 %3 ms；时钟映射 ±%4 ms。"_s},

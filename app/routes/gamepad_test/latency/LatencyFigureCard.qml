@@ -22,9 +22,9 @@ Rectangle {
 
         Row {
             width: parent.width
-            Accessible.ignored: true
             Text { width: parent.width * 0.34; text: ""; font: Style.body }
-            Text {
+            NamedText {
+                Accessible.role: Accessible.ColumnHeader
                 width: parent.width * 0.33
                 horizontalAlignment: Text.AlignRight
                 text: App.s.latencyPress
@@ -33,7 +33,8 @@ Rectangle {
                 font.pixelSize: 13
                 font.weight: Font.Black
             }
-            Text {
+            NamedText {
+                Accessible.role: Accessible.ColumnHeader
                 width: parent.width * 0.33
                 horizontalAlignment: Text.AlignRight
                 text: App.s.latencyRelease

@@ -27,14 +27,12 @@ Popup {
     enter: null
     exit: null
 
-    component Line: Text {
+    component Line: NamedText {
         color: Style.colorOnSurface
         font.family: Style.body.family
         font.pixelSize: 13
         font.weight: Font.Bold
         wrapMode: Text.Wrap
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
 
     contentItem: ColumnLayout {
@@ -52,15 +50,14 @@ Popup {
             text: dialog.caption
             font.pixelSize: 14
         }
-        Text {
+        NamedText {
+            Accessible.role: Accessible.Heading
             Layout.leftMargin: 20
             text: App.s.latencyStoredTitle
             color: Style.primary
             font.family: Style.body.family
             font.pixelSize: 18
             font.weight: Font.Black
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
         }
         RowLayout {
             Layout.fillWidth: true
@@ -152,7 +149,8 @@ Popup {
     KorvanDrawer {
         id: drawer
         objectName: "latencyDrawer"
-        edge: Qt.LeftEdge
+        // On the side of the title bar's menu button, which opens it.
+        edge: Qt.RightEdge
         parent: dialog.parent
         z: dialog.z + 1
     }

@@ -27,7 +27,8 @@ private:
 };
 
 // A pad polled every `periodNs`: presses at random moments (the schedule's gaps and holds), each
-// reaching the host `fixedNs` after the first poll at or after it. Returns the presses and the
+// reaching the host `fixedNs` after the first poll at or after it; a share `stalled` of the events
+// is stamped late by up to `stallNs` (a loaded computer's stalls). Returns the presses and the
 // arrivals (press, release, press, …) with the truth's phase of each press.
 struct PolledRun {
     QList<qint64> arrivals;
@@ -36,7 +37,8 @@ struct PolledRun {
     QList<qsizetype> pressArrival;
 };
 
-PolledRun polledRun(double periodNs, double gridStartNs, double fixedNs, double noiseNs, int presses, quint64 seed) {
+PolledRun polledRun(double periodNs, double gridStartNs, double fixedNs, double noiseNs, int presses, quint64 seed,
+                    double stalled = 0.0, double stallNs = 0.0) {
     PolledRun run;
     Random random(seed);
     const std::vector<ScheduledPress> schedule =
@@ -54,7 +56,8 @@ PolledRun polledRun(double periodNs, double gridStartNs, double fixedNs, double 
                 const double turns = (t - (gridStartNs + fixedNs)) / periodNs;
                 run.truePhase << turns - std::floor(turns);
             }
-            run.arrivals << qint64(poll + fixedNs + noiseNs * (random.uniform() - 0.5));
+            const double late = random.uniform() < stalled ? random.uniform() * stallNs : 0.0;
+            run.arrivals << qint64(poll + fixedNs + noiseNs * (random.uniform() - 0.5) + late);
             t += edge == 0 ? p.holdUs * 1000.0 : 0.0;
         }
     }
@@ -176,29 +179,44 @@ void TestLatencyModels::figures() {
 void TestLatencyModels::findsTheReportGrid_data() {
     QTest::addColumn<double>("periodUs");
     QTest::addColumn<double>("noiseUs");
-    QTest::newRow("8 kHz") << 125.0 << 5.0;
-    QTest::newRow("1 kHz") << 1000.0 << 30.0;
-    QTest::newRow("800 Hz") << 1250.0 << 30.0;
-    QTest::newRow("125 Hz") << 8000.0 << 100.0;
-    QTest::newRow("250 Hz, 10 % of noise") << 4000.0 << 400.0;
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<double>("stalled");
+    QTest::addColumn<quint64>("seed");
+    QTest::newRow("8 kHz") << 125.0 << 5.0 << 300 << 0.0 << quint64(11);
+    QTest::newRow("1 kHz") << 1000.0 << 30.0 << 300 << 0.0 << quint64(11);
+    QTest::newRow("800 Hz") << 1250.0 << 30.0 << 300 << 0.0 << quint64(11);
+    QTest::newRow("125 Hz") << 8000.0 << 100.0 << 300 << 0.0 << quint64(11);
+    QTest::newRow("250 Hz, 10 % of noise") << 4000.0 << 400.0 << 300 << 0.0 << quint64(11);
+    // A tenth of the events stamped up to 10 ms late: no period fits them, so the interval's fit
+    // and its divisors' drop alike, and a divisor (2 or 4 kHz for a 1 kHz pad) may fit a little
+    // better than the interval by chance: these runs of 100 presses were read as 2 kHz.
+    QTest::newRow("1 kHz, stalled, seed 56") << 1000.0 << 30.0 << 100 << 0.1 << quint64(56);
+    QTest::newRow("1 kHz, stalled, seed 76") << 1000.0 << 30.0 << 100 << 0.1 << quint64(76);
+    QTest::newRow("125 Hz, stalled") << 8000.0 << 100.0 << 100 << 0.1 << quint64(2);
 }
 
 void TestLatencyModels::findsTheReportGrid() {
     QFETCH(double, periodUs);
     QFETCH(double, noiseUs);
-    const PolledRun run = polledRun(periodUs * 1000, 3.7e5, 1.9e6, noiseUs * 1000, 300, 11);
+    QFETCH(int, presses);
+    QFETCH(double, stalled);
+    QFETCH(quint64, seed);
+    const PolledRun run = polledRun(periodUs * 1000, 3.7e5, 1.9e6, noiseUs * 1000, presses, seed, stalled, 10e6);
     const ReportGrid grid = findReportGrid(run.arrivals);
     QVERIFY(grid.found);
     QVERIFY2(std::abs(grid.periodNs / (periodUs * 1000) - 1) < 1e-3, qPrintable(QString::number(grid.periodNs)));
-    QVERIFY(grid.strength > 0.7);
-    // Each press's phase, from its neighbours' events, is the truth's within the noise.
-    double worst = 0;
+    QVERIFY(grid.strength > (stalled > 0 ? 0.5 : 0.7));
+    // Each press's phase, from its neighbours' events, is the truth's within the noise; where some
+    // neighbours came late, they move the grid a little, and nine presses in ten keep it.
+    QList<double> errors;
     for (qsizetype i = 0; i < run.pressNs.size(); ++i) {
         const double phase = pressPhase(grid, run.arrivals, run.pressArrival[i], run.pressNs[i]);
         QVERIFY(phase >= 0 && phase < 1);
-        worst = std::max(worst, circularDistance(phase, run.truePhase[i]));
+        errors << circularDistance(phase, run.truePhase[i]);
     }
-    QVERIFY2(worst < noiseUs / periodUs + 0.02, qPrintable(QString::number(worst)));
+    std::sort(errors.begin(), errors.end());
+    const double worst = stalled > 0 ? errors[errors.size() * 9 / 10] : errors.back();
+    QVERIFY2(worst < noiseUs / periodUs + (stalled > 0 ? 0.05 : 0.02), qPrintable(QString::number(worst)));
 }
 
 void TestLatencyModels::noGridWithoutABeat() {

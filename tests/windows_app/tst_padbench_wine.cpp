@@ -71,7 +71,7 @@ const Control kSaveData{kButton, QStringLiteral("Save data")};
 const Control kMenu{kButton, QStringLiteral("Menu")};
 const Control kExitApp{QStringLiteral("list item"), QStringLiteral("Exit app")};
 const Control kPadUnderTest{QStringLiteral("label"), QStringLiteral("Pad under test: Virtual Pad")};
-const Control kNavButtons{kButton, QStringLiteral("Buttons")};
+const Control kNavButtons{kButton, QStringLiteral("Button check")};
 const Control kModeLatency{kButton, QStringLiteral("Latency")};
 const Control kSelfTest{kButton, QStringLiteral("Self-test")};
 const QString kComboBox = QStringLiteral("combo box");

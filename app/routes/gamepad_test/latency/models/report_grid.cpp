@@ -10,6 +10,9 @@ namespace {
 constexpr double kShortestNs = 100'000;   // 10 kHz
 constexpr double kLongestNs = 10'000'000; // 100 Hz
 constexpr double kStrongEnough = 0.7;     // phases of a tenth of an interval's spread still reach 0.82
+// A multiple of the best-fitting period that fits this share of its fit as well is the interval.
+constexpr double kNearlyAsWell = 0.75;
+constexpr double kCandidate = kStrongEnough * kNearlyAsWell; // the least fit worth refining
 
 // How well `period` fits `differences`: the length of the mean of exp(2πi d / period).
 double fit(const QList<double>& differences, double period) {
@@ -46,7 +49,7 @@ ReportGrid findReportGrid(const QList<qint64>& arrivalsNs) {
     double previous = 0, before = 0, previousPeriod = 0;
     for (double period = kShortestNs; period <= kLongestNs; period += stepAt(period)) {
         const double s = fit(sample, period);
-        if (previous >= before && previous >= s && previous >= kStrongEnough)
+        if (previous >= before && previous >= s && previous >= kCandidate)
             peaks << Candidate{previousPeriod, previous};
         before = previous;
         previous = s;
@@ -54,9 +57,14 @@ ReportGrid findReportGrid(const QList<qint64>& arrivalsNs) {
     }
     if (peaks.isEmpty())
         return grid;
-    // Each peak refined on every difference; a divisor of the interval fits as well as the interval
-    // itself, so the longest that fits nearly as well as the best is the one.
-    double best = 0;
+    // Each peak refined on every difference. A divisor of the interval fits as well as the interval
+    // itself, so the interval is the longest multiple of the best-fitting period that fits about as
+    // well. Events that a stalled computer stamped late fit no period: they lower the interval's fit
+    // and its divisors' alike, each by chance a little more or less, so that a divisor may come out
+    // best, and the interval itself just under the bar that the best must clear. A period longer
+    // than the interval hardly fits at all (the events fall on every fraction of its turn), so the
+    // margin can be wide.
+    Candidate best{0, 0};
     for (Candidate& c : peaks) {
         const double step = stepAt(c.period);
         const Candidate coarse = c;
@@ -67,17 +75,21 @@ ReportGrid findReportGrid(const QList<qint64>& arrivalsNs) {
             if (s > c.strength)
                 c = {p, s};
         }
-        best = std::max(best, c.strength);
+        if (c.strength > best.strength)
+            best = c;
     }
+    if (best.strength < kStrongEnough)
+        return grid;
+    grid = {true, best.period, best.strength};
     for (const Candidate& c : peaks) {
-        if (c.strength >= std::max(kStrongEnough, 0.9 * best) && c.period > grid.periodNs) {
-            grid.found = true;
+        // A long period spans few of its turns between two events, so it is placed less exactly.
+        const double multiple = std::round(c.period / best.period);
+        if (c.strength >= kNearlyAsWell * best.strength && c.period > grid.periodNs &&
+            std::abs(c.period / (multiple * best.period) - 1.0) < 0.02) {
             grid.periodNs = c.period;
             grid.strength = c.strength;
         }
     }
-    if (!grid.found)
-        return grid;
 
     // The neighbouring events' differences place the interval to a few parts in a thousand only;
     // the phase of a press, counted from events up to a quarter of a second away, needs it to a
@@ -104,8 +116,9 @@ ReportGrid findReportGrid(const QList<qint64>& arrivalsNs) {
                 bestPeriod = p;
             }
         }
-        // Where the pad's own clock wanders too much for the longer spans, the shorter one holds.
-        if (bestStrength < kStrongEnough)
+        // Where the pad's own clock wanders too much for the longer spans, the shorter one holds
+        // (late-stamped events weaken the longer spans' fit no more than the neighbours').
+        if (bestStrength < kNearlyAsWell * grid.strength)
             break;
         grid.periodNs = bestPeriod;
     }

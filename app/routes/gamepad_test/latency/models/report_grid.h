@@ -6,7 +6,8 @@
 // The beat on which the pad's reports reach this computer, found from the button events of a
 // latency run alone: a pad polled at a fixed rate delivers every change on one grid of moments,
 // so the time between any two events is a whole number of report intervals. The interval is the
-// longest one that fits all those differences; its strength is how well (1: exactly).
+// longest one that fits those differences about as well as any period does; its strength is how
+// well (1: exactly).
 //
 // With it each press has a phase: how far into the report interval the rig pressed, counted from
 // the grid that the neighbouring events show. Latency against phase falls by one interval from

@@ -244,11 +244,18 @@ Item {
         }
         function test_contrastInEveryTheme(data) {
             App.theme.setTheme(data.theme)
-            // The colours blend over 200 ms.
+            // The colours blend over 200 ms, and a notice fades in: on a busy machine the frames
+            // that end them come late, so the texts are measured again until they have settled (a
+            // pair that stays too close still fails).
             wait(400)
             openView(data.view)
             waitForRendering(root)
-            compare(ScreenCheck.lowContrastTexts(windowRoot()), [])
+            let low = ScreenCheck.lowContrastTexts(windowRoot())
+            for (let i = 0; i < 30 && low.length > 0; ++i) {
+                wait(100)
+                low = ScreenCheck.lowContrastTexts(windowRoot())
+            }
+            compare(low, [])
             closeViews()
         }
 

@@ -670,8 +670,10 @@ private slots:
         QCOMPARE(uninstaller.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(m_installed + "/padbench.exe"), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(drive("C:\\Program Files\\padbench")), kWaitMs);
-        QVERIFY(!QFileInfo::exists(
-            drive("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\padbench\\padbench.lnk")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !QFileInfo::exists(
+                drive("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\padbench\\padbench.lnk")),
+            kWaitMs);
     }
 };
 

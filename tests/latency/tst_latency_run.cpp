@@ -139,8 +139,11 @@ void TestLatencyRun::rigPulledOutKeepsThePresses() {
 void TestLatencyRun::garbledLineCountsWhatItLost() {
     RigEmulatorOptions o;
     o.loopback = true;
-    o.dropByte = 0.004;
-    o.garbleByte = 0.004;
+    // One byte in about 330 lost or garbled, a line in fifteen: an eighth of the pings lose an
+    // answer. At 0.4 % each, a third of them did, and six lost in a row (three seconds without an
+    // answer) came often enough to stop a run as a silent rig, as the run rightly does.
+    o.dropByte = 0.0015;
+    o.garbleByte = 0.0015;
     o.lineDelayUs = 150;
     o.lineJitterUs = 900;
     o.seed = 9;

@@ -181,6 +181,9 @@ void LatencyRun::take(const rig::Message& message, qint64 hostNs) {
             m_pingAsked.clear();
             m_mappingPings = 0;
             m_mapping = {};
+            // And the rig gets its whole time again to answer the new mapping's pings.
+            m_mappingSinceNs = now();
+            m_nextPingNs = m_mappingSinceNs;
         } else if (m_stage != Stage::opening) {
             // A greeting in the middle of a run: the rig was reset, its clock with it.
             halt(Stop::rigLost, QStringLiteral("the rig restarted"));

@@ -32,6 +32,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         cl.mode = Mode::Resolution;
     else if (std::strcmp(argv[1], "sensor") == 0)
         cl.mode = Mode::Sensor;
+    else if (std::strcmp(argv[1], "latency") == 0)
+        cl.mode = Mode::Latency;
     if (cl.mode == Mode::Resolution && argc < 4)
         return cl;
     cl.count = parseInt32(argv[2]);

@@ -4,7 +4,7 @@
 
 namespace stickprobe {
 
-enum class Mode { Duration, Resolution, Sensor, Other };
+enum class Mode { Duration, Resolution, Sensor, Latency, Other };
 
 struct CommandLine {
     bool valid = false;       // false: too few arguments for the mode

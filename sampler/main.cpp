@@ -2,9 +2,11 @@
 // Usage: stickprobe duration <count> [--pad <identity>]
 //        stickprobe resolution <count> <axis> [--pad <identity>]
 //        stickprobe sensor <count> [--pad <identity>]
+//        stickprobe latency <count> [--pad <identity>]
 #define SDL_MAIN_HANDLED
 #include "command_line.h"
 #include "duration_test.h"
+#include "latency_test.h"
 #include "output.h"
 #include "parent_watch.h"
 #include "process_priority.h"
@@ -35,6 +37,9 @@ int main(int argc, char** argv) {
     case Mode::Sensor:
         writeLine("sensor test");
         return RunSensorTest(cl.count, cl.pad);
+    case Mode::Latency:
+        writeLine("latency test");
+        return RunLatencyTest(cl.count, cl.pad);
     case Mode::Other:
         break;
     }

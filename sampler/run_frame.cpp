@@ -161,6 +161,18 @@ int RunFrame::quit(int code) {
     return code;
 }
 
+bool RunFrame::measuredButton(SDL_JoystickID instance) {
+    if (locked_)
+        return instance == measured_;
+    for (std::size_t i = 0; i < controllers_.size(); ++i) {
+        if (controllers_[i].instance == instance) {
+            lockOnto(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 void RunFrame::lockOnto(std::size_t index) {
     Controller chosen = std::move(controllers_[index]);
     // The others would only cost time in every pump from now on.

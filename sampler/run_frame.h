@@ -24,6 +24,10 @@ namespace stickprobe {
 //                                     the axis's value before it, and every axis's value as the
 //                                     events so far have set it (SDL_CONTROLLER_AXIS_MAX values)
 //   void takeSensor(const SDL_ControllerSensorEvent&)   (optional) the measured pad's sensor events
+//   void takeButton(const SDL_ControllerButtonEvent&, uint64_t pumped)
+//                                     (optional) the measured pad's button changes (the first pad
+//                                     to change one becomes the measured one), with the counter
+//                                     read right after the pump that brought them
 //   bool endPump(uint64_t pumped)     the queue is drained; `pumped` is the counter read right
 //                                     after the pump. Writes the pump's lines; true once the run
 //                                     has its full count.
@@ -87,6 +91,13 @@ public:
                                 mode.takeSensor(event.csensor);
                         }
                         break;
+                    case SDL_CONTROLLERBUTTONDOWN:
+                    case SDL_CONTROLLERBUTTONUP:
+                        if constexpr (requires { mode.takeButton(event.cbutton, pumped); }) {
+                            if (measuredButton(event.cbutton.which))
+                                mode.takeButton(event.cbutton, pumped);
+                        }
+                        break;
                     case SDL_CONTROLLERAXISMOTION: {
                         Sint16 previous = 0;
                         if (const Sint16* axes = measuredMotion(event.caxis, mode.selects(event.caxis.axis), previous))
@@ -138,6 +149,8 @@ private:
     // followed, and the first movement of a `selected` axis makes its pad the measured one
     // ("pad|…") and closes the others.
     const Sint16* measuredMotion(const SDL_ControllerAxisEvent& event, bool selected, Sint16& previous);
+    // The same for a button change: from the measured pad, or the first pad to change one.
+    bool measuredButton(SDL_JoystickID instance);
     // The run has its count: "floor|…", SDL closed, "exit|0".
     int complete();
     // The run ends before its count with `code`: "floor|…", SDL closed.

@@ -417,6 +417,98 @@ class S : public QObject {
     Q_PROPERTY(QString hidePassword READ hidePassword NOTIFY textsChanged)
     Q_PROPERTY(QString listSeparator READ listSeparator NOTIFY textsChanged)
 
+    // Input latency
+    Q_PROPERTY(QString buttonsModeCheck READ buttonsModeCheck NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyTitle READ latencyTitle NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyModes READ latencyModes NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPort READ latencyPort NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyRefresh READ latencyRefresh NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPortHint READ latencyPortHint NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyButton READ latencyButton NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyButtonNumber READ latencyButtonNumber NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPresses READ latencyPresses NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyConnection READ latencyConnection NOTIFY textsChanged)
+    Q_PROPERTY(QString connectionCable READ connectionCable NOTIFY textsChanged)
+    Q_PROPERTY(QString connectionBluetooth READ connectionBluetooth NOTIFY textsChanged)
+    Q_PROPERTY(QString connectionDongle READ connectionDongle NOTIFY textsChanged)
+    Q_PROPERTY(QString latencySelfTest READ latencySelfTest NOTIFY textsChanged)
+    Q_PROPERTY(QString latencySelfTestFirst READ latencySelfTestFirst NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPadTips READ latencyPadTips NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyConnecting READ latencyConnecting NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyMapping READ latencyMapping NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyWaitingForPad READ latencyWaitingForPad NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyProgress READ latencyProgress NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyMedianSoFar READ latencyMedianSoFar NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPress READ latencyPress NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyRelease READ latencyRelease NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyCount READ latencyCount NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyMean READ latencyMean NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyP90 READ latencyP90 NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyP95 READ latencyP95 NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyP99 READ latencyP99 NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyIqr READ latencyIqr NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyFigureSpoken READ latencyFigureSpoken NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyOnTime READ latencyOnTime NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyCounts READ latencyCounts NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyBound READ latencyBound NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyGrid READ latencyGrid NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyNoGrid READ latencyNoGrid NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyHistogram READ latencyHistogram NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyScatter READ latencyScatter NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPhaseAxis READ latencyPhaseAxis NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyAxisMs READ latencyAxisMs NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyAxisCount READ latencyAxisCount NOTIFY textsChanged)
+    Q_PROPERTY(QString latencySelfTestSummary READ latencySelfTestSummary NOTIFY textsChanged)
+    Q_PROPERTY(QString latencySelfTestPassed READ latencySelfTestPassed NOTIFY textsChanged)
+    Q_PROPERTY(QString latencySelfTestFailed READ latencySelfTestFailed NOTIFY textsChanged)
+    Q_PROPERTY(QString latencySelfTestUnfinished READ latencySelfTestUnfinished NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyNeedsSelfTest READ latencyNeedsSelfTest NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyNoPort READ latencyNoPort NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyDone READ latencyDone NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPortFailed READ latencyPortFailed NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyNotARig READ latencyNotARig NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyOtherProtocol READ latencyOtherProtocol NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyRigLost READ latencyRigLost NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyRigSilent READ latencyRigSilent NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPadSilent READ latencyPadSilent NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPadAnsweredOther READ latencyPadAnsweredOther NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyClockMismatch READ latencyClockMismatch NOTIFY textsChanged)
+    Q_PROPERTY(QString latencySelfTestLost READ latencySelfTestLost NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyCancelled READ latencyCancelled NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyStatus READ latencyStatus NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressMedian READ latencyPressMedian NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressMin READ latencyPressMin NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressMean READ latencyPressMean NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressSd READ latencyPressSd NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressP90 READ latencyPressP90 NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressP95 READ latencyPressP95 NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressP99 READ latencyPressP99 NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressIqr READ latencyPressIqr NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressMax READ latencyPressMax NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseMedian READ latencyReleaseMedian NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseMin READ latencyReleaseMin NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseMean READ latencyReleaseMean NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseSd READ latencyReleaseSd NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseP90 READ latencyReleaseP90 NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseP95 READ latencyReleaseP95 NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseP99 READ latencyReleaseP99 NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseIqr READ latencyReleaseIqr NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseMax READ latencyReleaseMax NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyPressOnTime READ latencyPressOnTime NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReleaseOnTime READ latencyReleaseOnTime NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyEarlyPresses READ latencyEarlyPresses NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyMissedPresses READ latencyMissedPresses NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyEarlyReleases READ latencyEarlyReleases NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyMissedReleases READ latencyMissedReleases NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyNotMade READ latencyNotMade NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyBoundLabel READ latencyBoundLabel NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyReportRate READ latencyReportRate NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyDrift READ latencyDrift NOTIFY textsChanged)
+    Q_PROPERTY(QString historyLatencyDetail READ historyLatencyDetail NOTIFY textsChanged)
+    Q_PROPERTY(QString historyConnectionsDiffer READ historyConnectionsDiffer NOTIFY textsChanged)
+    Q_PROPERTY(QString latencyStoredTitle READ latencyStoredTitle NOTIFY textsChanged)
+    Q_PROPERTY(QString historyKindLatency READ historyKindLatency NOTIFY textsChanged)
+    Q_PROPERTY(QString historyLatencyHeadline READ historyLatencyHeadline NOTIFY textsChanged)
 public:
     explicit S(QObject* parent = nullptr);
     ~S() override;
@@ -834,6 +926,98 @@ public:
     [[nodiscard]] QString hidePassword() const { return text(QStringLiteral("hidePassword")); }
     [[nodiscard]] QString listSeparator() const { return text(QStringLiteral("listSeparator")); }
 
+    // Input latency
+    [[nodiscard]] QString buttonsModeCheck() const { return text(QStringLiteral("buttonsModeCheck")); }
+    [[nodiscard]] QString latencyTitle() const { return text(QStringLiteral("latencyTitle")); }
+    [[nodiscard]] QString latencyModes() const { return text(QStringLiteral("latencyModes")); }
+    [[nodiscard]] QString latencyPort() const { return text(QStringLiteral("latencyPort")); }
+    [[nodiscard]] QString latencyRefresh() const { return text(QStringLiteral("latencyRefresh")); }
+    [[nodiscard]] QString latencyPortHint() const { return text(QStringLiteral("latencyPortHint")); }
+    [[nodiscard]] QString latencyButton() const { return text(QStringLiteral("latencyButton")); }
+    [[nodiscard]] QString latencyButtonNumber() const { return text(QStringLiteral("latencyButtonNumber")); }
+    [[nodiscard]] QString latencyPresses() const { return text(QStringLiteral("latencyPresses")); }
+    [[nodiscard]] QString latencyConnection() const { return text(QStringLiteral("latencyConnection")); }
+    [[nodiscard]] QString connectionCable() const { return text(QStringLiteral("connectionCable")); }
+    [[nodiscard]] QString connectionBluetooth() const { return text(QStringLiteral("connectionBluetooth")); }
+    [[nodiscard]] QString connectionDongle() const { return text(QStringLiteral("connectionDongle")); }
+    [[nodiscard]] QString latencySelfTest() const { return text(QStringLiteral("latencySelfTest")); }
+    [[nodiscard]] QString latencySelfTestFirst() const { return text(QStringLiteral("latencySelfTestFirst")); }
+    [[nodiscard]] QString latencyPadTips() const { return text(QStringLiteral("latencyPadTips")); }
+    [[nodiscard]] QString latencyConnecting() const { return text(QStringLiteral("latencyConnecting")); }
+    [[nodiscard]] QString latencyMapping() const { return text(QStringLiteral("latencyMapping")); }
+    [[nodiscard]] QString latencyWaitingForPad() const { return text(QStringLiteral("latencyWaitingForPad")); }
+    [[nodiscard]] QString latencyProgress() const { return text(QStringLiteral("latencyProgress")); }
+    [[nodiscard]] QString latencyMedianSoFar() const { return text(QStringLiteral("latencyMedianSoFar")); }
+    [[nodiscard]] QString latencyPress() const { return text(QStringLiteral("latencyPress")); }
+    [[nodiscard]] QString latencyRelease() const { return text(QStringLiteral("latencyRelease")); }
+    [[nodiscard]] QString latencyCount() const { return text(QStringLiteral("latencyCount")); }
+    [[nodiscard]] QString latencyMean() const { return text(QStringLiteral("latencyMean")); }
+    [[nodiscard]] QString latencyP90() const { return text(QStringLiteral("latencyP90")); }
+    [[nodiscard]] QString latencyP95() const { return text(QStringLiteral("latencyP95")); }
+    [[nodiscard]] QString latencyP99() const { return text(QStringLiteral("latencyP99")); }
+    [[nodiscard]] QString latencyIqr() const { return text(QStringLiteral("latencyIqr")); }
+    [[nodiscard]] QString latencyFigureSpoken() const { return text(QStringLiteral("latencyFigureSpoken")); }
+    [[nodiscard]] QString latencyOnTime() const { return text(QStringLiteral("latencyOnTime")); }
+    [[nodiscard]] QString latencyCounts() const { return text(QStringLiteral("latencyCounts")); }
+    [[nodiscard]] QString latencyBound() const { return text(QStringLiteral("latencyBound")); }
+    [[nodiscard]] QString latencyGrid() const { return text(QStringLiteral("latencyGrid")); }
+    [[nodiscard]] QString latencyNoGrid() const { return text(QStringLiteral("latencyNoGrid")); }
+    [[nodiscard]] QString latencyHistogram() const { return text(QStringLiteral("latencyHistogram")); }
+    [[nodiscard]] QString latencyScatter() const { return text(QStringLiteral("latencyScatter")); }
+    [[nodiscard]] QString latencyPhaseAxis() const { return text(QStringLiteral("latencyPhaseAxis")); }
+    [[nodiscard]] QString latencyAxisMs() const { return text(QStringLiteral("latencyAxisMs")); }
+    [[nodiscard]] QString latencyAxisCount() const { return text(QStringLiteral("latencyAxisCount")); }
+    [[nodiscard]] QString latencySelfTestSummary() const { return text(QStringLiteral("latencySelfTestSummary")); }
+    [[nodiscard]] QString latencySelfTestPassed() const { return text(QStringLiteral("latencySelfTestPassed")); }
+    [[nodiscard]] QString latencySelfTestFailed() const { return text(QStringLiteral("latencySelfTestFailed")); }
+    [[nodiscard]] QString latencySelfTestUnfinished() const { return text(QStringLiteral("latencySelfTestUnfinished")); }
+    [[nodiscard]] QString latencyNeedsSelfTest() const { return text(QStringLiteral("latencyNeedsSelfTest")); }
+    [[nodiscard]] QString latencyNoPort() const { return text(QStringLiteral("latencyNoPort")); }
+    [[nodiscard]] QString latencyDone() const { return text(QStringLiteral("latencyDone")); }
+    [[nodiscard]] QString latencyPortFailed() const { return text(QStringLiteral("latencyPortFailed")); }
+    [[nodiscard]] QString latencyNotARig() const { return text(QStringLiteral("latencyNotARig")); }
+    [[nodiscard]] QString latencyOtherProtocol() const { return text(QStringLiteral("latencyOtherProtocol")); }
+    [[nodiscard]] QString latencyRigLost() const { return text(QStringLiteral("latencyRigLost")); }
+    [[nodiscard]] QString latencyRigSilent() const { return text(QStringLiteral("latencyRigSilent")); }
+    [[nodiscard]] QString latencyPadSilent() const { return text(QStringLiteral("latencyPadSilent")); }
+    [[nodiscard]] QString latencyPadAnsweredOther() const { return text(QStringLiteral("latencyPadAnsweredOther")); }
+    [[nodiscard]] QString latencyClockMismatch() const { return text(QStringLiteral("latencyClockMismatch")); }
+    [[nodiscard]] QString latencySelfTestLost() const { return text(QStringLiteral("latencySelfTestLost")); }
+    [[nodiscard]] QString latencyCancelled() const { return text(QStringLiteral("latencyCancelled")); }
+    [[nodiscard]] QString latencyStatus() const { return text(QStringLiteral("latencyStatus")); }
+    [[nodiscard]] QString latencyPressMedian() const { return text(QStringLiteral("latencyPressMedian")); }
+    [[nodiscard]] QString latencyPressMin() const { return text(QStringLiteral("latencyPressMin")); }
+    [[nodiscard]] QString latencyPressMean() const { return text(QStringLiteral("latencyPressMean")); }
+    [[nodiscard]] QString latencyPressSd() const { return text(QStringLiteral("latencyPressSd")); }
+    [[nodiscard]] QString latencyPressP90() const { return text(QStringLiteral("latencyPressP90")); }
+    [[nodiscard]] QString latencyPressP95() const { return text(QStringLiteral("latencyPressP95")); }
+    [[nodiscard]] QString latencyPressP99() const { return text(QStringLiteral("latencyPressP99")); }
+    [[nodiscard]] QString latencyPressIqr() const { return text(QStringLiteral("latencyPressIqr")); }
+    [[nodiscard]] QString latencyPressMax() const { return text(QStringLiteral("latencyPressMax")); }
+    [[nodiscard]] QString latencyReleaseMedian() const { return text(QStringLiteral("latencyReleaseMedian")); }
+    [[nodiscard]] QString latencyReleaseMin() const { return text(QStringLiteral("latencyReleaseMin")); }
+    [[nodiscard]] QString latencyReleaseMean() const { return text(QStringLiteral("latencyReleaseMean")); }
+    [[nodiscard]] QString latencyReleaseSd() const { return text(QStringLiteral("latencyReleaseSd")); }
+    [[nodiscard]] QString latencyReleaseP90() const { return text(QStringLiteral("latencyReleaseP90")); }
+    [[nodiscard]] QString latencyReleaseP95() const { return text(QStringLiteral("latencyReleaseP95")); }
+    [[nodiscard]] QString latencyReleaseP99() const { return text(QStringLiteral("latencyReleaseP99")); }
+    [[nodiscard]] QString latencyReleaseIqr() const { return text(QStringLiteral("latencyReleaseIqr")); }
+    [[nodiscard]] QString latencyReleaseMax() const { return text(QStringLiteral("latencyReleaseMax")); }
+    [[nodiscard]] QString latencyPressOnTime() const { return text(QStringLiteral("latencyPressOnTime")); }
+    [[nodiscard]] QString latencyReleaseOnTime() const { return text(QStringLiteral("latencyReleaseOnTime")); }
+    [[nodiscard]] QString latencyEarlyPresses() const { return text(QStringLiteral("latencyEarlyPresses")); }
+    [[nodiscard]] QString latencyMissedPresses() const { return text(QStringLiteral("latencyMissedPresses")); }
+    [[nodiscard]] QString latencyEarlyReleases() const { return text(QStringLiteral("latencyEarlyReleases")); }
+    [[nodiscard]] QString latencyMissedReleases() const { return text(QStringLiteral("latencyMissedReleases")); }
+    [[nodiscard]] QString latencyNotMade() const { return text(QStringLiteral("latencyNotMade")); }
+    [[nodiscard]] QString latencyBoundLabel() const { return text(QStringLiteral("latencyBoundLabel")); }
+    [[nodiscard]] QString latencyReportRate() const { return text(QStringLiteral("latencyReportRate")); }
+    [[nodiscard]] QString latencyDrift() const { return text(QStringLiteral("latencyDrift")); }
+    [[nodiscard]] QString historyLatencyDetail() const { return text(QStringLiteral("historyLatencyDetail")); }
+    [[nodiscard]] QString historyConnectionsDiffer() const { return text(QStringLiteral("historyConnectionsDiffer")); }
+    [[nodiscard]] QString latencyStoredTitle() const { return text(QStringLiteral("latencyStoredTitle")); }
+    [[nodiscard]] QString historyKindLatency() const { return text(QStringLiteral("historyKindLatency")); }
+    [[nodiscard]] QString historyLatencyHeadline() const { return text(QStringLiteral("historyLatencyHeadline")); }
 signals:
     void textsChanged();
 

@@ -27,7 +27,7 @@ Popup {
     // The view of the run opened, while it is open.
     property Popup openedRun: null
     // The filter buttons' kinds, in order.
-    readonly property var kinds: ["", "pollrate", "pace", "stick", "buttons"]
+    readonly property var kinds: ["", "pollrate", "pace", "stick", "buttons", "latency"]
     property bool comparing: false
 
     objectName: "historyView"
@@ -66,7 +66,7 @@ Popup {
 
     // The only ticked run, opened in its own view: a report-rate run in the distribution view, a
     // pace run in the large chart, a stick-check run in the stick's panel, a button check as its
-    // summary.
+    // summary, a latency run as its page's figures and charts.
     function openTicked() {
         const row = history.tickedRow()
         const kind = row >= 0 ? history.openRun(row) : ""
@@ -82,7 +82,8 @@ Popup {
                     { provider: history.openedStick, stickIndex: history.openedStickIndex,
                       triggerIndex: history.openedTrigger }],
             buttons: ["../routes/gamepad_test/buttons/StoredButtonsView.qml",
-                      { items: history.openedItems, figures: history.openedFigures }]
+                      { items: history.openedItems, figures: history.openedFigures }],
+            latency: ["../routes/gamepad_test/latency/StoredLatencyView.qml", { holder: history.openedLatency }]
         }
         if (!views[kind])
             return
@@ -152,7 +153,8 @@ Popup {
                     text: modelData === "pollrate" ? App.s.pollRateTest
                         : modelData === "pace" ? App.s.paceTest
                         : modelData === "stick" ? App.s.stickCheck
-                        : modelData === "buttons" ? App.s.buttonsTest : App.s.historyAll
+                        : modelData === "buttons" ? App.s.buttonsTest
+                        : modelData === "latency" ? App.s.historyKindLatency : App.s.historyAll
                     font.family: Style.body.family
                     font.pixelSize: 13
                     font.capitalization: Font.MixedCase

@@ -164,6 +164,39 @@ QByteArray buttonsData(const RunRecord& run) {
     return text;
 }
 
+const QString latencyFileName = QStringLiteral("Korvan_latency_data.csv");
+
+QByteArray csvNumber(const QString& key, const QJsonValue& value);
+
+// Two tables: the run's figures under the names public latency tables use (min, avg and max
+// latency of the presses, their jitter as the SD, the report rate where one was found, the
+// connection as the user named it), with the medians, percentiles, counts and bound beside; then,
+// after an empty line, every press with its verdicts.
+QByteArray latencyData(const RunRecord& run) {
+    const auto n = [&run](const char* key) { return csvNumber(QLatin1String(key), run.figures.value(QLatin1String(key))); };
+    QByteArray text = "min_latency_ms,avg_latency_ms,max_latency_ms,jitter_ms,polling_rate_hz,connection,presses,"
+                      "median_latency_ms,p95_latency_ms,p99_latency_ms,release_avg_latency_ms,release_median_latency_ms,"
+                      "early,missed,not_made,mapping_bound_ms\n";
+    text += n("pressMinMs") + ',' + n("pressMeanMs") + ',' + n("pressMaxMs") + ',' + n("pressSdMs") + ',' +
+            n("reportRateHz") + ',' + csvText(run.method) + ',' + QByteArray::number(run.sampleCount) + ',' +
+            n("pressMedianMs") + ',' + n("pressP95Ms") + ',' + n("pressP99Ms") + ',' + n("releaseMeanMs") + ',' +
+            n("releaseMedianMs") + ',' + n("earlyPresses") + ',' + n("missedPresses") + ',' + n("notMade") + ',' +
+            n("boundMs") + "\n\n";
+    text += "press,press_verdict,press_ms,release_verdict,release_ms,bound_ms,phase\n";
+    const auto ms = [](const QJsonValue& v, int decimals) {
+        return v.isDouble() ? QByteArray::number(v.toDouble(), 'f', decimals) : QByteArray();
+    };
+    for (const QJsonValue& value : run.samples) {
+        const QJsonArray a = value.toArray();
+        if (a.size() < 7)
+            continue;
+        text += QByteArray::number(a[0].toInteger()) + ',' + a[1].toString().toUtf8() + ',' + ms(a[2], 3) + ',' +
+                a[3].toString().toUtf8() + ',' + ms(a[4], 3) + ',' + ms(a[5], 3) + ',' +
+                (a[6].toDouble(-1) >= 0 ? ms(a[6], 3) : QByteArray()) + '\n';
+    }
+    return text;
+}
+
 // One CSV text field, quoted, with a formula's first character defused.
 QByteArray csvText(const QString& value) {
     QString text = value;
@@ -202,6 +235,8 @@ RunExport runExport(const RunRecord& run) {
         return {stickFileName, stickData(run)};
     if (run.kind == runkind::buttons)
         return {buttonsFileName, buttonsData(run)};
+    if (run.kind == runkind::latency)
+        return {latencyFileName, latencyData(run)};
     return {};
 }
 

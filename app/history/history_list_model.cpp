@@ -123,8 +123,21 @@ QVariantList buttonItemsOf(const RunRecord& run) {
 
 } // namespace
 
+namespace {
+
+// The line of the stored latency run's holder: it never opens a port.
+class NoSerialLine : public SerialLine {
+public:
+    void open(const QString&) override { emit failed(Failure::notFound, QStringLiteral("a stored run")); }
+    void close() override {}
+    void write(const QByteArray&, quint64) override {}
+};
+
+} // namespace
+
 HistoryListModel::HistoryListModel(RunHistory* history, QObject* parent)
-    : QAbstractListModel(parent), m_history(history), m_catalogue(new S(this)) {
+    : QAbstractListModel(parent), m_history(history), m_catalogue(new S(this)), m_noLine(std::make_unique<NoSerialLine>()),
+      m_openedLatency(std::make_unique<LatencyProvider>(nullptr, m_noLine.get())) {
     connect(m_catalogue, &S::textsChanged, this, &HistoryListModel::retranslate);
     if (history) {
         // A run finished while the view is open shows at once.
@@ -363,6 +376,9 @@ QString HistoryListModel::openRun(int row) {
         showStick(m_openedStickIndex == 1 ? *m_openedStick.right() : *m_openedStick.left(), *run);
         (m_openedStickIndex == 1 ? *m_openedStick.left() : *m_openedStick.right()).showStored({}, {});
     }
+    if (run->kind == runkind::latency)
+        m_openedLatency->showStored(latencyOutcomeOf(*run), run->padName,
+                                    run->figures.value(QStringLiteral("driftPpm")).toDouble());
     m_openedItems = run->kind == runkind::buttons ? buttonItemsOf(*run) : QVariantList();
     m_openedFigures = run->figures.toVariantMap();
     m_openedTitle = runTimeText(*run) + QStringLiteral(" · ") + run->padName;

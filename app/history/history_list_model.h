@@ -2,6 +2,8 @@
 
 #include "history/run_comparison.h"
 #include "history/run_record.h"
+#include "common/rig/serial_line.h"
+#include "routes/gamepad_test/latency/providers/latency_provider.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_distribution.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
 #include "routes/gamepad_test/stick_check/providers/stick_check_provider.h"
@@ -12,6 +14,8 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <memory>
 
 class RunHistory;
 class S;
@@ -57,6 +61,8 @@ class HistoryListModel : public QAbstractListModel {
     // and its figures.
     Q_PROPERTY(QVariantList openedItems READ openedItems NOTIFY openedChanged)
     Q_PROPERTY(QVariantMap openedFigures READ openedFigures NOTIFY openedChanged)
+    // The latency run opened with openRun(): its figures and charts in a holder that runs nothing.
+    Q_PROPERTY(LatencyProvider* openedLatency READ openedLatency CONSTANT)
     // The distributions of the two compared runs when they are report-rate runs (the older first);
     // not ready otherwise.
     Q_PROPERTY(PollrateDistribution* firstDistribution READ firstDistribution CONSTANT)
@@ -98,6 +104,7 @@ public:
     [[nodiscard]] int openedTrigger() const { return m_openedTrigger; }
     [[nodiscard]] QVariantList openedItems() const { return m_openedItems; }
     [[nodiscard]] QVariantMap openedFigures() const { return m_openedFigures; }
+    [[nodiscard]] LatencyProvider* openedLatency() { return m_openedLatency.get(); }
     [[nodiscard]] PollrateDistribution* firstDistribution() { return &m_first; }
     [[nodiscard]] PollrateDistribution* secondDistribution() { return &m_second; }
     [[nodiscard]] int checkedCount() const { return int(m_checked.size()); }
@@ -165,6 +172,8 @@ private:
     int m_openedTrigger = -1;
     QVariantList m_openedItems;
     QVariantMap m_openedFigures;
+    std::unique_ptr<SerialLine> m_noLine;
+    std::unique_ptr<LatencyProvider> m_openedLatency;
     PollrateDistribution m_first;
     PollrateDistribution m_second;
     // The ticked runs (ids) and their kinds.

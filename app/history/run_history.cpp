@@ -5,6 +5,7 @@
 #include "history/stick_measures.h"
 #include "providers/pad_under_test.h"
 #include "routes/gamepad_test/buttons/providers/button_check_provider.h"
+#include "routes/gamepad_test/latency/providers/latency_provider.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
 #include "routes/gamepad_test/stick_check/providers/stick_check_provider.h"
@@ -386,6 +387,117 @@ void RunHistory::watchStickCheck(StickCheckProvider* holder) {
             record(triggerRecord(*trigger, which, pad ? pad->name() : QString(), pad ? pad->identity() : QString()));
         });
     }
+}
+
+namespace {
+
+const QString verdictNames[] = {QStringLiteral("timed"), QStringLiteral("early"), QStringLiteral("missed"),
+                                QStringLiteral("notMade")};
+
+QString verdictName(Verdict v) {
+    return verdictNames[int(v)];
+}
+
+Verdict verdictOf(const QString& name) {
+    for (int i = 0; i < 4; ++i) {
+        if (verdictNames[i] == name)
+            return Verdict(i);
+    }
+    return Verdict::notPressed;
+}
+
+// A verdict's latency, or null where there is none to keep.
+QJsonValue latencyOrNull(Verdict v, double ms) {
+    return v == Verdict::timed || v == Verdict::early ? QJsonValue(ms) : QJsonValue();
+}
+
+void insertFigures(QJsonObject& figures, const QString& side, const LatencyFigures& f) {
+    const bool any = f.count > 0;
+    const auto put = [&](const char* name, double value) {
+        figures.insert(side + QLatin1String(name), any ? QJsonValue(value) : QJsonValue());
+    };
+    put("MedianMs", f.medianMs);
+    put("MinMs", f.minMs);
+    put("MeanMs", f.meanMs);
+    put("SdMs", f.sdMs);
+    put("P90Ms", f.p90Ms);
+    put("P95Ms", f.p95Ms);
+    put("P99Ms", f.p99Ms);
+    put("IqrMs", f.iqrMs);
+    put("MaxMs", f.maxMs);
+    put("OnTime", f.onTimeShare * 100.0);
+}
+
+} // namespace
+
+RunRecord latencyRecord(const LatencyProvider& holder) {
+    RunRecord run = started(runkind::latency, holder.padName(), holder.resultPadIdentity());
+    const LatencyOutcome& out = holder.outcome();
+    run.method = LatencyProvider::connectionName(holder.resultConnection());
+    run.sampleCount = int(out.samples.size());
+    insertFigures(run.figures, QStringLiteral("press"), out.press);
+    insertFigures(run.figures, QStringLiteral("release"), out.release);
+    run.figures.insert(QStringLiteral("earlyPresses"), out.earlyPresses);
+    run.figures.insert(QStringLiteral("missedPresses"), out.missedPresses);
+    run.figures.insert(QStringLiteral("earlyReleases"), out.earlyReleases);
+    run.figures.insert(QStringLiteral("missedReleases"), out.missedReleases);
+    run.figures.insert(QStringLiteral("notMade"), out.notPressed);
+    run.figures.insert(QStringLiteral("boundMs"), out.boundMs);
+    run.figures.insert(QStringLiteral("reportRateHz"), out.grid.found ? QJsonValue(1e9 / out.grid.periodNs) : QJsonValue());
+    run.figures.insert(QStringLiteral("driftPpm"), finiteOrNull(holder.run().mapping().driftPpm()));
+    for (const LatencySample& sample : out.samples)
+        run.samples.append(QJsonArray{qint64(sample.id), verdictName(sample.press), latencyOrNull(sample.press, sample.pressMs),
+                                      verdictName(sample.release), latencyOrNull(sample.release, sample.releaseMs),
+                                      sample.boundMs, sample.pressPhase});
+    run.details.insert(QStringLiteral("button"), holder.resultButton());
+    run.details.insert(QStringLiteral("buttonLabel"), holder.buttonLabels().value(holder.resultButton()));
+    if (out.grid.found)
+        run.details.insert(QStringLiteral("gridNs"), out.grid.periodNs);
+    const LatencyOutcome& self = holder.selfTestOutcome();
+    run.details.insert(QStringLiteral("selfTest"), QJsonObject{{QStringLiteral("rigPressUs"), self.press.medianMs * 1000.0},
+                                                               {QStringLiteral("rigReleaseUs"), self.release.medianMs * 1000.0},
+                                                               {QStringLiteral("lineMs"), self.serial.medianMs},
+                                                               {QStringLiteral("boundMs"), self.boundMs}});
+    return run;
+}
+
+LatencyOutcome latencyOutcomeOf(const RunRecord& run) {
+    LatencyOutcome out;
+    for (const QJsonValue& value : run.samples) {
+        const QJsonArray a = value.toArray();
+        if (a.size() < 7)
+            continue;
+        LatencySample s;
+        s.id = quint32(a[0].toInteger());
+        s.press = verdictOf(a[1].toString());
+        s.pressMs = a[2].toDouble();
+        s.release = verdictOf(a[3].toString());
+        s.releaseMs = a[4].toDouble();
+        s.boundMs = a[5].toDouble();
+        s.pressPhase = a[6].toDouble(-1.0);
+        if (s.press == Verdict::timed)
+            out.pressMs << s.pressMs;
+        if (s.release == Verdict::timed)
+            out.releaseMs << s.releaseMs;
+        out.earlyPresses += s.press == Verdict::early ? 1 : 0;
+        out.missedPresses += s.press == Verdict::missed ? 1 : 0;
+        out.notPressed += s.press == Verdict::notPressed ? 1 : 0;
+        out.earlyReleases += s.release == Verdict::early ? 1 : 0;
+        out.missedReleases += s.release == Verdict::missed ? 1 : 0;
+        out.samples << s;
+    }
+    out.press = computeLatencyFigures(out.pressMs);
+    out.release = computeLatencyFigures(out.releaseMs);
+    out.boundMs = run.figures.value(QStringLiteral("boundMs")).toDouble();
+    if (run.details.contains(QStringLiteral("gridNs"))) {
+        out.grid.found = true;
+        out.grid.periodNs = run.details.value(QStringLiteral("gridNs")).toDouble();
+    }
+    return out;
+}
+
+void RunHistory::watchLatency(LatencyProvider* holder) {
+    connect(holder, &LatencyProvider::padRunCompleted, this, [this, holder] { record(latencyRecord(*holder)); });
 }
 
 void RunHistory::watchButtonCheck(ButtonCheckProvider* holder) {

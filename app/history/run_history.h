@@ -17,6 +17,8 @@ class StickCheckProvider;
 class StickCheckStick;
 class StickCheckTrigger;
 class ButtonCheckProvider;
+class LatencyProvider;
+struct LatencyOutcome;
 
 // The records of finished runs, made from the holders as the result cards show them.
 [[nodiscard]] RunRecord pollrateRecord(const PollrateProvider& run, const QString& padName, const QString& padIdentity);
@@ -33,6 +35,11 @@ class ButtonCheckProvider;
 // The record of the button check the holder holds, named by the pad it was made on. The trigger
 // figures are left out for a pad without that trigger.
 [[nodiscard]] RunRecord buttonsRecord(const ButtonCheckProvider& check);
+
+// The record of the latency holder's last pad run, with the self-test it counted on.
+[[nodiscard]] RunRecord latencyRecord(const LatencyProvider& holder);
+// A stored latency run's verdicts and figures again, as its page showed them.
+[[nodiscard]] LatencyOutcome latencyOutcomeOf(const RunRecord& run);
 
 // The app's run history: the store, opened at its first use, and the watch on the test holders
 // that writes each run as it finishes (a completed report-rate or pace run, a stick's centre,
@@ -80,6 +87,8 @@ public:
     // Writes each button check as it ends with something checked (ButtonCheckProvider::checkEnded:
     // Reset, another pad, the page left).
     void watchButtonCheck(ButtonCheckProvider* holder);
+    // Writes each pad run of the latency holder that ran to its end.
+    void watchLatency(LatencyProvider* holder);
 
 signals:
     // A damaged history file was renamed to `damagedPath`; a fresh one was started.

@@ -221,6 +221,35 @@ RunSummary buttonsSummary(const RunRecord& run) {
             s.buttonsChatter() + u' ' + count(QStringLiteral("chatter"))};
 }
 
+// ---- latency ----------------------------------------------------------------------------------
+
+QString connectionText(const S& s, const QString& connection) {
+    return connection == QLatin1String("bluetooth") ? s.connectionBluetooth()
+           : connection == QLatin1String("dongle")  ? s.connectionDongle()
+                                                    : s.connectionCable();
+}
+
+QString latencyMethod(const RunRecord& run) {
+    return connectionText(S(), run.method);
+}
+
+// (The list reads runs without their details, so the button stays for the opened run.)
+QString latencyTitle(const RunRecord&) {
+    return S().latencyStoredTitle();
+}
+
+RunSummary latencySummary(const RunRecord& run) {
+    const S s;
+    return {s.historyLatencyHeadline().arg(
+                figureText(QStringLiteral("pressMedianMs"), figureOf(run, QStringLiteral("pressMedianMs"))),
+                figureText(QStringLiteral("releaseMedianMs"), figureOf(run, QStringLiteral("releaseMedianMs")))),
+            s.historyLatencyDetail().arg(run.sampleCount).arg(connectionText(s, run.method))};
+}
+
+QString latencyNote(const RunRecord& older, const RunRecord& newer) {
+    return older.method != newer.method ? S().historyConnectionsDiffer() : QString();
+}
+
 QString noMethod(const RunRecord&) {
     return {};
 }
@@ -274,6 +303,25 @@ const QList<RunKindInfo>& runKinds() {
          buttonsSummary,
          noMethod,
          noNote},
+        {runkind::latency,
+         {QStringLiteral("pressMedianMs"),   QStringLiteral("pressMinMs"),    QStringLiteral("pressMeanMs"),
+          QStringLiteral("pressSdMs"),       QStringLiteral("pressP90Ms"),    QStringLiteral("pressP95Ms"),
+          QStringLiteral("pressP99Ms"),      QStringLiteral("pressIqrMs"),    QStringLiteral("pressMaxMs"),
+          QStringLiteral("releaseMedianMs"), QStringLiteral("releaseMinMs"),  QStringLiteral("releaseMeanMs"),
+          QStringLiteral("releaseSdMs"),     QStringLiteral("releaseP90Ms"),  QStringLiteral("releaseP95Ms"),
+          QStringLiteral("releaseP99Ms"),    QStringLiteral("releaseIqrMs"),  QStringLiteral("releaseMaxMs"),
+          QStringLiteral("pressOnTime"),     QStringLiteral("releaseOnTime"), QStringLiteral("earlyPresses"),
+          QStringLiteral("missedPresses"),   QStringLiteral("earlyReleases"), QStringLiteral("missedReleases"),
+          QStringLiteral("notMade"),         QStringLiteral("boundMs"),       QStringLiteral("reportRateHz"),
+          QStringLiteral("driftPpm")},
+         {QStringLiteral("pressMedianMs"), QStringLiteral("pressP95Ms"), QStringLiteral("pressP99Ms"),
+          QStringLiteral("pressSdMs"), QStringLiteral("releaseMedianMs"), QStringLiteral("releaseP95Ms"),
+          QStringLiteral("earlyPresses"), QStringLiteral("missedPresses"), QStringLiteral("boundMs"),
+          QStringLiteral("reportRateHz")},
+         latencyTitle,
+         latencySummary,
+         latencyMethod,
+         latencyNote},
     };
     return kinds;
 }

@@ -22,6 +22,9 @@
 //               trigger it has, {trigger: "left"/"right", label, checked, rest, max (% of travel), full
 //               (full travel reached), deadZone (it rests beyond the band of a trigger at rest)};
 //               runs stored before those two flags lack them
+//   "latency"   one array per press of a pad run: [id, press verdict, press ms, release verdict,
+//               release ms, bound ms, phase], the verdicts "timed", "early", "missed", "notMade",
+//               the ms null where there is none, the phase (0..1) -1 where there is none
 // `details` holds what else a view needs to draw the run as its page did:
 //   "pollrate"  "indexes": the sampler's index of each sample, only when some were lost;
 //               "floor": the sampler's floor line, {medianUs, p99Us, maxUs, counterHz} and, when it
@@ -31,6 +34,9 @@
 //               with "pad", "padIntervals": the pad clock's interval of each sample (null: none)
 //   "stick"     "deadZone": the eight pushes of a dead-zone measurement; a trigger's run "trigger":
 //               its rest, largest and first values (history/stick_measures.h)
+//   "latency"   "button" (SDL's number) and "buttonLabel"; "gridNs": the report interval found
+//               (absent: none); "selfTest": the self-test the run counted on, {rigPressUs,
+//               rigReleaseUs, lineMs, boundMs}
 struct RunRecord {
     qint64 id = 0;        // given by the store; 0 before the run is stored
     QDateTime finishedAt; // UTC
@@ -39,7 +45,8 @@ struct RunRecord {
     QString padIdentity;
     // How the run was made: the tested axis of a pace run ("lsX" …), the stick of a stick check
     // ("left", "right"), "joystick" for a button check of a device SDL has no mapping for (its raw
-    // buttons by number), "" otherwise.
+    // buttons by number), the connection of a latency run as the user named it ("cable",
+    // "bluetooth", "dongle"), "" otherwise.
     QString method;
     int sampleCount = 0;
     QJsonObject figures;
@@ -57,6 +64,7 @@ inline const QString pollrate = QStringLiteral("pollrate");
 inline const QString pace = QStringLiteral("pace");
 inline const QString stick = QStringLiteral("stick");
 inline const QString buttons = QStringLiteral("buttons");
+inline const QString latency = QStringLiteral("latency");
 } // namespace runkind
 
 // Every figure a kind keeps, in the order of the history's exports; the first is the headline.

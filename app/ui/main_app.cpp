@@ -178,6 +178,15 @@ ButtonCheckProvider* MainApp::createButtonCheck(QObject* owner) {
     return holder;
 }
 
+LatencyProvider* MainApp::createLatency(QObject* owner) {
+    auto* holder = new LatencyProvider(m_padUnderTest, nullptr, owner);
+    if (!m_samplerProgram.isEmpty())
+        holder->setSamplerProgram(m_samplerProgram);
+    m_runHistory->watchLatency(holder);
+    QQmlEngine::setObjectOwnership(holder, QQmlEngine::CppOwnership);
+    return holder;
+}
+
 void MainApp::setHistoryPath(const QString& path) {
     m_runHistory->setPath(path);
 }

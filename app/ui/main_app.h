@@ -11,6 +11,7 @@
 #include "providers/pad_under_test.h"
 #include "providers/theme_provider.h"
 #include "routes/gamepad_test/buttons/providers/button_check_provider.h"
+#include "routes/gamepad_test/latency/providers/latency_provider.h"
 #include "routes/gamepad_test/pollrate/providers/pollrate_provider.h"
 #include "routes/gamepad_test/resolution/providers/resolution_provider.h"
 #include "routes/gamepad_test/rumble/providers/rumble_provider.h"
@@ -109,6 +110,9 @@ public:
     // measurements and ended checks written to the history.
     Q_INVOKABLE StickCheckProvider* createStickCheck(QObject* owner);
     Q_INVOKABLE ButtonCheckProvider* createButtonCheck(QObject* owner);
+    // The latency mode's holder, owned by (and gone with) `owner`: the test screen keeps one, so that
+    // a self-test and a finished run outlive the page.
+    Q_INVOKABLE LatencyProvider* createLatency(QObject* owner);
     // Where the test pages find the sampler; empty (the default) means beside the app.
     void setSamplerProgram(const QString& program) { m_samplerProgram = program; }
 

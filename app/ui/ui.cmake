@@ -89,6 +89,10 @@ set(PADBENCH_QML_FILES
     routes/gamepad_test/buttons/PadButton.qml
     routes/gamepad_test/buttons/TriggerBar.qml
     routes/gamepad_test/buttons/StoredButtonsView.qml
+    routes/gamepad_test/latency/PageLatency.qml
+    routes/gamepad_test/latency/ButtonsModeSwitch.qml
+    routes/gamepad_test/latency/LatencyFigureCard.qml
+    routes/gamepad_test/latency/StoredLatencyView.qml
 )
 set(PADBENCH_QML_SOURCES
     ui/app_start.cpp ui/app_start.h
@@ -110,6 +114,8 @@ set(PADBENCH_QML_SOURCES
     routes/gamepad_test/stick_check/ui/stick_check_types.h
     routes/gamepad_test/stick_check/ui/stick_plot.cpp routes/gamepad_test/stick_check/ui/stick_plot.h
     routes/gamepad_test/buttons/ui/button_check_types.h
+    routes/gamepad_test/latency/ui/latency_types.h
+    routes/gamepad_test/latency/ui/latency_chart.cpp routes/gamepad_test/latency/ui/latency_chart.h
 )
 set_source_files_properties(controls/Style.qml controls/Notice.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 
@@ -127,7 +133,8 @@ target_include_directories(padbench_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ui ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/resolution/ui
             ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/pollrate/ui ${CMAKE_CURRENT_SOURCE_DIR}/history/ui
             ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/stick_check/ui
-            ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/buttons/ui)
+            ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/buttons/ui
+            ${CMAKE_CURRENT_SOURCE_DIR}/routes/gamepad_test/latency/ui)
 # Widgets for QApplication: the chart component of the pace page needs it.
 target_link_libraries(padbench_ui PUBLIC padbench_core Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Widgets Qt6::Charts
     PRIVATE padbench_qrcodegen)

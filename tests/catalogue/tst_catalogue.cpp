@@ -60,7 +60,7 @@ class TestCatalogue : public QObject {
 private slots:
     void initTestCase() {
         m_messages = readMessages();
-        QCOMPARE(m_messages.size(), 386);
+        QCOMPARE(m_messages.size(), 477);
     }
 
     // Every key is a notifying property of S, and S has no property that is not a key.

@@ -587,6 +587,15 @@ private slots:
                                  << "en"
                                  << "15 of 17 checked"
                                  << "Chatter 3";
+        RunRecord latency = with(runOf(runkind::latency, {{"pressMedianMs", 3.712}, {"releaseMedianMs", 3.6849}}, t0),
+                                 "bluetooth", 1000);
+        latency.details.insert("buttonLabel", "A");
+        QTest::newRow("latency") << latency << "en"
+                                 << "Press median 3.71 ms · release median 3.68 ms"
+                                 << "1000 presses · Bluetooth";
+        QTest::newRow("latency, zh") << latency << "zh"
+                                     << "按下中位数 3.71 ms · 松开中位数 3.68 ms"
+                                     << "1000 次按压 · 蓝牙";
     }
     // The list sums up each kind in words and units: what it measured, and how.
     void summaries() {
@@ -1104,14 +1113,16 @@ private slots:
             // Every row has every column, each figure once: the report rate's eleven, the pace's
             // five more (it shares "received"), the stick check's nine of the centre and range,
             // twenty of the 48-bin circularity, dead zones and snapback and eight of a trigger,
-            // the button check's seven.
+            // the button check's seven, the latency run's 28.
             const int columns = int(rows[0].count(',')) + 1;
-            QCOMPARE(columns, 8 + 11 + 5 + 9 + 20 + 8 + 7);
+            QCOMPARE(columns, 8 + 11 + 5 + 9 + 20 + 8 + 7 + 28);
             QCOMPARE(rows[1].count(','), columns - 1);
             QCOMPARE(rows[2].count(','), columns); // one in the quoted pad name
             // The stick's figures rounded as its panel shows them, the missing ones empty (the
-            // rest of its nine, then its twenty-eight more), then the button check's seven, empty.
-            QVERIFY2(rows[1].endsWith(",3.5,100.0" + QByteArray(7 + 28, ',') + QByteArray(7, ',')), rows[1].constData());
+            // rest of its nine, then its twenty-eight more), then the button check's seven and the
+            // latency run's 28, empty.
+            QVERIFY2(rows[1].endsWith(",3.5,100.0" + QByteArray(7 + 28, ',') + QByteArray(7, ',') + QByteArray(28, ',')),
+                     rows[1].constData());
             QVERIFY(!data.contains("99.995"));
             QVERIFY(!data.contains("1.99995"));
             QCOMPARE(rows[3], QByteArray());

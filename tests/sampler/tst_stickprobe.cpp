@@ -188,6 +188,43 @@ private slots:
         }
     }
 
+    // Latency mode: the clock line, then every button change of the measured pad (the first to
+    // press one; the other pad's presses are ignored) with the counter's ns of the pump that
+    // brought it, in order, on the app's clock; the run ends after its count.
+    void latencyButtonChanges() {
+        const QString script = "w50;1.b3=1;w30;0.b0=1;w30;1.b3=0;w30;0.b0=0;w30;1.b1=1;w30;0.b2=1;w30;1.b1=0";
+        ProbeRunner probe({{"PADSHIM_PADS", "Pad A,Pad B"}, {"PADSHIM_SCRIPT", script}});
+        const ProbeResult r = probe.run({"latency", "4"});
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 0);
+        const QStringList ids = padIdentities("Pad A,Pad B");
+        QVERIFY2(r.out.startsWith("start|0\nlatency test\nclock|"), r.out.left(120));
+        QCOMPARE(r.tagged("pad|"), QByteArrayList{"pad|" + ids[1].toLatin1()});
+        QVERIFY(r.out.endsWith("\nexit|0"));
+        const QByteArrayList clock = r.tagged("clock|");
+        QCOMPARE(clock.size(), 1);
+        const QList<QByteArray> c = clock[0].split('|');
+        QCOMPARE(c.size(), 3);
+        QCOMPARE(c[1], QByteArray("1000000000"));
+        const QByteArrayList lines = r.dataLines();
+        QCOMPARE(lines.size(), 4);
+        static const QRegularExpression grammar(R"(^\|(\d+)\|(\d+)\|([01])\|(\d+)$)");
+        // Pad B's button 3 was pressed first: pad B is measured, pad A's buttons never show.
+        const QList<std::pair<int, int>> expected{{3, 1}, {3, 0}, {1, 1}, {1, 0}};
+        qint64 last = c[2].toLongLong();
+        int i = 0;
+        for (const QByteArray& line : lines) {
+            const auto m = grammar.match(QString::fromLatin1(line));
+            QVERIFY2(m.hasMatch(), line);
+            QCOMPARE(m.captured(1).toInt(), i);
+            QCOMPARE(m.captured(2).toInt(), expected[i].first);
+            QCOMPARE(m.captured(3).toInt(), expected[i].second);
+            QVERIFY(m.captured(4).toLongLong() >= last);
+            last = m.captured(4).toLongLong();
+            ++i;
+        }
+    }
+
     // Without --pad the first pad whose chosen axis moves is measured, here the second one; the
     // other pad's movements (here interleaved with it) are ignored. Every line carries that pad's
     // positions, read when the event is processed; other axes of either pad lock onto nothing.

@@ -43,6 +43,8 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -84,6 +86,13 @@ struct Pad {
     // Button changes (button, 0/1) in order, waiting for SDL's update; see applyButtons.
     std::mutex buttonMutex;
     std::deque<std::pair<int, int>> buttonQueue;
+    // Changes from PADSHIM_BUTTON_FIFO, each due at a moment of the performance counter.
+    struct TimedButton {
+        int64_t dueNs;
+        int button;
+        int value;
+    };
+    std::deque<TimedButton> timedButtons; // under buttonMutex, by due time
     // Motion sensors (PADSHIM_SENSORS): whether the pad has them, which are on (gyro,
     // accelerometer), and when the next reading is due.
     bool hasSensors = false;
@@ -116,6 +125,13 @@ using QuitFn = void (*)();
 int64_t nowNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
+}
+
+// The performance counter as SDL reads it on Linux (and the app's stamps): CLOCK_MONOTONIC_RAW.
+int64_t counterNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_RAW, &ts);
     return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
 }
 
@@ -297,6 +313,8 @@ public:
         // A pad's sensor reports whatever the program does with its sticks.
         if (const char* sensors = std::getenv("PADSHIM_SENSORS"); sensors && *sensors)
             sensors_ = std::thread([this] { makeSensorReports(); });
+        if (const char* fifo = std::getenv("PADSHIM_BUTTON_FIFO"); fifo && *fifo && drivesInThisProgram())
+            buttonFifo_ = std::thread([this, path = std::string(fifo)] { readButtonFifo(path); });
     }
 
     // Runs SDL's quit call with the shim's lock held: the driver thread calls into SDL only under
@@ -461,6 +479,7 @@ public:
         if (!pad.polled.exchange(true, std::memory_order_relaxed))
             writeLog("polled %d\n", pad.index);
         pad.polledNs.store(nowNs(), std::memory_order_relaxed);
+        takeDueButtons(pad);
         applyButtons(pad);
         pushSensorReadings(pad);
         applyAxes(pad);
@@ -677,6 +696,73 @@ public:
             writeLog("sensors %d %s %d\n", pad.index, s == 0 ? "gyro" : "accel", on ? 1 : 0);
     }
 
+    // PADSHIM_BUTTON_FIFO: a named pipe through which another program (the latency rig's
+    // emulator) presses a pad's buttons, one line a change, "<pad> <button> <0|1> <due ns>", the due
+    // time on the performance counter (CLOCK_MONOTONIC_RAW; 0: at once). SDL's next update of the
+    // pad at or after that moment applies it, so that the change reaches the program as if the pad
+    // had reported it then, however late this thread read the line. "<pad> clear" drops the
+    // pad's changes not yet due. A line more than half a second overdue is left over from an
+    // earlier program and is dropped.
+    void readButtonFifo(const std::string& path) {
+        // Read and write: the pipe then never reads as closed while no writer holds it.
+        const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            std::fprintf(stderr, "padshim: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
+            return;
+        }
+        std::string pending;
+        while (!stop_) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            char chunk[512];
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n <= 0)
+                continue;
+            pending.append(chunk, std::size_t(n));
+            for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+                const std::string line = pending.substr(0, end);
+                pending.erase(0, end + 1);
+                int pad = 0, button = 0, value = 0;
+                long long due = 0;
+                char word[16] = {};
+                if (std::sscanf(line.c_str(), "%d %15s", &pad, word) == 2 && std::strcmp(word, "clear") == 0 &&
+                    pad >= 0 && pad < padCount_) {
+                    std::lock_guard lock(pads_[pad].buttonMutex);
+                    pads_[pad].timedButtons.clear();
+                    continue;
+                }
+                if (std::sscanf(line.c_str(), "%d %d %d %lld", &pad, &button, &value, &due) != 4 || pad < 0 ||
+                    pad >= padCount_ || button < 0 || button >= kButtons) {
+                    std::fprintf(stderr, "padshim: bad button line '%s'\n", line.c_str());
+                    continue;
+                }
+                if (due != 0 && due < counterNs() - 500000000)
+                    continue;
+                Pad& target = pads_[pad];
+                std::lock_guard lock(target.buttonMutex);
+                auto at = target.timedButtons.end();
+                while (at != target.timedButtons.begin() && std::prev(at)->dueNs > due)
+                    --at;
+                target.timedButtons.insert(at, {due, button, value ? 1 : 0});
+            }
+        }
+        ::close(fd);
+    }
+
+    // Inside SDL's update: the timed changes now due join the pad's queue.
+    void takeDueButtons(Pad& pad) {
+        std::lock_guard lock(pad.buttonMutex);
+        if (pad.timedButtons.empty())
+            return;
+        const int64_t now = counterNs();
+        while (!pad.timedButtons.empty() && pad.timedButtons.front().dueNs <= now) {
+            const Pad::TimedButton b = pad.timedButtons.front();
+            pad.timedButtons.pop_front();
+            pad.buttonQueue.emplace_back(b.button, b.value);
+        }
+    }
+
     static bool axesPending(Pad& pad) {
         std::lock_guard lock(pad.axisMutex);
         return !pad.axisQueue.empty() || std::any_of(pad.pending, pad.pending + kAxes, [](int32_t v) { return v != kEmpty; });
@@ -803,6 +889,8 @@ private:
             motion_.join();
         if (sensors_.joinable() && sensors_.get_id() != std::this_thread::get_id())
             sensors_.join();
+        if (buttonFifo_.joinable() && buttonFifo_.get_id() != std::this_thread::get_id())
+            buttonFifo_.join();
     }
 
     // Detaches pad PADSHIM_UNPLUG_PAD (default 0) once `path` exists.
@@ -1205,6 +1293,7 @@ private:
     std::thread motion_;
     std::thread unplug_;
     std::thread sensors_;
+    std::thread buttonFifo_;
     std::atomic<bool> circleRunning_{false};
     std::atomic<bool> motionRunning_{false};
     // PADSHIM_QUEUE: every report of a pad reaches the program (see applyAxes).

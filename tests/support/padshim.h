@@ -96,6 +96,13 @@
 //                     (default 200; the last rate holds for the pads after it); also the rate
 //                     that SDL_GameControllerGetSensorDataRate states
 //   PADSHIM_SENSOR_CLOCK "zero": the pads pass 0 as their time, as drivers without a pad clock do
+//   PADSHIM_BUTTON_FIFO a named pipe (mkfifo) read in the programs of PADSHIM_DRIVE_IN: one line a
+//                     button change, "<pad> <button> <0|1> <due ns>", applied by SDL's first update
+//                     of the pad at or after the due moment of CLOCK_MONOTONIC_RAW (the performance
+//                     counter; 0: at once); "<pad> clear" drops the pad's changes not yet due. The
+//                     latency rig's emulator presses a button through it with the delay it
+//                     injects, exact to the program's polling. Lines more than 0.5 s overdue (left
+//                     from an earlier program) are dropped.
 //   PADSHIM_HIDRAW_DENIED comma-separated names of pads (read at each attach) that show up as a
 //                     DualSense SDL opened through evdev, as when the user may not read its
 //                     /dev/hidraw node: SDL_GameControllerGetType answers SDL_CONTROLLER_TYPE_PS5

@@ -84,7 +84,8 @@ Item {
         }
 
         function views() {
-            return ["pollrate", "rumble", "pace", "stickCheck", "buttons", "drawer", "paceChart", "distribution", "history"]
+            return ["pollrate", "rumble", "pace", "stickCheck", "buttons", "latency", "drawer", "paceChart", "distribution",
+                    "history", "latencyRun"]
         }
         // Opens the view `name` and gives the item that holds it.
         function openView(name) {
@@ -110,6 +111,40 @@ Item {
                 waitForRendering(view.contentItem)
                 return view.contentItem
             }
+            if (name === "latency") {
+                showPage(5)
+                screen.body.pageIndex.latencyHolder.shown = true
+                tryVerify(() => screen.body.pageIndex.page && screen.body.pageIndex.page.portBox !== undefined)
+                waitForRendering(screen)
+                wait(100)
+                return screen.body.pageIndex.page
+            }
+            if (name === "latencyRun") {
+                // A stored run of 60 presses, opened from the history: the figures, histogram and
+                // scatter that the latency mode shows at the end of a run.
+                const samples = []
+                for (let i = 1; i <= 60; ++i)
+                    samples.push([i, "timed", 3.2 + (i % 10) / 10, "timed", 3.25 + (i % 7) / 7, 0.12, ((i * 37) % 100) / 100])
+                verify(TestSupport.storeRun("latency", "cable", "Pad A", { pressMedianMs: 3.65, releaseMedianMs: 3.7, boundMs: 0.12 },
+                                            samples, { button: 0, buttonLabel: "A", gridNs: 1000000 }))
+                history = createTemporaryObject(historyComponent, root.Window.window.contentItem)
+                history.parent = history.Overlay.overlay
+                history.open()
+                tryCompare(history, "opened", true)
+                // That run alone ticked (ticks stay with the history between cases: cleared in closeViews).
+                let ticked = false
+                for (let row = 0; row < App.history.count; ++row) {
+                    const latency = !ticked && App.history.get(row, "kind") === "latency"
+                    App.history.setChecked(row, latency)
+                    ticked = ticked || latency
+                }
+                tryVerify(() => history.openButton.enabled)
+                mouseClick(history.openButton)
+                tryVerify(() => history.openedRun !== null)
+                tryCompare(history.openedRun, "opened", true)
+                waitForRendering(history.openedRun.contentItem)
+                return history.openedRun.contentItem
+            }
             if (name === "history") {
                 verify(TestSupport.storeRun("pollrate", "stick", "Pad A", { rate: 998.1, median: 1.0 }, [1.0, 1.0, 1.0]))
                 history = createTemporaryObject(historyComponent, root.Window.window.contentItem)
@@ -131,6 +166,10 @@ Item {
                 page.viewDetail.opened.close()
             if (page && page.viewDistribution && page.viewDistribution.opened)
                 page.viewDistribution.opened.close()
+            if (history && history.openedRun)
+                history.openedRun.close()
+            for (let row = 0; row < App.history.count; ++row)
+                App.history.setChecked(row, false)
             if (history)
                 history.close()
             screen.rightDrawer.close()

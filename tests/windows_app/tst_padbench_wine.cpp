@@ -4,7 +4,8 @@
 // the test screen, and a test-only build with virtual pads linked in runs a report-rate run to the
 // end (the sampler as a child in a kill-on-close job, its pipe, the performance counter, the
 // priority class, the desktop known folder for the CSV, the history in %APPDATA%), then exits from
-// the drawer and leaves no sampler behind. Last, the uninstaller takes it all away.
+// the drawer and leaves no sampler behind; the latency mode opens a serial port (COM9, a
+// pseudo-terminal) and asks it for a rig. Last, the uninstaller takes it all away.
 //
 // What wine needs and real Windows does not: QSG_RHI_BACKEND=opengl (wine cannot compile Qt's
 // Direct3D shaders). wine has no accessibility bridge to read from outside: the test-only build
@@ -31,7 +32,12 @@
 #include <csignal>
 #include <memory>
 #include <optional>
+
+#include <fcntl.h>
+#include <pty.h>
 #include <sys/prctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +71,10 @@ const Control kSaveData{kButton, QStringLiteral("Save data")};
 const Control kMenu{kButton, QStringLiteral("Menu")};
 const Control kExitApp{QStringLiteral("list item"), QStringLiteral("Exit app")};
 const Control kPadUnderTest{QStringLiteral("label"), QStringLiteral("Pad under test: Virtual Pad")};
+const Control kNavButtons{kButton, QStringLiteral("Button check")};
+const Control kModeLatency{kButton, QStringLiteral("Latency")};
+const Control kSelfTest{kButton, QStringLiteral("Self-test")};
+const QString kComboBox = QStringLiteral("combo box");
 
 // One showing object of the app's accessible tree, as the probe wrote it.
 struct Node {
@@ -421,7 +431,7 @@ private slots:
     // what the programs load, and nothing of the tests.
     void installsSilentlyIntoProgramFiles() {
         for (const char* file : {"padbench.exe", "stickprobe.exe", "padbench-account-service.exe", "SDL2.dll",
-                                 "Qt6Quick.dll", "libqt6keychain.dll", "libstdc++-6.dll", "qt.conf",
+                                 "Qt6Quick.dll", "Qt6SerialPort.dll", "libqt6keychain.dll", "libstdc++-6.dll", "qt.conf",
                                  "plugins/platforms/qwindows.dll", "plugins/tls/qschannelbackend.dll",
                                  "plugins/sqldrivers/qsqlite.dll", "qml/QtQuick/Controls/Material/qmldir",
                                  "qml/QtCharts/qmldir"})
@@ -592,6 +602,63 @@ private slots:
             ::kill(pid, SIGKILL);
         QVERIFY(waitForExit(app));
         QTRY_VERIFY_WITH_TIMEOUT(windowsProcesses("stickprobe.exe").isEmpty(), 30000);
+    }
+
+    // The latency mode's serial line through Qt Serial Port's Windows code, as far as wine goes: a
+    // pseudo-terminal that wine serves as COM9, typed into the port box as for a rig the system
+    // does not list. wine writes to it, but the app gets nothing of what comes back (wine's wait
+    // for received bytes asks the device for counters that a pseudo-terminal does not keep), so
+    // no rig can answer here: the self-test asks for the rig's version, gives up, and the app
+    // ends cleanly.
+    void latencyPortWithoutARig() {
+        int master = -1, slave = -1;
+        QVERIFY(::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
+        const auto closeBoth = qScopeGuard([&] {
+            ::close(master);
+            ::close(slave);
+        });
+        termios raw{};
+        QVERIFY(::tcgetattr(slave, &raw) == 0);
+        ::cfmakeraw(&raw);
+        QVERIFY(::tcsetattr(slave, TCSANOW, &raw) == 0);
+        QVERIFY(::fcntl(master, F_SETFL, O_NONBLOCK) == 0);
+        const QString com = m_prefix + "/dosdevices/com9";
+        QFile::remove(com);
+        QVERIFY(QFile::link(QString::fromLocal8Bit(::ptsname(master)), com));
+        const auto unlink = qScopeGuard([&] { QFile::remove(com); });
+
+        QProcess app;
+        startApp(app, m_virtualPads, false);
+        QVERIFY(waitForColours({{kTitleBar, kPrimary}}, "test-screen-latency").x() >= 0);
+        QVERIFY(press(kNavButtons));
+        QVERIFY(press(kModeLatency));
+        const std::optional<Node> box = waitFor(kComboBox, QRegularExpression("^Rig port"));
+        QVERIFY(box && !box->rect.isEmpty());
+        click(box->rect.center() - QPoint(40, 0));
+        QCOMPARE(xdotool({"key", "ctrl+a"}), 0);
+        QCOMPARE(xdotool({"type", "--delay", "50", "COM9"}), 0);
+        QCOMPARE(xdotool({"key", "Return"}), 0);
+        QVERIFY(waitFor(kComboBox, exactly("Rig port: COM9")));
+        QVERIFY(press(kSelfTest));
+        QByteArray written;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                char bytes[256];
+                for (ssize_t n; (n = ::read(master, bytes, sizeof bytes)) > 0;)
+                    written.append(bytes, n);
+                return written.contains("version\n");
+            }(),
+            kWaitMs);
+        QVERIFY(waitFor("label", exactly("The self-test did not finish: run it again.")));
+        keepScreenshot("latency-no-rig");
+
+        QByteArray window;
+        QCOMPARE(xdotool({"search", "--onlyvisible", "--name", "^padbench$"}, &window), 0);
+        QCOMPARE(xdotool({"windowfocus", "--sync", QString::fromLatin1(window.split('\n').first())}), 0);
+        QCOMPARE(xdotool({"key", "alt+F4"}), 0);
+        QVERIFY(waitForExit(app));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
     }
 
     // The uninstaller, silent as well, takes the programs and the start-menu entry away. It hands

@@ -24,10 +24,13 @@ Item {
 
     readonly property PollrateProvider pollrateHolder: App.createPollrate(index)
     readonly property QtObject resolutionHolder: App.createResolution(index)
+    // The button check's latency mode: its holder keeps a self-test and a result while the screen lives.
+    readonly property LatencyProvider latencyHolder: App.createLatency(index)
 
     function holderFor(route) {
         return route === Routes.pollrate ? pollrateHolder
              : route === Routes.resolution ? resolutionHolder
+             : route === Routes.buttons ? latencyHolder
              : null
     }
 
@@ -43,7 +46,8 @@ Item {
         return route === Routes.rumble ? Qt.resolvedUrl("rumble/PageRumbleTest.qml")
              : route === Routes.resolution ? Qt.resolvedUrl("resolution/PageResolutionTest.qml")
              : route === Routes.stickCheck ? Qt.resolvedUrl("stick_check/PageStickCheck.qml")
-             : route === Routes.buttons ? Qt.resolvedUrl("buttons/PageButtons.qml")
+             : route === Routes.buttons ? (latencyHolder.shown ? Qt.resolvedUrl("latency/PageLatency.qml")
+                                                               : Qt.resolvedUrl("buttons/PageButtons.qml"))
              : Qt.resolvedUrl("pollrate/PagePollRate.qml")
     }
 
@@ -66,6 +70,10 @@ Item {
     onRumblePageChanged: if (route === Routes.rumble) _show()
     onStickCheckPageChanged: if (route === Routes.stickCheck) _show()
     onButtonsPageChanged: if (route === Routes.buttons) _show()
+    Connections {
+        target: index.latencyHolder
+        function onShownChanged() { if (index.route === Routes.buttons) Qt.callLater(index._show) }
+    }
     Component.onCompleted: _show()
 
     Loader {

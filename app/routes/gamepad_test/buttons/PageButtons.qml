@@ -8,6 +8,8 @@ import Padbench
 // map shows its raw buttons and axes by number.
 Item {
     id: page
+    // The latency mode's holder, from the test screen; its switch sits at the top right.
+    property LatencyProvider holder: null
     readonly property ButtonCheckProvider provider: App.createButtonCheck(page)
     readonly property var buttons: provider.buttons
     readonly property PadUnderTest pad: App.padUnderTest
@@ -55,6 +57,11 @@ Item {
             x: 20
             y: 7
             width: parent.width - 40
+        }
+        ButtonsModeSwitch {
+            x: parent.width - width - 20
+            y: 2
+            holder: page.holder
         }
 
         // The checklist's state, the pad's type and Reset.

@@ -49,6 +49,7 @@ private slots:
     void refusesWhatIsNoRig_data();
     void refusesWhatIsNoRig();
     void noSuchPort();
+    void portThatAnswersLate();
     void rigPulledOutKeepsThePresses();
     void garbledLineCountsWhatItLost();
 };
@@ -118,6 +119,31 @@ void TestLatencyRun::noSuchPort() {
     QTRY_VERIFY(!run.running());
     QCOMPARE(run.stop(), LatencyRun::Stop::portFailed);
     QVERIFY2(run.stopDetail().startsWith(u"notFound"), qPrintable(run.stopDetail()));
+}
+
+// A port whose open takes a while to answer (a slow driver, a busy machine): the run waits for the
+// answer, neither writing nor counting silence meanwhile, and a failure is told as what it is.
+void TestLatencyRun::portThatAnswersLate() {
+    class SlowLine : public SerialLine {
+    public:
+        void open(const QString&) override { ++opens; }
+        void close() override {}
+        void write(const QByteArray&, quint64) override { ++writes; }
+        int opens = 0;
+        int writes = 0;
+    };
+    SlowLine line;
+    LatencyRun run(&line);
+    run.start(QStringLiteral("COM9"), quick(LatencyRun::Mode::selfTest, 10));
+    QCOMPARE(line.opens, 1);
+    QTest::qWait(200); // forty ticks of the run's timer
+    QVERIFY(run.running());
+    QCOMPARE(run.stage(), LatencyRun::Stage::opening);
+    QCOMPARE(line.writes, 0);
+    emit line.failed(SerialLine::Failure::noAccess, QStringLiteral("Permission denied"));
+    QVERIFY(!run.running());
+    QCOMPARE(run.stop(), LatencyRun::Stop::portFailed);
+    QCOMPARE(run.stopDetail(), QStringLiteral("noAccess: Permission denied"));
 }
 
 void TestLatencyRun::rigPulledOutKeepsThePresses() {

@@ -380,20 +380,20 @@ private slots:
         QVERIFY(QDir().mkpath(m_prefix));
         QDir(m_artifacts).removeRecursively();
 
-        // A private screen.
-        for (int n = 142; n < 200 && m_display.isEmpty(); ++n) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
-                QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                continue;
-            // The screen goes with the test, also when the test is killed.
-            m_xvfb.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-            m_xvfb.start("Xvfb", {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-            if (!m_xvfb.waitForStarted(10000))
-                break;
-            if (QTest::qWaitFor([n] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 10000))
-                m_display = QStringLiteral(":%1").arg(n);
-            else
-                stop(m_xvfb);
+        // A private screen. -displayfd: the server takes the first free display and names it on
+        // its standard output, so tests that run side by side never race for a number.
+        m_xvfb.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (m_xvfb.waitForStarted(10000)) {
+            QByteArray out;
+            QTest::qWaitFor(
+                [&] {
+                    out += m_xvfb.readAllStandardOutput();
+                    return out.contains('\n') || m_xvfb.state() != QProcess::Running;
+                },
+                10000);
+            if (out.contains('\n'))
+                m_display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
         }
         QVERIFY2(!m_display.isEmpty(), "no Xvfb screen");
 
@@ -422,7 +422,10 @@ private slots:
 
     void cleanupTestCase() {
         wineserver("-k");
-        stop(m_xvfb);
+        // Asked to end, the server removes its lock file and socket (killed, it would leave them).
+        m_xvfb.terminate();
+        if (!m_xvfb.waitForFinished(10000))
+            stop(m_xvfb);
     }
 
     void init() { m_output.clear(); }

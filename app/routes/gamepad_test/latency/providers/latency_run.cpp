@@ -329,6 +329,10 @@ double LatencyRun::runningMedianMs() const {
 void LatencyRun::advance() {
     if (!running() || !m_line)
         return;
+    // Until the port has opened (its answer comes from the line's thread, late on a busy machine or
+    // from a slow driver) nothing goes out and no silence is counted.
+    if (m_stage == Stage::opening)
+        return;
     const qint64 t = now();
 
     if (m_stage == Stage::greeting) {
